@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of the quorlin executable.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<int> frames;  // run this many frames, then exit
+    std::optional<int> seed;    // seeds the engine's generator and fixes the shuffle's clock second
+    std::string dataDir;        // persistent data and cache; XDG folders when empty
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();

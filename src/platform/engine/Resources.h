@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Shipped text resources and the folders the game may write to.
+class Resources {
+public:
+    // The folder of shipped content (assets/); set by the application at start.
+    static void SetRoot(std::filesystem::path root);
+    static const std::filesystem::path& root();
+    // The text of a shipped resource by its path under the root ("ep/ep_version.json"), or none.
+    static std::optional<std::string> LoadText(const std::string& path);
+};
+
+// The application's identity and the device facts the game asks about.
+class Application {
+public:
+    static std::string version;     // "1.0.0"
+    static std::string identifier;  // the store identifier
+    static std::string productName;
+    static std::string platform;  // "Linux" on the desktop
+    static bool internetReachable;
+    static std::string systemLanguage;  // ISO 639-1 code, e.g. "en", "ko"
+
+    // Persistent data and cache folders; XDG folders unless overridden (one --data-dir for both).
+    static std::filesystem::path persistentDataPath();
+    static std::filesystem::path temporaryCachePath();
+    static void SetDataFolders(std::filesystem::path data, std::filesystem::path cache);
+    static void UseDataDir(const std::filesystem::path& dir);
+
+    // Opens an address in the desktop's browser. Only http(s) addresses are opened.
+    static bool OpenURL(const std::string& url);
+    static std::string lastOpenedURL;  // what the game asked to open last (read by tests)
+    static bool openUrlsForReal;       // off in tests and headless runs
+
+    static void Reset();
+};

@@ -1,0 +1,51 @@
+#include "utils/Utils.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+
+namespace Pellic::Utils {
+
+std::function<bool()> Utils::pointerOverInterface;
+std::optional<int> Utils::fixedClockSecond;
+
+namespace {
+const bool registered = (Engine::OnReset([] { Utils::fixedClockSecond.reset(); }), true);
+}
+
+Routine Utils::WaitFor(std::function<bool()> condition, float delay) {
+    float held = 0;
+    while (held <= delay) {
+        held = condition() ? held + Time::smoothDeltaTime : 0;
+        co_await NextFrame();
+    }
+}
+
+DateTime Utils::Get9AM() { return DateTime::Today().AddDays(1).AddHours(9); }
+
+bool Utils::IsNetwrokAvailable() { return Application::internetReachable; }
+
+bool Utils::IsPointerOverObject() { return pointerOverInterface && pointerOverInterface(); }
+
+std::string Utils::GetISOLanguage() { return Application::systemLanguage == "ko" ? "_kr" : ""; }
+
+int Utils::ClockSecond() { return fixedClockSecond ? *fixedClockSecond : DateTime::Now().Second(); }
+
+void TransformEx::Clear(Transform& node) {
+    auto& children = node.gameObject().children();
+    for (size_t i = children.size(); i-- > 0;) GameObject::Destroy(children[i].get());
+}
+
+void TransformEx::Clear(Transform& node, const std::string& exclude) {
+    auto& children = node.gameObject().children();
+    for (size_t i = children.size(); i-- > 0;)
+        if (children[i]->name != exclude) GameObject::Destroy(children[i].get());
+}
+
+void TransformEx::Init(Transform& node) {
+    node.localPosition = Vector3::zero();
+    node.localEulerAngles = Vector3::zero();
+    node.localScale = Vector3::one();
+}
+
+}  // namespace Pellic::Utils
