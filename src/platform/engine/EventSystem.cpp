@@ -1,11 +1,11 @@
 #include "platform/engine/EventSystem.h"
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 
 Vector2 EventSystem::pointerPosition;
 bool EventSystem::pointerPressed = false;
 float EventSystem::dragThreshold = 20;
-std::function<GameObject*(Vector2)> EventSystem::interfaceRaycast;
 GameObject* EventSystem::pressed = nullptr;
 GameObject* EventSystem::dragging = nullptr;
 Vector2 EventSystem::pressPosition;
@@ -35,10 +35,17 @@ void CollectWorldHits(GameObject* o, Vector3 point, Hit& best) {
 }
 }  // namespace
 
+PointerHandler* FindHandler(GameObject* object, bool forDrag) {
+    for (GameObject* o = object; o; o = o->parent())
+        for (auto& c : o->allComponents())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && (!forDrag || h->HandlesDrag()))
+                return h;
+    return nullptr;
+}
+
 void EventSystem::Reset() {
     pointerPosition = {};
     pointerPressed = false;
-    interfaceRaycast = nullptr;
     pressed = dragging = nullptr;
     backHandlers.clear();
 }
@@ -53,7 +60,7 @@ void EventSystem::Forget(const GameObject* object) {
     if (under(dragging)) dragging = nullptr;
 }
 
-GameObject* EventSystem::InterfaceHit(Vector2 screen) { return interfaceRaycast ? interfaceRaycast(screen) : nullptr; }
+GameObject* EventSystem::InterfaceHit(Vector2 screen) { return RaycastInterface(screen); }
 
 GameObject* EventSystem::WorldHit(Vector2 screen) {
     if (!Camera::main) return nullptr;
@@ -74,7 +81,7 @@ void EventSystem::PointerDown(Vector2 screen) {
     dragging = nullptr;
     pressed = Raycast(screen);
     PointerEvent e{screen, screen, {}, pressed};
-    if (auto* h = FindHandler<PointerHandler>(pressed)) h->OnPointerDown(e);
+    if (auto* h = FindHandler(pressed)) h->OnPointerDown(e);
 }
 
 void EventSystem::PointerMove(Vector2 screen) {
@@ -83,10 +90,12 @@ void EventSystem::PointerMove(Vector2 screen) {
     if (!pointerPressed) return;
     if (!dragging && (screen - pressPosition).magnitude() >= dragThreshold && pressed) {
         dragging = pressed;
-        if (auto* h = FindHandler<PointerHandler>(dragging)) h->OnBeginDrag(e);
+        if (auto* h = FindHandler(dragging, true)) h->OnBeginDrag(e);
+        // A press that turned into a drag no longer holds its button down.
+        if (auto* h = FindHandler(pressed); h && h != FindHandler(dragging, true)) h->OnPointerUp(e);
     }
     if (dragging)
-        if (auto* h = FindHandler<PointerHandler>(dragging)) h->OnDrag(e);
+        if (auto* h = FindHandler(dragging, true)) h->OnDrag(e);
 }
 
 void EventSystem::PointerUp(Vector2 screen) {
@@ -96,14 +105,14 @@ void EventSystem::PointerUp(Vector2 screen) {
     GameObject* target = pressed;
     GameObject* dragged = dragging;
     pressed = dragging = nullptr;
-    if (auto* h = FindHandler<PointerHandler>(target)) h->OnPointerUp(e);
     if (dragged) {
-        if (auto* h = FindHandler<PointerHandler>(dragged)) h->OnEndDrag(e);
+        if (auto* h = FindHandler(dragged, true)) h->OnEndDrag(e);
         return;
     }
+    if (auto* h = FindHandler(target)) h->OnPointerUp(e);
     // A click lands only where the press began.
     if (target && Raycast(screen) == target)
-        if (auto* h = FindHandler<PointerHandler>(target)) h->OnPointerClick(e);
+        if (auto* h = FindHandler(target)) h->OnPointerClick(e);
 }
 
 void EventSystem::BackKey() {

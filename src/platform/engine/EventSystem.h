@@ -25,8 +25,7 @@ public:
     // Movement in screen pixels after which a press becomes a drag and no longer clicks.
     static float dragThreshold;
 
-    // The interface element under a screen point, if any; installed by the interface.
-    static std::function<GameObject*(Vector2)> interfaceRaycast;
+    // The interface element under a screen point, if any.
     static GameObject* InterfaceHit(Vector2 screen);
     // The world object with a collider under a screen point, topmost sorting order first.
     static GameObject* WorldHit(Vector2 screen);
@@ -43,11 +42,5 @@ private:
     static std::vector<std::function<bool()>> backHandlers;
 };
 
-// The first component of type T on the object or its ancestors that handles pointer input.
-template <typename T>
-T* FindHandler(GameObject* object) {
-    for (GameObject* o = object; o; o = o->parent())
-        for (auto& c : o->allComponents())
-            if (auto* h = dynamic_cast<T*>(c.get()); h && c->isActiveAndEnabled()) return h;
-    return nullptr;
-}
+// The first pointer handler on the object or its ancestors (that takes drags, when asked).
+PointerHandler* FindHandler(GameObject* object, bool forDrag = false);

@@ -63,4 +63,6 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // Drags go to the nearest handler up the tree that takes them (a scroll view, a slider).
+    virtual bool HandlesDrag() const { return false; }
 };
