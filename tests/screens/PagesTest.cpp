@@ -20,7 +20,7 @@ protected:
         ui = root->AddComponent<UIAssistant>();
         for (const char* name : {"TitleUI", "Field", "StoreBooster", "StoreCoin", "YouWin"}) {
             CPanel* panel = MakePanel(name, root);
-            ui->pages.push_back({.name = name, .panels = {panel}});
+            ui->pages.push_back({name, {panel}, {}, "-", true, 1});
         }
         MakePanel("LoadingSimple", root)->gameObject->SetActive(false);
         ui->pages.push_back({"Pause", {ui->pages[1].panels[0]}, {}, "-", true, 0});
