@@ -15,7 +15,10 @@ std::string UsageText() {
            "  --headless          run without a window, at a fixed 1/60 s per frame\n"
            "  --frames N          run N frames, then exit\n"
            "  --seed N            seed the random generator (repeatable deals)\n"
-           "  --data-dir DIR      keep the player's data and the cache in DIR\n";
+           "  --data-dir DIR      keep the player's data and the cache in DIR\n"
+           "  --level FILE        play the level of FILE (a level record, or an episode with \"levels\")\n"
+           "  --level-number N    the level of the episode FILE to play\n"
+           "  --autoplay          with --headless --level: a built-in player plays; prints one JSON line\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,6 +56,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = number(o.seed);
         else if (arg == "--data-dir")
             ok = value(o.dataDir);
+        else if (arg == "--level")
+            ok = value(o.level);
+        else if (arg == "--level-number")
+            ok = number(o.levelNumber);
+        else if (arg == "--autoplay")
+            o.autoplay = true;
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

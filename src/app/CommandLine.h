@@ -10,6 +10,9 @@ struct Options {
     std::optional<int> frames;  // run this many frames, then exit
     std::optional<int> seed;    // seeds the engine's generator and fixes the shuffle's clock second
     std::string dataDir;        // persistent data and cache; XDG folders when empty
+    std::string level;          // a level file to open (one record, or an episode with "levels")
+    std::optional<int> levelNumber;
+    bool autoplay = false;  // the built-in player plays the level and prints the result
 };
 
 struct ParseResult {

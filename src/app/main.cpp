@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/LevelRunner.h"
 #include "app/Scene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     BuildScene();
 
     HeadlessRunner runner(engine);
+    if (!options.level.empty()) return RunLevel(options, runner);
     runner.RunFrames(options.frames.value_or(60));
     return 0;
 }

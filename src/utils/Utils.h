@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardCoordinates.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -63,6 +65,18 @@ public:
     // The wall clock's current second, 0 to 59 (fixed by --seed for repeatable runs).
     static int ClockSecond();
     static std::optional<int> fixedClockSecond;
+
+    // Neighbour directions; only slantedSides (in this order) takes part in the cover rule.
+    static const std::array<Side, 8> allSides;
+    static const std::array<Side, 4> straightSides;
+    static const std::array<Side, 4> slantedSides;
+    static const std::array<Side, 2> crossSides;
+    // The diagonal neighbour of coord on the floor above (Up) or below (Down); (0, 0) offsets for
+    // a side that is not diagonal. The place may lie off the board or below floor 0.
+    static int3 SideFloor(UpDown updown, const int3& coord, Side side);
+    // The same x and y two floors up, or two floors down.
+    static int3 UpStair(const int3& coord) { return {coord.floor + 2, coord.x, coord.y}; }
+    static int3 DownStair(const int3& coord) { return {coord.floor - 2, coord.x, coord.y}; }
 };
 
 class EasingFunctions {

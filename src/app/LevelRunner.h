@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "board/LevelProfile.h"
+
+class HeadlessRunner;
+struct Options;
+
+// A level read from a file: one level record, or an episode text with "levels" (then the level
+// numbered levelNumber, or the first one).
+struct LevelFileRead {
+    std::optional<LevelProfile> profile;
+    std::string error;  // why the file could not be used; empty on success
+};
+LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNumber);
+
+// Registers the level in Level::all and starts it on a scene made by BuildScene and
+// BuildLevelScene. Returns the level number.
+int StartLevelFromProfile(const LevelProfile& profile);
+
+// The --level run mode on the headless backend: plays the level (with --autoplay, by the built-in
+// player, printing one JSON line with the result). Returns the exit code.
+int RunLevel(const Options& options, HeadlessRunner& runner);
+
+// Plays the running level to its end by tapping free tiles: first a tile whose colour is in the
+// tray already, then one that frees the most tiles beneath it.
+struct AutoplayResult {
+    bool won = false;
+    int taps = 0;
+    int frames = 0;
+    int tilesLeft = 0;
+};
+AutoplayResult Autoplay(HeadlessRunner& runner, int maxFrames);

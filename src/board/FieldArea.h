@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/engine/Component.h"
+
+// The screen rectangle that holds the board (a RectTransform on a canvas); the camera is fitted
+// so that a 9 × 9 board fills it.
+class FieldArea : public Component {
+  public:
+    static FieldArea* main;
+    static Vector2 position;     // anchored position in the canvas
+    static Vector2 size;         // width and height
+    static Vector2 screen_size;  // the parent's width and height
+
+    // Re-reads position, size and screen_size from the rectangle.
+    void UpdateParameters();
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+};

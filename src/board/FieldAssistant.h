@@ -1,0 +1,49 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/Field.h"
+#include "board/LevelProfile.h"
+#include "platform/engine/Component.h"
+
+// A level record read into a profile, or why it could not be read.
+struct LevelRecordRead {
+    std::optional<LevelProfile> profile;
+    std::string error;  // empty when profile holds the level
+};
+
+// Builds and removes the board of the level being played.
+class FieldAssistant : public Component {
+  public:
+    static FieldAssistant* main;
+
+    Field field;
+    // Tiles per colour by level, indexed by (level - 1) mod its length.
+    std::vector<int> levelBalance = {9, 6, 6, 5, 4, 7, 9, 8, 12, 8, 10, 9, 10, 8, 8,
+                                     7, 7, 8, 9, 5, 6, 7, 5, 6,  5, 9,  7, 7,  7, 6};
+
+    // Reads one level record. Integers may be JSON numbers or strings of digits; a tile entry
+    // without all of "x", "y" and "f", or with one of them -1, is dropped. A value that is not an
+    // integer where one is expected, or a "slot" that is not an array of objects, makes the
+    // record unreadable.
+    static LevelRecordRead JsonToLevelProfile(const nlohmann::json& record);
+
+    // Starts the level of LevelProfile::main: empties the tray, builds the board, starts play.
+    void StartLevel();
+    // Builds the board of LevelProfile::main; the caller waits for it.
+    Routine CreateField();
+    // Destroys every object under Slot::folder (the removal happens at the end of the frame).
+    void RemoveField();
+    // The local position of a place under Slot::folder; a grid of even-floor cells is centred.
+    Vector3 GetFieldPosition(const int3& place) const;
+    int GetLevelBalance() const;
+
+  protected:
+    void Awake() override { main = this; }
+    void OnDestroy() override;
+
+  private:
+    Routine StartLevelRoutine();
+};

@@ -1,0 +1,3 @@
+#include "services/AudioAssistant.h"
+
+void AudioAssistant::Shot(const std::string&) {}
