@@ -71,8 +71,8 @@ public:
     static const std::array<Side, 4> straightSides;
     static const std::array<Side, 4> slantedSides;
     static const std::array<Side, 2> crossSides;
-    // The diagonal neighbour of coord on the floor above (Up) or below (Down); (0, 0) offsets for
-    // a side that is not diagonal. The place may lie off the board or below floor 0.
+    // The diagonal neighbour of coord on the floor above (Up) or below (Down); the place (0, 0) of
+    // that floor for a side that is not diagonal. The place may lie off the board or below floor 0.
     static int3 SideFloor(UpDown updown, const int3& coord, Side side);
     // The same x and y two floors up, or two floors down.
     static int3 UpStair(const int3& coord) { return {coord.floor + 2, coord.x, coord.y}; }
