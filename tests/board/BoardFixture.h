@@ -16,13 +16,14 @@
 
 // A board scene on a fresh engine; levels are given as lists of places.
 class BoardTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         BuildScene();
         BuildLevelScene();
     }
 
-    static LevelProfile MakeLevel(const std::vector<int3>& places, int floors = 1, int width = 9, int height = 9) {
+    static LevelProfile MakeLevel(const std::vector<int3>& places, int floors = 1, int width = 9,
+                                  int height = 9) {
         LevelProfile profile;
         profile.level = 1;
         profile.floors = floors;
@@ -36,7 +37,8 @@ protected:
     void Play(const LevelProfile& profile) {
         StartLevelFromProfile(profile);
         ASSERT_TRUE(run.RunUntil(
-            [] { return SessionAssistant::main->isPlaying && !Slot::all.empty() && Slot::busyList.empty(); }, 5));
+            [] { return SessionAssistant::main->isPlaying && !Slot::all.empty() && Slot::busyList.empty(); },
+            5));
     }
 
     // A one-floor row of tiles at (x, 0) with the given colours.
@@ -50,7 +52,9 @@ protected:
     static Slot* Tile(int floor, int x, int y) { return Slot::GetSlot(floor, x, y); }
 
     // Taps a tile where the player sees it.
-    static void Tap(Slot* tile) { EventSystem::Tap(Camera::main->WorldToScreenPoint(tile->transform().position())); }
+    static void Tap(Slot* tile) {
+        EventSystem::Tap(Camera::main->WorldToScreenPoint(tile->transform().position()));
+    }
 
     bool Settle() {
         return run.RunUntil([] { return Slot::busyList.empty(); }, 5);

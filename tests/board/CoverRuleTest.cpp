@@ -11,11 +11,11 @@ TEST_F(CoverRule, FloorZeroAndFloorOneCases) {
         bool covered;
     };
     const Case cases[] = {
-        {{0, 2, 2}, {1, 1, 2}, true},  {{0, 2, 2}, {1, 2, 2}, true},  {{0, 2, 2}, {1, 1, 1}, true},
-        {{0, 2, 2}, {1, 2, 1}, true},  {{0, 2, 2}, {2, 2, 2}, true},  {{0, 2, 2}, {1, 3, 2}, false},
-        {{0, 2, 2}, {2, 3, 2}, false}, {{1, 2, 2}, {2, 2, 3}, true},  {{1, 2, 2}, {2, 3, 3}, true},
-        {{1, 2, 2}, {2, 3, 2}, true},  {{1, 2, 2}, {2, 2, 2}, true},  {{1, 2, 2}, {2, 1, 2}, false},
-        {{1, 2, 2}, {2, 2, 1}, false}, {{0, 2, 2}, {3, 1, 2}, true},  {{0, 2, 2}, {4, 2, 2}, true},
+        {{0, 2, 2}, {1, 1, 2}, true},  {{0, 2, 2}, {1, 2, 2}, true}, {{0, 2, 2}, {1, 1, 1}, true},
+        {{0, 2, 2}, {1, 2, 1}, true},  {{0, 2, 2}, {2, 2, 2}, true}, {{0, 2, 2}, {1, 3, 2}, false},
+        {{0, 2, 2}, {2, 3, 2}, false}, {{1, 2, 2}, {2, 2, 3}, true}, {{1, 2, 2}, {2, 3, 3}, true},
+        {{1, 2, 2}, {2, 3, 2}, true},  {{1, 2, 2}, {2, 2, 2}, true}, {{1, 2, 2}, {2, 1, 2}, false},
+        {{1, 2, 2}, {2, 2, 1}, false}, {{0, 2, 2}, {3, 1, 2}, true}, {{0, 2, 2}, {4, 2, 2}, true},
     };
     for (const Case& c : cases) {
         LevelProfile level = MakeLevel({c.tile, c.above}, 7);
@@ -49,7 +49,9 @@ TEST_F(CoverRule, SevenFloorColumnFreesOneFloorAtATime) {
         Tap(Tile(f, 3, 3));
         EXPECT_EQ(Tile(f, 3, 3)->status, Slot::Status::Moving);
         EXPECT_TRUE(Tile(f - 2, 3, 3)->activate) << "freed at once, while the tile is still flying";
-        if (f - 4 >= 0) EXPECT_FALSE(Tile(f - 4, 3, 3)->activate);
+        if (f - 4 >= 0) {
+            EXPECT_FALSE(Tile(f - 4, 3, 3)->activate);
+        }
         ASSERT_TRUE(Settle());
     }
 }
@@ -76,7 +78,8 @@ TEST_F(CoverRule, TapsOnCoveredTilesAreIgnored) {
     EXPECT_EQ(below->status, Slot::Status::Idle);
     EXPECT_TRUE(BoxAssistant::main->IsEmpty());
     // The lower-left corner of the lower tile is not under the upper one: the tap reaches it.
-    EventSystem::Tap(Camera::main->WorldToScreenPoint(below->transform().position() - Vector3{0.3f, 0.3f, 0}));
+    EventSystem::Tap(
+        Camera::main->WorldToScreenPoint(below->transform().position() - Vector3{0.3f, 0.3f, 0}));
     EXPECT_EQ(below->status, Slot::Status::Idle);
     EXPECT_TRUE(BoxAssistant::main->IsEmpty());
 }

@@ -7,7 +7,7 @@
 namespace {
 
 class FieldBuild : public BoardTest {
-protected:
+  protected:
     // How many tiles each colour got, by offset from the board's first colour.
     static std::map<int, int> ColourCounts(int first) {
         std::map<int, int> counts;
@@ -39,10 +39,8 @@ TEST_F(FieldBuild, DealsInGroupsOfThreeByTheLevelsBalance) {
         std::map<int, int> expected;  // offset from d → tiles
     };
     const Case cases[] = {
-        {12, 4, {{0, 6}, {1, 3}, {2, 3}}},
-        {12, 6, {{0, 6}, {1, 3}, {2, 3}}},
-        {12, 1, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},
-        {7, 9, {{0, 3}, {1, 3}, {2, 1}}},
+        {12, 4, {{0, 6}, {1, 3}, {2, 3}}},         {12, 6, {{0, 6}, {1, 3}, {2, 3}}},
+        {12, 1, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}}, {7, 9, {{0, 3}, {1, 3}, {2, 1}}},
         {12, 0, {{0, 6}, {1, 3}, {2, 3}}},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 #include <nlohmann/json.hpp>
 
+#include "BoardFixture.h"
+#include "board/BoxAssistant.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
-#include "board/BoxAssistant.h"
-#include "BoardFixture.h"
 #include "screens/CPanel.h"
 
 using nlohmann::json;
@@ -46,9 +46,12 @@ TEST(LevelRecord, IntegersAsNumbersOrDigitStringsInAnyKeyOrder) {
 
 TEST(LevelRecord, TutorialByNameWithoutCaseOrByNumber) {
     const std::pair<const char*, TutorialType> cases[] = {
-        {R"("booster_hint")", TutorialType::BOOSTER_HINT}, {R"("Hint")", TutorialType::NONE},
-        {R"("MATCH_BASIC")", TutorialType::MATCH_BASIC},   {R"(4)", TutorialType::BOOSTER_SHUFFLE},
-        {R"("2")", TutorialType::BOOSTER_REDO},            {R"(9)", TutorialType::NONE},
+        {R"("booster_hint")", TutorialType::BOOSTER_HINT},
+        {R"("Hint")", TutorialType::NONE},
+        {R"("MATCH_BASIC")", TutorialType::MATCH_BASIC},
+        {R"(4)", TutorialType::BOOSTER_SHUFFLE},
+        {R"("2")", TutorialType::BOOSTER_REDO},
+        {R"(9)", TutorialType::NONE},
     };
     for (auto& [value, expected] : cases)
         EXPECT_EQ(Read((std::string(R"({"tutorial": )") + value + "}").c_str()).tutorial, expected) << value;

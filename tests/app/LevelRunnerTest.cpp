@@ -1,0 +1,80 @@
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "board/BoardFixture.h"
+
+namespace {
+
+const std::string dataDir = std::string(QUORLIN_SOURCE_DIR) + "/tests/data/";
+
+std::string WriteTemp(const std::string& name, const std::string& text) {
+    std::string path = std::string(QUORLIN_BINARY_DIR) + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+// Runs the game executable; returns its exit code and what it printed.
+int RunGame(const std::string& args, std::string& out) {
+    std::string command = std::string(QUORLIN_BINARY_DIR) + "/quorlin " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[512];
+    out.clear();
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    int status = pclose(pipe);
+    return WEXITSTATUS(status);
+}
+
+class LevelRunner : public BoardTest {};
+
+TEST_F(LevelRunner, TheBuiltInPlayerWinsTheSmallLevel) {
+    LevelFileRead read = ReadLevelFile(dataDir + "small_level.json", std::nullopt);
+    ASSERT_TRUE(read.profile) << read.error;
+    StartLevelFromProfile(*read.profile);
+    AutoplayResult result = Autoplay(run, 60 * 60);
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.taps, 12);
+    EXPECT_EQ(result.tilesLeft, 0);
+}
+
+TEST_F(LevelRunner, AnEpisodeFileGivesTheNumberedLevel) {
+    LevelFileRead read = ReadLevelFile(dataDir + "small_episode.json", 3);
+    ASSERT_TRUE(read.profile) << read.error;
+    EXPECT_EQ(read.profile->level, 3);
+    EXPECT_EQ(read.profile->floors, 3);
+    EXPECT_EQ(ReadLevelFile(dataDir + "small_episode.json", std::nullopt).profile->level, 1);
+    EXPECT_FALSE(ReadLevelFile(dataDir + "small_episode.json", 9).profile);
+}
+
+TEST(LevelFile, UnreadableFilesAreClearErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"not_json.json", "{\"number\": 1,"},
+        {"bad_number.json", "{\"number\": \"one\"}"},
+        {"bad_slot.json", "{\"number\": 1, \"slot\": 5}"},
+        {"bad_levels.json", "{\"levels\": {}}"},
+    };
+    for (auto& [name, text] : cases) {
+        LevelFileRead read = ReadLevelFile(WriteTemp(name, text), std::nullopt);
+        EXPECT_FALSE(read.profile) << name;
+        EXPECT_FALSE(read.error.empty()) << name;
+    }
+    EXPECT_FALSE(
+        ReadLevelFile(std::string(QUORLIN_BINARY_DIR) + "/no_such_level.json", std::nullopt).profile);
+}
+
+TEST(LevelCommand, AutoplayPrintsOneResultLineAndBadFilesExitWithTwo) {
+    std::string out;
+    EXPECT_EQ(RunGame("--headless --seed 5 --level " + dataDir + "small_level.json --autoplay", out), 0);
+    EXPECT_EQ(out.rfind("{\"level\":1,\"result\":\"win\",\"taps\":12,\"frames\":", 0), 0u) << out;
+    EXPECT_NE(out.find("\"tiles_left\":0}\n"), std::string::npos) << out;
+    std::string again;
+    RunGame("--headless --seed 5 --level " + dataDir + "small_level.json --autoplay", again);
+    EXPECT_EQ(again, out) << "the same seed plays the same game";
+
+    EXPECT_EQ(
+        RunGame("--headless --level " + WriteTemp("bad_cmd.json", "{\"slot\": 3}") + " --autoplay", out), 2);
+    EXPECT_NE(out.find("\"slot\" is not an array"), std::string::npos) << out;
+}
+
+}  // namespace
