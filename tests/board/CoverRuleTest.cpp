@@ -84,4 +84,16 @@ TEST_F(CoverRule, TapsOnCoveredTilesAreIgnored) {
     EXPECT_TRUE(BoxAssistant::main->IsEmpty());
 }
 
+TEST_F(CoverRule, AForcedTapTakesACoveredTileAndFreesWhatItCovered) {
+    ASSERT_NO_FATAL_FAILURE(Play(MakeLevel({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 3)));
+    Slot* middle = Tile(1, 0, 0);
+    ASSERT_FALSE(middle->activate);
+    middle->ForceClick();
+    EXPECT_EQ(middle->status, Slot::Status::Moving);
+    EXPECT_EQ(BoxAssistant::main->GetSlotCount(), 1);
+    EXPECT_FALSE(Tile(0, 0, 0)->activate) << "still under the top tile, two floors up";
+    Tap(Tile(2, 0, 0));
+    EXPECT_TRUE(Tile(0, 0, 0)->activate);
+}
+
 }  // namespace

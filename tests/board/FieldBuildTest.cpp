@@ -137,4 +137,27 @@ TEST_F(FieldBuild, CameraFitsTheBoardIntoItsArea) {
     EXPECT_EQ(GameCamera::main->transform().localPosition, origin);
 }
 
+TEST_F(FieldBuild, TilesAppearThenDrawLowerFloorsFirst) {
+    // Listed top floor first: the board keeps that order until it is sorted.
+    LevelProfile level = MakeLevel({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, 2);
+    StartLevelFromProfile(level);
+    ASSERT_TRUE(run.RunUntil([] { return Slot::all.size() == 4 && !Slot::busyList.empty(); }, 1));
+    Slot* top = Tile(1, 0, 0);
+    EXPECT_TRUE(top->busy());
+    EXPECT_LT(top->transform().localScale.x, ProjectParameters::main->slot_scale);
+    ASSERT_TRUE(run.RunUntil([] { return Slot::busyList.empty(); }, 1.1f));
+    EXPECT_FLOAT_EQ(top->transform().localScale.x, ProjectParameters::main->slot_scale);
+    EXPECT_EQ(top->image->color, ProjectParameters::main->block_active_color);
+    EXPECT_EQ(Tile(0, 0, 0)->image->color, ProjectParameters::main->block_deactive_color)
+        << "a covered tile stays dimmed after appearing";
+
+    EXPECT_EQ(top->gameObject->GetSiblingIndex(), 0);
+    Slot::SiblingSortSlots();
+    std::vector<Slot*> order;
+    for (auto& child : Slot::folder->children())
+        if (auto* tile = child->GetComponent<Slot>()) order.push_back(tile);
+    // Key floor × 100 + x × 10 − y: (0,0,1) −1, (0,0,0) 0, (0,1,0) 10, (1,0,0) 100.
+    EXPECT_EQ(order, (std::vector<Slot*>{Tile(0, 0, 1), Tile(0, 0, 0), Tile(0, 1, 0), top}));
+}
+
 }  // namespace
