@@ -1,10 +1,10 @@
 #include "board/Field.h"
 
+#include <unordered_set>
+
 Field::Field(const LevelProfile& profile)
     : width(profile.width), height(profile.height), colorCount(profile.colorCount) {
-    for (const SlotSettings& settings : *profile.slots) {
-        if (index.contains(settings.position)) continue;
-        index.emplace(settings.position, slots.size());
-        slots.emplace_back(settings.position, settings.GetClone());
-    }
+    std::unordered_set<int3> taken;
+    for (const SlotSettings& settings : *profile.slots)
+        if (taken.insert(settings.position).second) slots.emplace_back(settings.position, settings.GetClone());
 }
