@@ -15,7 +15,10 @@ std::string UsageText() {
            "  --headless          run without a window, at a fixed 1/60 s per frame\n"
            "  --frames N          run N frames, then exit\n"
            "  --seed N            seed the random generator (repeatable deals)\n"
-           "  --data-dir DIR      keep the player's data and the cache in DIR\n";
+           "  --data-dir DIR      keep the player's data and the cache in DIR\n"
+           "  --window WxH        size of the window (default 540x960)\n"
+           "  --screenshot FILE   save what the window shows as PNG, then exit\n"
+           "  --screenshot-frame N  the frame to save (default 60)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,6 +56,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = number(o.seed);
         else if (arg == "--data-dir")
             ok = value(o.dataDir);
+        else if (arg == "--window") {
+            std::string size;
+            ok = value(size);
+            auto x = size.find('x');
+            if (ok && (x == std::string::npos || !ParseInt(size.substr(0, x), o.windowWidth) ||
+                       !ParseInt(size.substr(x + 1), o.windowHeight) || o.windowWidth < 100 || o.windowHeight < 100)) {
+                result.error = "--window needs a size like 540x960, not '" + size + "'";
+                ok = false;
+            }
+        } else if (arg == "--screenshot")
+            ok = value(o.screenshot);
+        else if (arg == "--screenshot-frame")
+            ok = number(o.screenshotFrame);
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

@@ -10,6 +10,9 @@ struct Options {
     std::optional<int> frames;  // run this many frames, then exit
     std::optional<int> seed;    // seeds the engine's generator and fixes the shuffle's clock second
     std::string dataDir;        // persistent data and cache; XDG folders when empty
+    int windowWidth = 540, windowHeight = 960;
+    std::string screenshot;     // write what the window shows at screenshotFrame, then exit
+    int screenshotFrame = 60;
 };
 
 struct ParseResult {

@@ -81,6 +81,16 @@ void DrawWorld(DrawList& out) {
 
 }  // namespace
 
+ClipTrack AlphaTrack(std::string path, std::vector<Keyframe> keys) {
+    return {std::move(path),
+            [](GameObject& o, float v) {
+                auto* g = o.GetComponent<CanvasGroup>();
+                if (!g) g = o.AddComponent<CanvasGroup>();
+                g->alpha = v;
+            },
+            std::move(keys)};
+}
+
 DrawList BuildDrawList() {
     DrawList out;
     DrawWorld(out);
