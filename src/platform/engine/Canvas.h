@@ -9,6 +9,7 @@ class Canvas : public Component {
 public:
     static constexpr float referenceWidth = 1080, referenceHeight = 1920;
     int sortingOrder = 0;
+    bool behindWorld = false;  // drawn before the world (full-screen backgrounds)
 };
 
 // Fades a whole branch and can take it out of pointer input.
