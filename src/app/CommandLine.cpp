@@ -18,7 +18,8 @@ std::string UsageText() {
            "  --data-dir DIR      keep the player's data and the cache in DIR\n"
            "  --window WxH        size of the window (default 540x960)\n"
            "  --screenshot FILE   save what the window shows as PNG, then exit\n"
-           "  --screenshot-frame N  the frame to save (default 60)\n";
+           "  --screenshot-frame N  the frame to save (default 60)\n"
+           "  --show-page NAME    open the named page once the game has started\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,6 +70,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.screenshot);
         else if (arg == "--screenshot-frame")
             ok = number(o.screenshotFrame);
+        else if (arg == "--show-page")
+            ok = value(o.showPage);
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

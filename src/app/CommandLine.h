@@ -13,6 +13,7 @@ struct Options {
     int windowWidth = 540, windowHeight = 960;
     std::string screenshot;     // write what the window shows at screenshotFrame, then exit
     int screenshotFrame = 60;
+    std::string showPage;       // a page to open once the game has started (for screenshots)
 };
 
 struct ParseResult {

@@ -9,6 +9,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
+#include "platform/engine/ScrollRect.h"
+#include "screens/NestedScrollManager.h"
+#include "screens/ScrollScript.h"
 #include "screens/UIAssistant.h"
 
 namespace {
@@ -64,6 +67,88 @@ void BuildTitle(GameObject* root) {
     DOScale(play->transform(), 1.05f, 0.9f)->SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetRealtime();
     Ui::Label(o, "Version", "v" + Application::version, Skin::smallSize, white.WithAlpha(0.8f), {0.5f, 0}, {0, 60},
               {600, 50}, FontStyle::Regular);
+}
+
+constexpr float TabBarHeight = 230;
+
+// One page of the main screen's strip; the home page's content is added by its own builder.
+GameObject* StripPage(GameObject* content, const std::string& name, const std::string& title) {
+    float index = static_cast<float>(content->childCount());
+    GameObject* page = GameObject::Create(name, content);
+    auto& rt = *page->AddComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {0, 1};
+    rt.pivot = {0, 0.5f};
+    rt.sizeDelta = {Canvas::referenceWidth, 0};
+    rt.anchoredPosition = {index * Canvas::referenceWidth, 0};
+    Ui::Label(page, "Title", title, Skin::headingSize, white, {0.5f, 1}, {0, -150}, {900, 110})->shadowOffset = 6;
+    return page;
+}
+
+void BuildMainUI(GameObject* root, CPanel*& panelOut) {
+    CPanel* panel = Ui::ScreenPanel(root, "MainUI");
+    panelOut = panel;
+    GameObject* o = panel->gameObject;
+    Background(o, Color::Hex(0x8EDBF0), Color::Hex(0xA9B8FF));
+
+    GameObject* strip = Ui::Node("Strip", o);
+    Ui::Rect(strip).sizeDelta = {0, -TabBarHeight};
+    Ui::Rect(strip).anchoredPosition = {0, TabBarHeight / 2};
+    Ui::AddImage(strip, nullptr, Color::clear());  // catches the drags between the pages' contents
+    strip->AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create("Content", strip);
+    auto& contentRect = *content->AddComponent<RectTransform>();
+    contentRect.anchorMin = {0, 0};
+    contentRect.anchorMax = {0, 1};
+    contentRect.pivot = {0, 0.5f};
+    contentRect.sizeDelta = {Canvas::referenceWidth * NestedScrollManager::SIZE, 0};
+    auto* scroll = strip->AddComponent<ScrollRect>();
+    scroll->content = &contentRect;
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->inertia = false;  // the strip glides to whole pages by itself
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    GameObject* barObject = Ui::Node("Scrollbar", strip, {0.5f, 0}, {0, 6}, {Canvas::referenceWidth, 8});
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    bar->size = 1.f / NestedScrollManager::SIZE;
+    barObject->SetActive(false);  // the strip shows its place by the tab bar instead
+    scroll->BindScrollbar(bar, true);
+    auto* nested = strip->AddComponent<NestedScrollManager>();
+    nested->scrollbar = bar;
+    nested->contentTr = content;
+
+    StripPage(content, "Store", "Store");
+    StripPage(content, "Decoration", "Decoration");
+    StripPage(content, "Home", "Level map");
+    StripPage(content, "Themes", "Themes");
+    StripPage(content, "Settings", "Settings");
+
+    GameObject* tabBar = Ui::Node("TabBar", o, {0.5f, 0}, {0, TabBarHeight / 2}, {Canvas::referenceWidth, TabBarHeight});
+    Ui::AddImage(tabBar, Skin::Rounded(), Color::Hex(0x4B3F72));
+    GameObject* sliderObject = Ui::Node("TabSlider", tabBar);
+    auto* slider = sliderObject->AddComponent<Slider>();
+    slider->interactable = false;
+    GameObject* handle = Ui::Node("Handle", sliderObject, {0.5f, 0.5f}, {0, 0}, {216, -24});
+    Ui::AddImage(handle, Skin::Rounded(), Color::Hex(0x6E5FA8));
+    slider->handleRect = &Ui::Rect(handle);
+    Ui::Rect(sliderObject).Anchor({0.5f, 0.5f}, {0, 0}, {4 * 216.f, TabBarHeight});
+    nested->tabSlider = slider;
+    nested->tabSliderHandle = &Ui::Rect(handle);
+    const char* icons[] = {"🛒", "🛋️", "🗺️", "🎨", "⚙️"};
+    const char* names[] = {"Store", "Room", "Map", "Themes", "Settings"};
+    for (int i = 0; i < NestedScrollManager::SIZE; ++i) {
+        float width = Canvas::referenceWidth / NestedScrollManager::SIZE;
+        GameObject* tab = Ui::Node(std::string("Tab") + names[i], tabBar, {0, 0.5f},
+                                   {width * (static_cast<float>(i) + 0.5f), 0}, {width, TabBarHeight});
+        Ui::AddImage(tab, nullptr, Color::clear());
+        tab->AddComponent<Button>()->AddListener([i] {
+            if (NestedScrollManager::main) NestedScrollManager::main->TabClick(i);
+        });
+        GameObject* icon = Ui::Node("Icon", tab, {0.5f, 0.5f}, {0, 0}, {120, 120});
+        Ui::Icon(icon, icons[i], 84, {0.5f, 0.5f}, {0, 10});
+        Ui::Label(tab, "Label", names[i], Skin::smallSize, white, {0.5f, 0}, {0, 36}, {width, 50});
+        nested->BtnRect[static_cast<size_t>(i)] = &Ui::Rect(tab);
+    }
 }
 
 void BuildLoading(GameObject* root) {
@@ -130,7 +215,9 @@ void BuildPages(UIAssistant& ui) {
     screens.clear();
     BuildTitle(root);
     BuildLoading(root);
-    CPanel* mainUI = BuildPlaceholderScreen(root, "MainUI", "Level map");
+    CPanel* mainUI = nullptr;
+    BuildMainUI(root, mainUI);
+    screens.push_back(mainUI);
     CPanel* field = BuildPlaceholderScreen(root, "Field", "Level");
     CPanel* tutorial = BuildPlaceholderScreen(root, "Tutorial", "Tutorial");
     CPanel* burn = BuildPlaceholderScreen(root, "BurnLastMoves", "Last moves");

@@ -8,6 +8,26 @@
 #include "utils/ContentAssistant.h"
 #include "utils/ProjectParameters.h"
 
+namespace {
+// Waits for the start-up pages to settle, then opens the asked-for page.
+class PageOpener : public Component {
+public:
+    explicit PageOpener(std::string page) : page(std::move(page)) {}
+
+protected:
+    void Start() override { StartRoutine(Open()); }
+
+private:
+    Routine Open() {
+        co_await WaitUntil([] { return CPanel::uiAnimation == 0 && UIAssistant::main && UIAssistant::main->CurrentPage; });
+        UIAssistant::main->ShowPage(page);
+    }
+    std::string page;
+};
+}  // namespace
+
+void ShowPageWhenIdle(const std::string& page) { GameObject::Create("PageOpener")->AddComponent<PageOpener>(page); }
+
 void BuildScene() {
     GameObject* root = GameObject::Create("Game");
     GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();

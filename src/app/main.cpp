@@ -31,6 +31,7 @@ int RunWindow(Engine& engine, const Options& options) {
         return 1;
     }
     BuildScene();
+    if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
     auto last = Clock::now();
