@@ -25,7 +25,9 @@ constexpr float fadeSeconds = 0.3f;
 }  // namespace
 
 AudioAssistant::AudioAssistant(Options options)
-    : tracks(std::move(options.tracks)), sounds(std::move(options.sounds)), switches(std::move(options.switches)) {}
+    : tracks(std::move(options.tracks)),
+      sounds(std::move(options.sounds)),
+      switches(std::move(options.switches)) {}
 
 void AudioAssistant::Awake() {
     assert(ProjectParameters::main && "the settings record comes first in the scene");
@@ -48,7 +50,9 @@ void AudioAssistant::OnDestroy() {
     if (main == this) main = nullptr;
 }
 
-float AudioAssistant::MusicVolumeMax() const { return ProjectParameters::main->music_volume_max; }
+float AudioAssistant::MusicVolumeMax() const {
+    return ProjectParameters::main->music_volume_max;
+}
 
 void AudioAssistant::Shot(const std::string& clip) {
     if (!main || !main->isSfxOn) return;

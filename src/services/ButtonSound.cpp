@@ -2,4 +2,6 @@
 
 #include "services/AudioAssistant.h"
 
-void ButtonSound::OnClick() { AudioAssistant::Shot("UIButton"); }
+void ButtonSound::OnClick() {
+    AudioAssistant::Shot("UIButton");
+}

@@ -3,7 +3,7 @@
 
 // On a button: its click plays "UIButton".
 class ButtonSound : public Component {
-public:
+  public:
     // The button's click handler.
     void OnClick();
 };

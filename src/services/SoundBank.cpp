@@ -15,12 +15,16 @@ namespace {
 constexpr double rate = AudioClip::frequency;
 constexpr double pi = 3.14159265358979323846;
 
-size_t Samples(double seconds) { return static_cast<size_t>(std::lround(std::max(0.0, seconds) * rate)); }
-double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12); }
+size_t Samples(double seconds) {
+    return static_cast<size_t>(std::lround(std::max(0.0, seconds) * rate));
+}
+double Midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12);
+}
 
 // Our own noise, so every sound comes out the same whatever the game's generator has done.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state(seed | 1u) {}
     float Next() {
         state ^= state << 13;
@@ -29,7 +33,7 @@ public:
         return static_cast<float>(state) / 2147483648.0f - 1.0f;
     }
 
-private:
+  private:
     uint32_t state;
 };
 
@@ -37,9 +41,9 @@ private:
 // It starts and ends at exactly 0, so no note clicks.
 struct Envelope {
     double attack = 0.005;
-    double hold = 0;      // seconds between the rise and the fall
+    double hold = 0;  // seconds between the rise and the fall
     double release = 0.01;
-    double decay = 0;     // time constant of the decay after the rise; 0 keeps the level
+    double decay = 0;  // time constant of the decay after the rise; 0 keeps the level
     double length() const { return attack + hold + release; }
 };
 
@@ -73,7 +77,8 @@ std::vector<float> Shape(const Envelope& env) {
     if (env.decay > 0) {
         const double fall = std::exp(-1.0 / (env.decay * rate));
         double level = 1;
-        for (size_t i = Samples(env.attack); i < out.size(); ++i, level *= fall) out[i] *= static_cast<float>(level);
+        for (size_t i = Samples(env.attack); i < out.size(); ++i, level *= fall)
+            out[i] *= static_cast<float>(level);
     }
     return out;
 }
@@ -87,7 +92,8 @@ struct Partial {
 
 // Adds four phasors into sum for n samples, turning each by its coefficients every sample. The
 // lanes live in named locals so that they stay in registers.
-void Rotate(double* sum, size_t n, double (&x)[4], double (&y)[4], const double (&c)[4], const double (&s)[4]) {
+void Rotate(double* sum, size_t n, double (&x)[4], double (&y)[4], const double (&c)[4],
+            const double (&s)[4]) {
     double x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3];
     for (size_t i = 0; i < n; ++i) {
         sum[i] += (y0 + y1) + (y2 + y3);
@@ -168,14 +174,17 @@ void Glide(Canvas& c, double start, double f0, double f1, int harmonics, float l
 }
 
 // Noise through a resonant band-pass whose centre moves over time (state-variable filter).
-void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function<double(double)>& centre, double q,
-               float level, uint32_t seed) {
+void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function<double(double)>& centre,
+               double q, float level, uint32_t seed) {
     Noise noise(seed);
     const size_t n = Samples(env.length()), at = Samples(start);
     const std::vector<float> shape = Shape(env);
     double low = 0, band = 0, f = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (i % 32 == 0) f = 2 * std::sin(pi * std::min(centre(static_cast<double>(i) / static_cast<double>(n)), rate / 7) / rate);
+        if (i % 32 == 0)
+            f = 2 *
+                std::sin(pi * std::min(centre(static_cast<double>(i) / static_cast<double>(n)), rate / 7) /
+                         rate);
         const double high = noise.Next() - low - q * band;
         band += f * high;
         low += f * band;
@@ -188,7 +197,8 @@ void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function
 struct Vowel {
     double f1, f2, f3;
 };
-void Sing(Canvas& c, double start, double seconds, double pitch0, double pitch1, Vowel from, Vowel to, float level) {
+void Sing(Canvas& c, double start, double seconds, double pitch0, double pitch1, Vowel from, Vowel to,
+          float level) {
     const Envelope env{.attack = 0.06, .hold = seconds - 0.26, .release = 0.2};
     const size_t n = Samples(env.length()), at = Samples(start);
     const std::vector<float> shape = Shape(env);
@@ -212,7 +222,8 @@ void Sing(Canvas& c, double start, double seconds, double pitch0, double pitch1,
             gains.clear();
             for (int h = 1; h * f0 < 4500; ++h) {
                 const double f = h * f0;
-                gains.push_back((peak(f, v.f1, 90) + 0.6 * peak(f, v.f2, 120) + 0.25 * peak(f, v.f3, 160)) / std::sqrt(h));
+                gains.push_back((peak(f, v.f1, 90) + 0.6 * peak(f, v.f2, 120) + 0.25 * peak(f, v.f3, 160)) /
+                                std::sqrt(h));
             }
         }
         // sin((h + 1) x) = 2 cos(x) sin(h x) - sin((h - 1) x): one sin and one cos per sample.
@@ -260,7 +271,9 @@ AudioClipPtr Finish(std::string name, Canvas&& c, float peak) {
     return std::make_shared<AudioClip>(AudioClip{std::move(name), std::move(c.s)});
 }
 
-Canvas Effect(double seconds) { return Canvas(Samples(seconds), false); }
+Canvas Effect(double seconds) {
+    return Canvas(Samples(seconds), false);
+}
 
 AudioAssistant::Sound One(const std::string& name, Canvas&& c, float peak) {
     return {name, {Finish(name, std::move(c), peak)}};
@@ -277,7 +290,8 @@ Canvas UIButton() {
 Canvas TouchTile() {
     // A soft wooden tap: a short inharmonic knock over a low thump.
     Canvas c = Effect(0.14);
-    c.Add(0.0, Note(760, {{1, 1}, {2.3, 0.4, 2}, {3.9, 0.15, 3}}, {.attack = 0.002, .hold = 0.06, .release = 0.07, .decay = 0.025}));
+    c.Add(0.0, Note(760, {{1, 1}, {2.3, 0.4, 2}, {3.9, 0.15, 3}},
+                    {.attack = 0.002, .hold = 0.06, .release = 0.07, .decay = 0.025}));
     c.Add(0.0, Note(230, {{1, 0.7}}, {.attack = 0.003, .hold = 0.05, .release = 0.06, .decay = 0.03}));
     return c;
 }
@@ -286,18 +300,22 @@ Canvas RemoveTiles() {
     // A clear major chord, its notes rolled quickly upwards.
     Canvas c = Effect(0.75);
     const int notes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i) c.Add(i * 0.035, Bell(Midi(notes[i]), 0.22, 0.75 - i * 0.035), 1.0f - 0.1f * i);
+    for (int i = 0; i < 4; ++i)
+        c.Add(i * 0.035, Bell(Midi(notes[i]), 0.22, 0.75 - i * 0.035), 1.0f - 0.1f * i);
     return c;
 }
 
 Canvas Shuffle() {
     // A whoosh rising and falling, with the riffle of cards in it.
     Canvas c = Effect(0.55);
-    NoiseBand(c, 0, {.attack = 0.2, .hold = 0.05, .release = 0.3},
-              [](double t) { return 500 + 2500 * std::sin(pi * t); }, 0.5, 1, 11);
+    NoiseBand(
+        c, 0, {.attack = 0.2, .hold = 0.05, .release = 0.3},
+        [](double t) { return 500 + 2500 * std::sin(pi * t); }, 0.5, 1, 11);
     for (int i = 0; i < 9; ++i) {
         const double at = 0.06 + 0.045 * i;
-        c.Add(at, Note(1800 + 90 * i, {{1, 1}, {2.4, 0.3, 2}}, {.attack = 0.001, .hold = 0.005, .release = 0.01, .decay = 0.005}),
+        c.Add(at,
+              Note(1800 + 90 * i, {{1, 1}, {2.4, 0.3, 2}},
+                   {.attack = 0.001, .hold = 0.005, .release = 0.01, .decay = 0.005}),
               0.12f);
     }
     return c;
@@ -318,9 +336,11 @@ Canvas YouWin() {
     const std::vector<Partial> brass{{1, 1}, {2, 0.5, 1.2}, {3, 0.3, 1.5}, {4, 0.15, 2}, {5, 0.07, 2.5}};
     const int run[] = {67, 72, 76};
     for (int i = 0; i < 3; ++i)
-        c.Add(i * 0.13, Note(Midi(run[i]), brass, {.attack = 0.015, .hold = 0.1, .release = 0.08, .decay = 0.4}), 0.8f);
+        c.Add(i * 0.13,
+              Note(Midi(run[i]), brass, {.attack = 0.015, .hold = 0.1, .release = 0.08, .decay = 0.4}), 0.8f);
     for (int note : {72, 76, 79, 84})
-        c.Add(0.42, Note(Midi(note), brass, {.attack = 0.02, .hold = 0.8, .release = 0.6, .decay = 1.2}), 0.6f);
+        c.Add(0.42, Note(Midi(note), brass, {.attack = 0.02, .hold = 0.8, .release = 0.6, .decay = 1.2}),
+              0.6f);
     return c;
 }
 
@@ -335,13 +355,17 @@ Canvas YouWinFire() {
     // A firework: a whistle going up, a soft pop, then crackles.
     Canvas c = Effect(1.4);
     Glide(c, 0, 700, 2100, 1, 0.5f, {.attack = 0.05, .hold = 0.25, .release = 0.1});
-    NoiseBand(c, 0.4, {.attack = 0.005, .hold = 0.02, .release = 0.3, .decay = 0.08}, [](double) { return 400; }, 0.7, 2.5, 5);
+    NoiseBand(
+        c, 0.4, {.attack = 0.005, .hold = 0.02, .release = 0.3, .decay = 0.08}, [](double) { return 400; },
+        0.7, 2.5, 5);
     Noise pick(23);
     for (int i = 0; i < 18; ++i) {
         const double at = 0.45 + 0.05 * i + 0.02 * pick.Next();
         const double f = 3000 + 1500 * pick.Next();
-        c.Add(at, Note(f, {{1, 1}, {1.5, 0.4, 2}}, {.attack = 0.001, .hold = 0.01, .release = 0.02, .decay = 0.01}),
-              0.25f * static_cast<float>(1.0 - i / 20.0));
+        c.Add(
+            at,
+            Note(f, {{1, 1}, {1.5, 0.4, 2}}, {.attack = 0.001, .hold = 0.01, .release = 0.02, .decay = 0.01}),
+            0.25f * static_cast<float>(1.0 - i / 20.0));
     }
     return c;
 }
@@ -352,7 +376,8 @@ Canvas YouLose() {
     const std::vector<Partial> soft{{1, 1}, {2, 0.35, 1.3}, {3, 0.12, 1.8}};
     const int notes[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i)
-        c.Add(i * 0.32, Note(Midi(notes[i]), soft, {.attack = 0.03, .hold = 0.22, .release = 0.06, .decay = 0.5}));
+        c.Add(i * 0.32,
+              Note(Midi(notes[i]), soft, {.attack = 0.03, .hold = 0.22, .release = 0.06, .decay = 0.5}));
     Glide(c, 0.96, Midi(64), Midi(59), 3, 0.9f, {.attack = 0.03, .hold = 0.35, .release = 0.25});
     return c;
 }
@@ -378,7 +403,9 @@ Canvas GoldCoins() {
 Canvas Buy() {
     // A register's drawer click, then a two-note chime.
     Canvas c = Effect(0.65);
-    NoiseBand(c, 0, {.attack = 0.001, .hold = 0.01, .release = 0.03, .decay = 0.01}, [](double) { return 2500; }, 0.6, 1.2, 7);
+    NoiseBand(
+        c, 0, {.attack = 0.001, .hold = 0.01, .release = 0.03, .decay = 0.01}, [](double) { return 2500; },
+        0.6, 1.2, 7);
     c.Add(0.05, Pluck(Midi(79), 0.15, 0.3), 0.7f);
     c.Add(0.16, Bell(Midi(86), 0.2, 0.48));
     c.Add(0.16, Bell(Midi(91), 0.2, 0.48), 0.5f);
@@ -389,7 +416,9 @@ Canvas Stamp() {
     // A thud: a falling low tone under a dull knock.
     Canvas c = Effect(0.32);
     Glide(c, 0, 140, 55, 2, 1, {.attack = 0.003, .hold = 0.12, .release = 0.15});
-    NoiseBand(c, 0, {.attack = 0.001, .hold = 0.02, .release = 0.06, .decay = 0.02}, [](double) { return 350; }, 0.8, 1.5, 3);
+    NoiseBand(
+        c, 0, {.attack = 0.001, .hold = 0.02, .release = 0.06, .decay = 0.02}, [](double) { return 350; },
+        0.8, 1.5, 3);
     return c;
 }
 
@@ -404,16 +433,18 @@ Canvas RainbowHeartCreate() {
 
 Canvas DailySpinBonus() {
     // The wheel's clicks slowing down, then a happy double ding.
-    Canvas c = Effect(1.3);
+    Canvas c = Effect(1.4);
     double at = 0;
     for (int i = 0; i < 7; ++i) {
-        c.Add(at, Note(2100, {{1, 1}, {2.3, 0.3, 2}}, {.attack = 0.001, .hold = 0.01, .release = 0.02, .decay = 0.006}),
+        c.Add(at,
+              Note(2100, {{1, 1}, {2.3, 0.3, 2}},
+                   {.attack = 0.001, .hold = 0.01, .release = 0.02, .decay = 0.006}),
               0.35f);
-        at += 0.05 + 0.025 * i;
+        at += 0.04 + 0.015 * i;
     }
     c.Add(at + 0.05, Bell(Midi(84), 0.3, 0.6));
-    c.Add(at + 0.2, Bell(Midi(88), 0.3, 0.6));
-    c.Add(at + 0.2, Bell(Midi(91), 0.3, 0.6), 0.6f);
+    c.Add(at + 0.18, Bell(Midi(88), 0.3, 0.6));
+    c.Add(at + 0.18, Bell(Midi(91), 0.3, 0.6), 0.6f);
     return c;
 }
 
@@ -430,20 +461,21 @@ Canvas DecoCannon() {
     // A soft confetti cannon: a low boom and a puff of air.
     Canvas c = Effect(0.7);
     Glide(c, 0, 95, 38, 2, 1, {.attack = 0.004, .hold = 0.2, .release = 0.4});
-    NoiseBand(c, 0, {.attack = 0.003, .hold = 0.05, .release = 0.3, .decay = 0.07},
-              [](double t) { return 1200 - 900 * t; }, 0.9, 1.2, 13);
+    NoiseBand(
+        c, 0, {.attack = 0.003, .hold = 0.05, .release = 0.3, .decay = 0.07},
+        [](double t) { return 1200 - 900 * t; }, 0.9, 1.2, 13);
     return c;
 }
 
 Canvas DecoExplosion() {
     // A rumbling burst that darkens as it fades, with a few bright bits flying off.
     Canvas c = Effect(1.0);
-    NoiseBand(c, 0, {.attack = 0.005, .hold = 0.3, .release = 0.65, .decay = 0.25},
-              [](double t) { return 1600 * std::exp(-3 * t) + 120; }, 1.1, 2, 17);
+    NoiseBand(
+        c, 0, {.attack = 0.005, .hold = 0.3, .release = 0.65, .decay = 0.25},
+        [](double t) { return 1600 * std::exp(-3 * t) + 120; }, 1.1, 2, 17);
     Glide(c, 0, 70, 35, 1, 0.8f, {.attack = 0.005, .hold = 0.25, .release = 0.4});
     Noise pick(29);
-    for (int i = 0; i < 6; ++i)
-        c.Add(0.15 + 0.08 * i, Bell(4000 + 1200 * pick.Next(), 0.04, 0.12), 0.15f);
+    for (int i = 0; i < 6; ++i) c.Add(0.15 + 0.08 * i, Bell(4000 + 1200 * pick.Next(), 0.04, 0.12), 0.15f);
     return c;
 }
 
@@ -453,7 +485,10 @@ Canvas DecoEnd() {
     const int phrase[] = {67, 69, 72, 76};
     for (int i = 0; i < 4; ++i) c.Add(i * 0.14, Bell(Midi(phrase[i]), 0.25, 0.5), 0.8f);
     for (int note : {60, 64, 67, 72})
-        c.Add(0.56, Note(Midi(note), {{1, 0.6}, {1.0035, 0.6}, {2, 0.2}}, {.attack = 0.08, .hold = 0.5, .release = 0.5}), 0.5f);
+        c.Add(0.56,
+              Note(Midi(note), {{1, 0.6}, {1.0035, 0.6}, {2, 0.2}},
+                   {.attack = 0.08, .hold = 0.5, .release = 0.5}),
+              0.5f);
     c.Add(0.56, Bell(Midi(79), 0.5, 1.1), 0.6f);
     return c;
 }
@@ -474,16 +509,16 @@ enum class Lead { Pluck, Bell, Marimba };
 struct Song {
     std::string name;
     int bpm;
-    std::vector<Chord> chords;  // one bar each
-    int rounds;                 // times the progression plays in one loop
-    std::vector<TuneNote> tune; // played in the last round
+    std::vector<Chord> chords;   // one bar each
+    int rounds;                  // times the progression plays in one loop
+    std::vector<TuneNote> tune;  // played in the last round
     Lead lead;
     float padLevel, arpLevel, bassLevel, tuneLevel, shakerLevel, kickLevel;
 };
 
 // Renders a note of an instrument once and hands out the same samples when it repeats.
 class NoteCache {
-public:
+  public:
     const std::vector<float>& Get(char instrument, int note, double seconds,
                                   const std::function<std::vector<float>()>& render) {
         auto key = std::make_tuple(instrument, note, Samples(seconds));
@@ -492,7 +527,7 @@ public:
         return it->second;
     }
 
-private:
+  private:
     std::map<std::tuple<char, int, size_t>, std::vector<float>> notes;
 };
 
@@ -508,9 +543,12 @@ AudioClipPtr RenderSong(const Song& song) {
     auto lead = [&](int note, double seconds) -> const std::vector<float>& {
         return cache.Get('l', note, seconds, [&] {
             switch (song.lead) {
-                case Lead::Bell: return Bell(Midi(note), 0.35, seconds);
-                case Lead::Marimba: return Marimba(Midi(note), seconds);
-                case Lead::Pluck: break;
+                case Lead::Bell:
+                    return Bell(Midi(note), 0.35, seconds);
+                case Lead::Marimba:
+                    return Marimba(Midi(note), seconds);
+                case Lead::Pluck:
+                    break;
             }
             return Pluck(Midi(note), 0.4, seconds);
         });
@@ -519,8 +557,9 @@ AudioClipPtr RenderSong(const Song& song) {
     std::vector<float> shake(Samples(0.06));
     {
         Canvas s(shake.size(), false);
-        NoiseBand(s, 0, {.attack = 0.004, .hold = 0.01, .release = 0.045, .decay = 0.015}, [](double) { return 6000; }, 0.8,
-                  1, 31);
+        NoiseBand(
+            s, 0, {.attack = 0.004, .hold = 0.01, .release = 0.045, .decay = 0.015},
+            [](double) { return 6000; }, 0.8, 1, 31);
         shake = std::move(s.s);
     }
     const std::vector<float> kick = [] {
@@ -536,14 +575,19 @@ AudioClipPtr RenderSong(const Song& song) {
         // The pad rings on into the next chord while that one swells, so changes are smooth. Each
         // chord's pad is summed once and reused when the progression comes round again.
         const int chordIndex = b % static_cast<int>(song.chords.size());
-        c.Add(t0, cache.Get('c', chordIndex, bar + 0.6, [&] {
-            Canvas pad(Samples(bar + 0.6 + 1.0), false);
-            for (int tone : chord.tones)
-                pad.Add(0.0, cache.Get('p', tone, bar + 0.6, [&] { return Pad(Midi(tone), bar + 0.6); }));
-            return std::move(pad.s);
-        }), song.padLevel);
+        c.Add(t0,
+              cache.Get('c', chordIndex, bar + 0.6,
+                        [&] {
+                            Canvas pad(Samples(bar + 0.6 + 1.0), false);
+                            for (int tone : chord.tones)
+                                pad.Add(0.0, cache.Get('p', tone, bar + 0.6,
+                                                       [&] { return Pad(Midi(tone), bar + 0.6); }));
+                            return std::move(pad.s);
+                        }),
+              song.padLevel);
         for (int q : {0, 2})
-            c.Add(t0 + q * beat, cache.Get('b', chord.bass, beat * 2, [&] { return Bass(Midi(chord.bass), beat * 2); }),
+            c.Add(t0 + q * beat,
+                  cache.Get('b', chord.bass, beat * 2, [&] { return Bass(Midi(chord.bass), beat * 2); }),
                   q == 0 ? song.bassLevel : song.bassLevel * 0.7f);
         // Quarter-note arpeggio in the first round, eighths after: the loop builds a little.
         const int steps = round == 0 ? 4 : 8;
@@ -554,7 +598,8 @@ AudioClipPtr RenderSong(const Song& song) {
             c.Add(t0 + i * step, lead(tone, step * 2.5), song.arpLevel * (i % 2 == 0 ? 1.0f : 0.75f));
         }
         for (int i = 0; i < 8 && song.shakerLevel > 0 && round > 0; ++i)
-            c.Add(t0 + i * beat / 2, shake, song.shakerLevel * (i % 2 == 0 ? 0.6f : 1.0f) * (1 + 0.1f * jitter.Next()));
+            c.Add(t0 + i * beat / 2, shake,
+                  song.shakerLevel * (i % 2 == 0 ? 0.6f : 1.0f) * (1 + 0.1f * jitter.Next()));
         for (int q : {0, 2})
             if (song.kickLevel > 0) c.Add(t0 + q * beat, kick, song.kickLevel);
     }
@@ -570,10 +615,23 @@ Song MainSong() {
     // F major, unhurried: Fmaj7, Dm7, Bbmaj7, Cadd9.
     return {.name = "Main",
             .bpm = 84,
-            .chords = {{41, {53, 57, 60, 64}}, {38, {53, 57, 60, 62}}, {46, {50, 53, 57, 62}}, {36, {52, 55, 60, 62}}},
+            .chords = {{41, {53, 57, 60, 64}},
+                       {38, {53, 57, 60, 62}},
+                       {46, {50, 53, 57, 62}},
+                       {36, {52, 55, 60, 62}}},
             .rounds = 3,
-            .tune = {{0, 0, 69, 1.5}, {0, 1.5, 72, 0.5}, {0, 2, 77, 2}, {1, 0, 76, 1}, {1, 1, 74, 1}, {1, 2, 69, 2},
-                     {2, 0, 77, 1.5}, {2, 1.5, 76, 0.5}, {2, 2, 74, 1}, {2, 3, 72, 1}, {3, 0, 74, 1}, {3, 1, 76, 1},
+            .tune = {{0, 0, 69, 1.5},
+                     {0, 1.5, 72, 0.5},
+                     {0, 2, 77, 2},
+                     {1, 0, 76, 1},
+                     {1, 1, 74, 1},
+                     {1, 2, 69, 2},
+                     {2, 0, 77, 1.5},
+                     {2, 1.5, 76, 0.5},
+                     {2, 2, 74, 1},
+                     {2, 3, 72, 1},
+                     {3, 0, 74, 1},
+                     {3, 1, 76, 1},
                      {3, 2, 79, 2}},
             .lead = Lead::Pluck,
             .padLevel = 0.10f,
@@ -588,11 +646,26 @@ Song FieldSong() {
     // A minor to C, light and steady for thinking: Am7, Fmaj7, C, G.
     return {.name = "Field",
             .bpm = 100,
-            .chords = {{45, {57, 60, 64, 67}}, {41, {53, 57, 60, 64}}, {48, {55, 60, 64, 67}}, {43, {55, 59, 62, 67}}},
+            .chords = {{45, {57, 60, 64, 67}},
+                       {41, {53, 57, 60, 64}},
+                       {48, {55, 60, 64, 67}},
+                       {43, {55, 59, 62, 67}}},
             .rounds = 3,
-            .tune = {{0, 0, 76, 1}, {0, 1, 74, 0.5}, {0, 1.5, 72, 0.5}, {0, 2, 69, 2}, {1, 0, 72, 1}, {1, 1, 74, 1},
-                     {1, 2, 76, 1}, {1, 3, 79, 1}, {2, 0, 76, 1.5}, {2, 1.5, 74, 0.5}, {2, 2, 72, 2}, {3, 0, 74, 1},
-                     {3, 1, 71, 1}, {3, 2, 67, 1}, {3, 3, 74, 1}},
+            .tune = {{0, 0, 76, 1},
+                     {0, 1, 74, 0.5},
+                     {0, 1.5, 72, 0.5},
+                     {0, 2, 69, 2},
+                     {1, 0, 72, 1},
+                     {1, 1, 74, 1},
+                     {1, 2, 76, 1},
+                     {1, 3, 79, 1},
+                     {2, 0, 76, 1.5},
+                     {2, 1.5, 74, 0.5},
+                     {2, 2, 72, 2},
+                     {3, 0, 74, 1},
+                     {3, 1, 71, 1},
+                     {3, 2, 67, 1},
+                     {3, 3, 74, 1}},
             .lead = Lead::Marimba,
             .padLevel = 0.06f,
             .arpLevel = 0.12f,
@@ -606,11 +679,25 @@ Song WinSong() {
     // G major, bright: G, D/F#, Em, C.
     return {.name = "Win",
             .bpm = 120,
-            .chords = {{43, {55, 59, 62, 67}}, {42, {54, 57, 62, 66}}, {40, {55, 59, 64, 67}}, {48, {55, 60, 64, 67}}},
+            .chords = {{43, {55, 59, 62, 67}},
+                       {42, {54, 57, 62, 66}},
+                       {40, {55, 59, 64, 67}},
+                       {48, {55, 60, 64, 67}}},
             .rounds = 3,
-            .tune = {{0, 0, 74, 1}, {0, 1, 79, 1}, {0, 2, 83, 1.5}, {0, 3.5, 81, 0.5}, {1, 0, 81, 1}, {1, 1, 78, 1},
-                     {1, 2, 74, 2}, {2, 0, 76, 1}, {2, 1, 79, 1}, {2, 2, 83, 1}, {2, 3, 81, 1}, {3, 0, 79, 1.5},
-                     {3, 1.5, 76, 0.5}, {3, 2, 74, 2}},
+            .tune = {{0, 0, 74, 1},
+                     {0, 1, 79, 1},
+                     {0, 2, 83, 1.5},
+                     {0, 3.5, 81, 0.5},
+                     {1, 0, 81, 1},
+                     {1, 1, 78, 1},
+                     {1, 2, 74, 2},
+                     {2, 0, 76, 1},
+                     {2, 1, 79, 1},
+                     {2, 2, 83, 1},
+                     {2, 3, 81, 1},
+                     {3, 0, 79, 1.5},
+                     {3, 1.5, 76, 0.5},
+                     {3, 2, 74, 2}},
             .lead = Lead::Bell,
             .padLevel = 0.07f,
             .arpLevel = 0.09f,
@@ -647,6 +734,7 @@ std::vector<AudioAssistant::Sound> SoundBank::Effects() {
 
 std::vector<AudioAssistant::Sound> SoundBank::Tracks() {
     std::vector<AudioAssistant::Sound> tracks;
-    for (const Song& song : {MainSong(), FieldSong(), WinSong()}) tracks.push_back({song.name, {RenderSong(song)}});
+    for (const Song& song : {MainSong(), FieldSong(), WinSong()})
+        tracks.push_back({song.name, {RenderSong(song)}});
     return tracks;
 }

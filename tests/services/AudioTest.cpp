@@ -19,7 +19,7 @@ AudioClipPtr Clip(const std::string& name, float seconds) {
 
 // The smallest scene with sound: the settings record and the audio object with its two sources.
 class AudioTest : public EngineTest {
-protected:
+  protected:
     std::map<std::string, bool> stored;
     std::vector<std::pair<std::string, bool>> writes;
     NullAudioOutput& output = *NullAudioOutput::installed();
@@ -31,7 +31,9 @@ protected:
         audio->AddComponent<AudioSource>();
         return audio->AddComponent<AudioAssistant>(AudioAssistant::Options{
             .tracks = {{"Main", {Clip("main-theme", 20)}}, {"Field", {Clip("field-theme", 20)}}},
-            .sounds = {{"TouchTile", {Clip("tap", 0.2f)}}, {"UIButton", {Clip("click", 0.1f)}}, {"Empty", {}}},
+            .sounds = {{"TouchTile", {Clip("tap", 0.2f)}},
+                       {"UIButton", {Clip("click", 0.1f)}},
+                       {"Empty", {}}},
             .switches = {.GetBool =
                              [this](const std::string& key, bool fallback) {
                                  auto it = stored.find(key);
@@ -109,13 +111,14 @@ TEST_P(AudioSwitchTest, SwitchesAreReadAtStartAndWrittenBackWhenOn) {
     EXPECT_EQ(writes, GetParam().writtenAtStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredSwitches, AudioSwitchTest,
-                         testing::Values(
-                             // First run: nothing stored, both on, both written.
-                             SwitchCase{{}, true, true, {{"set_Music", true}, {"set_SFX", true}}},
-                             SwitchCase{{{"set_Music", false}, {"set_SFX", true}}, false, true, {{"set_SFX", true}}},
-                             SwitchCase{{{"set_Music", true}, {"set_SFX", false}}, true, false, {{"set_Music", true}}},
-                             SwitchCase{{{"set_Music", false}, {"set_SFX", false}}, false, false, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    StoredSwitches, AudioSwitchTest,
+    testing::Values(
+        // First run: nothing stored, both on, both written.
+        SwitchCase{{}, true, true, {{"set_Music", true}, {"set_SFX", true}}},
+        SwitchCase{{{"set_Music", false}, {"set_SFX", true}}, false, true, {{"set_SFX", true}}},
+        SwitchCase{{{"set_Music", true}, {"set_SFX", false}}, true, false, {{"set_Music", true}}},
+        SwitchCase{{{"set_Music", false}, {"set_SFX", false}}, false, false, {}}));
 
 TEST_F(AudioTest, ChangingASwitchStoresIt) {
     AudioAssistant* audio = Build();
@@ -189,7 +192,7 @@ TEST_F(AudioTest, UnknownOrEmptyTrackStopsTheMusic) {
     }
 }
 
-TEST_F(AudioTest, AQuickSecondChangeWinsOverTheFirst) {
+TEST_F(AudioTest, AQuickSecondChangeIsNotUndoneByTheFirst) {
     AudioAssistant* audio = Build();
     audio->PlayMusic("Main");
     run.RunFor(1);
@@ -198,7 +201,9 @@ TEST_F(AudioTest, AQuickSecondChangeWinsOverTheFirst) {
     audio->PlayMusic("Main");
     run.RunFor(1);
     EXPECT_FLOAT_EQ(Heard("main-theme"), ProjectParameters::main->music_volume_max);
-    EXPECT_FALSE(output.Sounding("field-theme"));
+    // The first change's fade does not come back to put its track on again.
+    EXPECT_EQ(output.StartedCount("field-theme"), 1);
+    EXPECT_EQ(output.StartedCount("main-theme"), 2);
 }
 
 TEST_F(AudioTest, StoppingDuringADipKeepsTheMusicStopped) {

@@ -19,9 +19,13 @@ void AudioOutput::Install(std::shared_ptr<AudioOutput> output) {
     Installed() = output ? std::move(output) : std::make_shared<NullAudioOutput>();
 }
 
-AudioOutput& AudioOutput::current() { return *Installed(); }
+AudioOutput& AudioOutput::current() {
+    return *Installed();
+}
 
-NullAudioOutput* NullAudioOutput::installed() { return dynamic_cast<NullAudioOutput*>(Installed().get()); }
+NullAudioOutput* NullAudioOutput::installed() {
+    return dynamic_cast<NullAudioOutput*>(Installed().get());
+}
 
 AudioOutput::Voice NullAudioOutput::Play(const AudioClipPtr& clip, float volume, bool loop) {
     if (!clip) return 0;
@@ -59,7 +63,8 @@ bool NullAudioOutput::IsPlaying(Voice voice) const {
 }
 
 int NullAudioOutput::StartedCount(const std::string& clip) const {
-    return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const Record& r) { return r.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(records.begin(), records.end(), [&](const Record& r) { return r.clip == clip; }));
 }
 
 const NullAudioOutput::Record* NullAudioOutput::Sounding(const std::string& clip) const {
@@ -68,7 +73,9 @@ const NullAudioOutput::Record* NullAudioOutput::Sounding(const std::string& clip
     return nullptr;
 }
 
-float AudioSource::Level(float scale) const { return muted ? 0.0f : std::clamp(sourceVolume * scale, 0.0f, 1.0f); }
+float AudioSource::Level(float scale) const {
+    return muted ? 0.0f : std::clamp(sourceVolume * scale, 0.0f, 1.0f);
+}
 
 void AudioSource::SetClip(AudioClipPtr newClip) {
     if (newClip == currentClip) return;
@@ -99,7 +106,8 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
 bool AudioSource::isPlaying() const {
     const AudioOutput& output = AudioOutput::current();
     if (clipVoice && output.IsPlaying(clipVoice)) return true;
-    return std::any_of(oneShots.begin(), oneShots.end(), [&](const OneShot& s) { return output.IsPlaying(s.voice); });
+    return std::any_of(oneShots.begin(), oneShots.end(),
+                       [&](const OneShot& s) { return output.IsPlaying(s.voice); });
 }
 
 void AudioSource::SetVolume(float value) {

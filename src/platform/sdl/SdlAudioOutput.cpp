@@ -11,7 +11,9 @@ constexpr int channelCount = 16;
 constexpr int loopChannels = 1;  // kept for the music, so effects never cut it off
 constexpr int deviceChannels = 2;
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 bool SdlAudioOutput::Install() {

@@ -10,7 +10,7 @@ struct Mix_Chunk;
 // Sound through SDL2_mixer. Clips become 16-bit chunks the first time they play; a looping voice
 // (the music) gets first pick of a channel that effects never take.
 class SdlAudioOutput : public AudioOutput {
-public:
+  public:
     // Opens the default device and installs the output; the window backend calls it once. On a
     // machine without a usable device the null output stays installed; then false.
     static bool Install();
@@ -21,7 +21,7 @@ public:
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
 
-private:
+  private:
     struct Chunk {
         AudioClipPtr clip;  // keeps the key alive as long as the chunk
         std::vector<int16_t> pcm;
