@@ -120,7 +120,7 @@ std::vector<float> Note(double frequency, const std::vector<Partial>& partials, 
         for (size_t k = 0; k < lanes && first + k < partials.size(); ++k) {
             const Partial& p = partials[first + k];
             const double f = frequency * p.ratio;
-            if (f >= rate * 0.45) continue;  // above what the ear and the rate allow
+            if (f >= 12000) continue;  // higher partials only make a sound shrill
             const double w = 2 * pi * f / rate;
             const double fall = env.decay > 0 ? std::exp(-p.decayScale / (env.decay * rate)) : 1.0;
             x[k] = p.level, c[k] = std::cos(w), s[k] = std::sin(w);
@@ -173,22 +173,25 @@ void Glide(Canvas& c, double start, double f0, double f1, int harmonics, float l
     }
 }
 
-// Noise through a resonant band-pass whose centre moves over time (state-variable filter).
-void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function<double(double)>& centre,
-               double q, float level, uint32_t seed) {
+// Noise through a resonant band-pass whose centre moves over time: two state-variable filters in a
+// row, so that little hiss is left outside the band.
+void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function<double(double)>& centre, double q,
+               float level, uint32_t seed) {
     Noise noise(seed);
     const size_t n = Samples(env.length()), at = Samples(start);
     const std::vector<float> shape = Shape(env);
-    double low = 0, band = 0, f = 0;
+    double low[2] = {}, band[2] = {}, f = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i % 32 == 0)
-            f = 2 *
-                std::sin(pi * std::min(centre(static_cast<double>(i) / static_cast<double>(n)), rate / 7) /
-                         rate);
-        const double high = noise.Next() - low - q * band;
-        band += f * high;
-        low += f * band;
-        c.Add(at + i, static_cast<float>(band * level * shape[i]));
+            f = 2 * std::sin(pi * std::min(centre(static_cast<double>(i) / static_cast<double>(n)), rate / 7) / rate);
+        double signal = noise.Next();
+        for (int stage = 0; stage < 2; ++stage) {
+            const double high = signal - low[stage] - q * band[stage];
+            band[stage] += f * high;
+            low[stage] += f * band[stage];
+            signal = band[stage];
+        }
+        c.Add(at + i, static_cast<float>(signal * level * shape[i]));
     }
 }
 
@@ -710,23 +713,23 @@ Song WinSong() {
 
 std::vector<AudioAssistant::Sound> SoundBank::Effects() {
     return {
-        One("UIButton", UIButton(), 0.5f),
+        One("UIButton", UIButton(), 0.4f),
         One("TouchTile", TouchTile(), 0.6f),
         One("RemoveTiles", RemoveTiles(), 0.7f),
         One("Shuffle", Shuffle(), 0.6f),
-        One("TimeWarrning", TimeWarning(), 0.6f),
+        One("TimeWarrning", TimeWarning(), 0.7f),
         One("YouWin", YouWin(), 0.8f),
-        One("YouWinVoice", YouWinVoice(), 0.7f),
+        One("YouWinVoice", YouWinVoice(), 0.55f),
         One("YouWinFire", YouWinFire(), 0.7f),
-        One("YouLose", YouLose(), 0.7f),
-        One("YouLoseVoice", YouLoseVoice(), 0.7f),
+        One("YouLose", YouLose(), 0.5f),
+        One("YouLoseVoice", YouLoseVoice(), 0.55f),
         One("GoldCoins", GoldCoins(), 0.6f),
         One("Buy", Buy(), 0.7f),
-        One("Stamp", Stamp(), 0.8f),
+        One("Stamp", Stamp(), 0.6f),
         One("RainbowHeartCreate", RainbowHeartCreate(), 0.7f),
         One("DailySpinBonus", DailySpinBonus(), 0.7f),
         One("MissionClear", MissionClear(), 0.7f),
-        One("Deco_cannon", DecoCannon(), 0.8f),
+        One("Deco_cannon", DecoCannon(), 0.65f),
         One("Deco_explosion", DecoExplosion(), 0.8f),
         One("Deco_end", DecoEnd(), 0.75f),
     };
