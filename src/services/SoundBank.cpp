@@ -407,7 +407,7 @@ Canvas Buy() {
     // A register's drawer click, then a two-note chime.
     Canvas c = Effect(0.65);
     NoiseBand(
-        c, 0, {.attack = 0.001, .hold = 0.01, .release = 0.03, .decay = 0.01}, [](double) { return 2500; },
+        c, 0, {.attack = 0.003, .hold = 0.01, .release = 0.03, .decay = 0.01}, [](double) { return 2500; },
         0.6, 1.2, 7);
     c.Add(0.05, Pluck(Midi(79), 0.15, 0.3), 0.7f);
     c.Add(0.16, Bell(Midi(86), 0.2, 0.48));
