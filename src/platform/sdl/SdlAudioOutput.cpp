@@ -7,12 +7,26 @@
 #include <cmath>
 
 namespace {
-constexpr int channelCount = 16;
 constexpr int loopChannels = 1;  // kept for the music, so effects never cut it off
 constexpr int deviceChannels = 2;
+// The longest ramp is 5 ms from silence to full; a stopped channel is halted once it is silent.
+constexpr float rampPerFrame = 1.0f / (0.005f * AudioClip::frequency);
+constexpr int haltAfterMs = 20;
 
-int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+// Runs on the mixer thread for every buffer of a channel: scales the samples by a level that moves
+// towards its target a little each frame.
+void ApplyGain(int, void* stream, int length, void* gainPointer) {
+    auto& gain = *static_cast<SdlAudioOutput::Gain*>(gainPointer);
+    const float target = gain.target.load(std::memory_order_relaxed);
+    auto* samples = static_cast<int16_t*>(stream);
+    const int frames = length / static_cast<int>(sizeof(int16_t) * deviceChannels);
+    for (int f = 0; f < frames; ++f) {
+        gain.current += std::clamp(target - gain.current, -rampPerFrame, rampPerFrame);
+        for (int c = 0; c < deviceChannels; ++c) {
+            int16_t& s = samples[f * deviceChannels + c];
+            s = static_cast<int16_t>(std::lround(s * gain.current));
+        }
+    }
 }
 }  // namespace
 
@@ -25,16 +39,14 @@ bool SdlAudioOutput::Install() {
     }
     Mix_AllocateChannels(channelCount);
     Mix_ReserveChannels(loopChannels);
-    std::shared_ptr<SdlAudioOutput> output(new SdlAudioOutput());
-    output->channelVoices.assign(channelCount, 0);
-    AudioOutput::Install(std::move(output));
+    AudioOutput::Install(std::shared_ptr<SdlAudioOutput>(new SdlAudioOutput()));
     return true;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
     Mix_HaltChannel(-1);
-    for (auto& [key, entry] : chunks) Mix_FreeChunk(entry.chunk);
     Mix_CloseAudio();
+    for (auto& [key, entry] : chunks) Mix_FreeChunk(entry.chunk);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -67,9 +79,18 @@ AudioOutput::Voice SdlAudioOutput::Play(const AudioClipPtr& clip, float volume, 
     const int channel = FreeChannel(loop);
     // With every channel busy the new effect is dropped rather than cutting one off.
     if (!chunk || channel < 0) return 0;
-    // The volume goes first, so the first mixed buffer is already at the right level.
-    Mix_Volume(channel, MixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+    // The channel is idle, so the mixer thread does not touch its level while we set it; the
+    // effect stays registered until the chunk ends or is halted. A voice rises from silence, which
+    // keeps a loop that starts mid-wave from clicking.
+    Gain& gain = gains[static_cast<size_t>(channel)];
+    gain.current = 0;
+    gain.target.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    if (!Mix_RegisterEffect(channel, ApplyGain, nullptr, &gain)) return 0;
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Mix_UnregisterAllEffects(channel);
+        return 0;
+    }
     const Voice voice = nextVoice++;
     channelVoices[static_cast<size_t>(channel)] = voice;
     return voice;
@@ -84,13 +105,15 @@ int SdlAudioOutput::ChannelOf(Voice voice) const {
 void SdlAudioOutput::Stop(Voice voice) {
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    // Ramped down to silence, then halted; the voice counts as stopped at once.
+    gains[static_cast<size_t>(channel)].target.store(0, std::memory_order_relaxed);
+    Mix_ExpireChannel(channel, haltAfterMs);
     channelVoices[static_cast<size_t>(channel)] = 0;
 }
 
 void SdlAudioOutput::SetVolume(Voice voice, float volume) {
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+    if (channel >= 0) gains[static_cast<size_t>(channel)].target.store(std::clamp(volume, 0.0f, 1.0f));
 }
 
 bool SdlAudioOutput::IsPlaying(Voice voice) const {

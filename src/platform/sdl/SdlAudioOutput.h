@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,7 +10,8 @@
 struct Mix_Chunk;
 
 // Sound through SDL2_mixer. Clips become 16-bit chunks the first time they play; a looping voice
-// (the music) gets first pick of a channel that effects never take.
+// (the music) gets first pick of a channel that effects never take. Volume changes, starts and
+// stops are ramped over a few milliseconds in the mixer, so none of them clicks.
 class SdlAudioOutput : public AudioOutput {
   public:
     // Opens the default device and installs the output; the window backend calls it once. On a
@@ -20,6 +23,14 @@ class SdlAudioOutput : public AudioOutput {
     void Stop(Voice voice) override;
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
+
+    static constexpr int channelCount = 16;
+
+    // A channel's level as the mixer thread applies it: it follows target sample by sample.
+    struct Gain {
+        std::atomic<float> target{0};
+        float current = 0;  // mixer thread only
+    };
 
   private:
     struct Chunk {
@@ -33,6 +44,7 @@ class SdlAudioOutput : public AudioOutput {
     int ChannelOf(Voice voice) const;
 
     std::map<const AudioClip*, Chunk> chunks;
-    std::vector<Voice> channelVoices;  // the voice last started on each channel
+    std::array<Voice, channelCount> channelVoices{};  // the voice last started on each channel
+    std::array<Gain, channelCount> gains;
     Voice nextVoice = 1;
 };
