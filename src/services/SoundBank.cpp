@@ -47,7 +47,8 @@ struct Envelope {
     double length() const { return attack + hold + release; }
 };
 
-// Half a cosine from 1 down to -1 over n samples, on a rotating phasor instead of a cos per sample.
+// Scales n samples by a raised-cosine rise (0 to 1) or fall (1 to 0), stepped on a rotating phasor
+// instead of a cos per sample.
 void RaisedCosine(float* out, size_t n, bool rising) {
     const double w = pi / static_cast<double>(std::max<size_t>(1, n));
     const double c = std::cos(w), s = std::sin(w);
@@ -175,15 +176,17 @@ void Glide(Canvas& c, double start, double f0, double f1, int harmonics, float l
 
 // Noise through a resonant band-pass whose centre moves over time: two state-variable filters in a
 // row, so that little hiss is left outside the band.
-void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function<double(double)>& centre, double q,
-               float level, uint32_t seed) {
+void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function<double(double)>& centre,
+               double q, float level, uint32_t seed) {
     Noise noise(seed);
     const size_t n = Samples(env.length()), at = Samples(start);
     const std::vector<float> shape = Shape(env);
     double low[2] = {}, band[2] = {}, f = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i % 32 == 0)
-            f = 2 * std::sin(pi * std::min(centre(static_cast<double>(i) / static_cast<double>(n)), rate / 7) / rate);
+            f = 2 *
+                std::sin(pi * std::min(centre(static_cast<double>(i) / static_cast<double>(n)), rate / 7) /
+                         rate);
         double signal = noise.Next();
         for (int stage = 0; stage < 2; ++stage) {
             const double high = signal - low[stage] - q * band[stage];

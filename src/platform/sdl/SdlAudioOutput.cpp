@@ -13,10 +13,11 @@ constexpr int deviceChannels = 2;
 constexpr float rampPerFrame = 1.0f / (0.005f * AudioClip::frequency);
 constexpr int haltAfterMs = 20;
 
-// Runs on the mixer thread for every buffer of a channel: scales the samples by a level that moves
-// towards its target a little each frame.
-void ApplyGain(int, void* stream, int length, void* gainPointer) {
-    auto& gain = *static_cast<SdlAudioOutput::Gain*>(gainPointer);
+}  // namespace
+
+// Scales the samples by a level that moves towards its target a little each frame.
+void SdlAudioOutput::ApplyGain(int, void* stream, int length, void* gainPointer) {
+    auto& gain = *static_cast<Gain*>(gainPointer);
     const float target = gain.target.load(std::memory_order_relaxed);
     auto* samples = static_cast<int16_t*>(stream);
     const int frames = length / static_cast<int>(sizeof(int16_t) * deviceChannels);
@@ -28,8 +29,6 @@ void ApplyGain(int, void* stream, int length, void* gainPointer) {
         }
     }
 }
-}  // namespace
-
 bool SdlAudioOutput::Install() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // No changes allowed: SDL converts to whatever the device wants, so our chunks always fit.

@@ -24,6 +24,7 @@ class SdlAudioOutput : public AudioOutput {
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
 
+  private:
     static constexpr int channelCount = 16;
 
     // A channel's level as the mixer thread applies it: it follows target sample by sample.
@@ -31,8 +32,6 @@ class SdlAudioOutput : public AudioOutput {
         std::atomic<float> target{0};
         float current = 0;  // mixer thread only
     };
-
-  private:
     struct Chunk {
         AudioClipPtr clip;  // keeps the key alive as long as the chunk
         std::vector<int16_t> pcm;
@@ -42,6 +41,8 @@ class SdlAudioOutput : public AudioOutput {
     Mix_Chunk* ChunkOf(const AudioClipPtr& clip);
     int FreeChannel(bool loop) const;
     int ChannelOf(Voice voice) const;
+    // Runs on the mixer thread for every buffer of a channel.
+    static void ApplyGain(int channel, void* stream, int length, void* gain);
 
     std::map<const AudioClip*, Chunk> chunks;
     std::array<Voice, channelCount> channelVoices{};  // the voice last started on each channel
