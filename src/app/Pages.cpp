@@ -25,8 +25,8 @@ UIAssistant::Page ScreenPage(const std::string& name, std::vector<CPanel*> panel
     return {name, std::move(panels), {}, std::move(soundtrack), true, 1};
 }
 
-UIAssistant::Page PopupPage(const std::string& name, CPanel* popup, float timeScale = 1) {
-    return {name, {popup}, screens, "-", true, timeScale};
+UIAssistant::Page PopupPage(const std::string& name, CPanel* popup, float timeScale = 1, std::string soundtrack = "-") {
+    return {name, {popup}, screens, std::move(soundtrack), true, timeScale};
 }
 
 void Back() { UIAssistant::main->ShowPreviousPage(); }
@@ -245,19 +245,19 @@ void BuildPages(UIAssistant& ui) {
         {"UnlockTile", "New tiles", "A new tile set is yours.", 1},
     };
     std::vector<UIAssistant::Page> pages = {
-        ScreenPage("TitleUI", {screens[0]}),
+        ScreenPage("TitleUI", {screens[0]}, "Main"),
         ScreenPage("Loading", {screens[1]}),
-        ScreenPage("MainUI", {mainUI}),
-        ScreenPage("LevelList", {mainUI}),
-        ScreenPage("Field", {field}),
-        ScreenPage("Tutorial", {tutorial}),
+        ScreenPage("MainUI", {mainUI}, "Main"),
+        ScreenPage("LevelList", {mainUI}, "Main"),
+        ScreenPage("Field", {field}, "Field"),
+        ScreenPage("Tutorial", {tutorial}, "Field"),
         ScreenPage("BurnLastMoves", {burn}),
     };
     std::vector<CPanel*> popupPanels;
     for (const PopupSpec& p : popups) {
         CPanel* panel = BuildPlaceholderPopup(root, p.page, p.title, p.message);
         popupPanels.push_back(panel);
-        pages.push_back(PopupPage(p.page, panel, p.timeScale));
+        pages.push_back(PopupPage(p.page, panel, p.timeScale, std::string(p.page) == "YouWin" ? "Win" : "-"));
     }
     // Both spellings of the in-game settings are asked for; they show one page.
     pages.push_back(PopupPage("SettingsInGame", popupPanels[3], 0));

@@ -1,10 +1,13 @@
 #include "app/Scene.h"
 
 #include "app/Pages.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "screens/UIAssistant.h"
+#include "services/AudioAssistant.h"
+#include "services/SoundBank.h"
 #include "utils/ContentAssistant.h"
 #include "utils/ProjectParameters.h"
 
@@ -31,8 +34,14 @@ void ShowPageWhenIdle(const std::string& page) { GameObject::Create("PageOpener"
 void BuildScene() {
     GameObject* root = GameObject::Create("Game");
     GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();
-    GameObject::Create("ContentAssistant", root)->AddComponent<ContentAssistant>(
-        std::vector<ContentAssistant::ContentAssistantItem>{});
+    GameObject::Create("ContentAssistant", root)
+        ->AddComponent<ContentAssistant>(std::vector<ContentAssistant::ContentAssistantItem>{});
+    // Music on the first source, effects on the second.
+    GameObject* audio = GameObject::Create("AudioAssistant", root);
+    audio->AddComponent<AudioSource>();
+    audio->AddComponent<AudioSource>();
+    audio->AddComponent<AudioAssistant>(AudioAssistant::Options{
+        .tracks = SoundBank::Tracks(), .sounds = SoundBank::Effects(), .switches = {}});
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
 

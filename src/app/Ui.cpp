@@ -1,5 +1,7 @@
 #include "app/Ui.h"
 
+#include "services/ButtonSound.h"
+
 namespace Ui {
 
 GameObject* Node(const std::string& name, GameObject* parent) {
@@ -48,6 +50,7 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     AddImage(o, Skin::ButtonFace(), style.face);
     auto* b = o->AddComponent<Button>();
     if (onClick) b->AddListener(std::move(onClick));
+    o->AddComponent<ButtonSound>();
     if (!label.empty()) {
         Text* t = Label(o, "Label", label, style.textSize, style.text, {0.5f, 0.5f}, {0, 6}, {size.x - 40, size.y - 30});
         t->shadowOffset = 4;
@@ -61,6 +64,7 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
     AddImage(o, Skin::Circle(), Color::white().WithAlpha(0.92f));
     auto* b = o->AddComponent<Button>();
     if (onClick) b->AddListener(std::move(onClick));
+    o->AddComponent<ButtonSound>();
     Icon(o, emoji, static_cast<int>(size * 0.55f), {0.5f, 0.5f}, {0, 0});
     return b;
 }

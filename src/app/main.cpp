@@ -11,7 +11,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/engine/Audio.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "utils/Utils.h"
 
 namespace {
@@ -30,6 +32,7 @@ int RunWindow(Engine& engine, const Options& options) {
         std::fprintf(stderr, "quorlin: %s\n", error.c_str());
         return 1;
     }
+    SdlAudioOutput::Install();  // stays silent when the machine has no sound device
     BuildScene();
     if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
     using Clock = std::chrono::steady_clock;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
@@ -25,6 +26,7 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 
 SdlApp::~SdlApp() {
     TextRenderer::Install(nullptr);  // its fonts go with SDL_ttf
+    AudioOutput::Install(nullptr);   // the sound device closes before SDL does
     for (auto& [key, cached] : textures) SDL_DestroyTexture(cached.texture);
     if (white) SDL_DestroyTexture(white);
     if (renderer) SDL_DestroyRenderer(renderer);
