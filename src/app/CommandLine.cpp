@@ -15,7 +15,8 @@ std::string UsageText() {
            "  --headless          run without a window, at a fixed 1/60 s per frame\n"
            "  --frames N          run N frames, then exit\n"
            "  --seed N            seed the random generator (repeatable deals)\n"
-           "  --data-dir DIR      keep the player's data and the cache in DIR\n";
+           "  --data-dir DIR      keep the player's data and the cache in DIR\n"
+           "  --dump-prefs        print the player's stored preferences as one JSON object\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,6 +54,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = number(o.seed);
         else if (arg == "--data-dir")
             ok = value(o.dataDir);
+        else if (arg == "--dump-prefs")
+            o.dumpPrefs = true;
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

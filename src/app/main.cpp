@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Preferences.h"
 #include "app/Scene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     Engine engine;
     Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
+    if (options.dumpPrefs) return DumpPrefs();
     if (options.seed) {
         Random::InitState(*options.seed);
         Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;
