@@ -114,6 +114,16 @@ bool ReplaceFile(const fs::path& file, const std::string& bytes, const std::func
     return true;
 }
 
+// Renames file to the first free name of file.unreadable, file.unreadable.2, ...; an earlier file set
+// aside may be the one a support case needs, so none is replaced.
+void SetAside(const fs::path& file) {
+    fs::path aside = fs::path(file) += EncryptedPrefsStore::UnreadableSuffix;
+    for (int n = 2; fs::exists(aside); ++n)
+        aside = (fs::path(file) += EncryptedPrefsStore::UnreadableSuffix) += "." + std::to_string(n);
+    std::error_code ignored;
+    fs::rename(file, aside, ignored);
+}
+
 }  // namespace
 
 std::optional<PrefsKey> PrefsKey::FromHex(std::string_view text) {
@@ -149,11 +159,11 @@ std::string PrefsKey::ToHex() const {
 
 EncryptedPrefsStore::EncryptedPrefsStore(EncryptedPrefsOptions options)
     : folder(std::move(options.folder)), key(std::move(options.key)) {
-    if (!key) {
-        if (auto text = ReadFile(folder / KeyFileName)) {
-            key = PrefsKey::FromHex(*text);
-            keyFileUnreadable = !key;
-        }
+    // A key file that exists but cannot be used is kept aside later, never replaced.
+    if (!key && fs::exists(folder / KeyFileName)) {
+        auto text = ReadFile(folder / KeyFileName);
+        if (text) key = PrefsKey::FromHex(*text);
+        keyFileUnreadable = !key;
     }
     if (Open(folder / FileName)) {
         openedFrom = Source::Current;
@@ -193,9 +203,8 @@ bool EncryptedPrefsStore::Open(const fs::path& file) {
 bool EncryptedPrefsStore::EnsureKey() {
     if (key) return true;
     const fs::path keyFile = folder / KeyFileName;
-    std::error_code ignored;
     if (keyFileUnreadable) {
-        fs::rename(keyFile, fs::path(keyFile) += UnreadableSuffix, ignored);
+        SetAside(keyFile);
         keyFileUnreadable = false;
     }
     PrefsKey fresh = PrefsKey::Generate();
@@ -208,10 +217,8 @@ bool EncryptedPrefsStore::EnsureKey() {
 }
 
 void EncryptedPrefsStore::SetAsideUnreadableFiles() {
-    std::error_code ignored;
     for (const char* name : {FileName, PreviousFileName})
-        if (fs::exists(folder / name))
-            fs::rename(folder / name, (folder / name) += UnreadableSuffix, ignored);
+        if (fs::exists(folder / name)) SetAside(folder / name);
     unreadableFilesPending = false;
 }
 

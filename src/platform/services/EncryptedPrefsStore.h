@@ -39,8 +39,8 @@ struct EncryptedPrefsOptions {
 // fresh random nonce per write) in one file of the data folder. A flush writes a temporary file,
 // syncs it and renames it over the store, keeping the generation before it as the previous file.
 // Opening takes the newest generation that authenticates; when none does, the store starts empty
-// and the unreadable files are moved aside at the first flush rather than overwritten, so a wrong
-// key or a damaged disk never costs the player a good generation.
+// and the unreadable files are moved aside (".unreadable", never replacing an earlier one) at the
+// first flush rather than overwritten, so a wrong key never costs the player a good generation.
 class EncryptedPrefsStore : public PreferenceStore {
   public:
     static constexpr const char* FileName = "prefs.bin";
