@@ -259,9 +259,18 @@ void EncryptedPrefsStore::Flush() {
     sodium_memzero(plain.data(), plain.size());
 
     const fs::path current = folder / FileName;
-    // Only a generation that opens is worth keeping; a damaged one is simply replaced.
+    const fs::path previous = folder / PreviousFileName;
+    // Only a generation that opens is worth keeping; a damaged one is simply replaced. A hard link
+    // keeps the current file in place until the new one replaces it; where the file system has no
+    // links, it moves, and for that moment the previous file covers a crash.
     auto keepPrevious = [&] {
-        if (currentIsGood) ::rename(current.c_str(), (folder / PreviousFileName).c_str());
+        if (!currentIsGood) return;
+        fs::path staged = fs::path(previous) += ".tmp";
+        ::unlink(staged.c_str());
+        if (::link(current.c_str(), staged.c_str()) == 0 && ::rename(staged.c_str(), previous.c_str()) == 0)
+            return;
+        ::unlink(staged.c_str());
+        ::rename(current.c_str(), previous.c_str());
     };
     if (ReplaceFile(current, bytes, keepPrevious)) currentIsGood = true;
 }
