@@ -6,7 +6,7 @@
 
 // Every test starts on a fresh engine, stepped headless at 1/60 s.
 class EngineTest : public testing::Test {
-  protected:
+protected:
     Engine engine;
     HeadlessRunner run{engine};
 };

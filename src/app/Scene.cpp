@@ -1,18 +1,15 @@
 #include "app/Scene.h"
 
-#include "app/Preferences.h"
 #include "platform/engine/GameObject.h"
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
-#include "profile/TarselPrefs.h"
 #include "utils/ContentAssistant.h"
 #include "utils/ProjectParameters.h"
 
 namespace {
 
-// The player's data: the store on the device, the profile and the lifetime counters.
+// The player's data: the profile and the lifetime counters, on whichever store TarselPrefs has.
 void BuildProfile(GameObject* root) {
-    TarselPrefs::Use(OpenPreferenceStore());
     GameObject::Create("ProfileAssistant", root)
         ->AddComponent<ProfileAssistant>(R"({"coins":200,"hint":3,"redo":3,"shuffle":3})");
     // The totals stop at their goals; far beyond what a player reaches.
@@ -34,7 +31,7 @@ void BuildProfile(GameObject* root) {
 void BuildScene() {
     GameObject* root = GameObject::Create("Game");
     GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();
-    GameObject::Create("ContentAssistant", root)
-        ->AddComponent<ContentAssistant>(std::vector<ContentAssistant::ContentAssistantItem>{});
+    GameObject::Create("ContentAssistant", root)->AddComponent<ContentAssistant>(
+        std::vector<ContentAssistant::ContentAssistantItem>{});
     BuildProfile(root);
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "profile/TarselPrefs.h"
 #include "utils/Utils.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
     if (options.dumpPrefs) return DumpPrefs();
+    TarselPrefs::Use(OpenPreferenceStore());  // the scene alone (as in tests) keeps a store in memory
     if (options.seed) {
         Random::InitState(*options.seed);
         Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;

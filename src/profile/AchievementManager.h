@@ -24,7 +24,7 @@ struct AchievementState {
 // Lifetime counters by name: purchases, plays, watched ads and the install time. One instance for
 // the life of the application; a later duplicate destroys its own object.
 class AchievementManager : public Component {
-  public:
+public:
     static AchievementManager* instance;
 
     static constexpr const char* AchivemetKey = "achivement_key";
@@ -60,11 +60,11 @@ class AchievementManager : public Component {
     // Writes every state under "achivement_key" and flushes the store.
     void SaveAchievementState();
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     int IndexOf(const std::string& Key) const;
     void AddAchievementProgress(int index, float Progress);
     void Unlock(int index);

@@ -7,7 +7,7 @@
 // Owns the live profile: reads it when created, merges the starting inventory at the profile
 // start and writes it after every page shown and every reward or purchase.
 class ProfileAssistant : public Component {
-  public:
+public:
     static ProfileAssistant* main;
 
     static constexpr const char* keyLastSave = "pf_last_save";
@@ -50,10 +50,10 @@ class ProfileAssistant : public Component {
     // Reloads the profile from the device and writes it back.
     void UnlockAllLevels();
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     Routine OnProfileStart();
 };

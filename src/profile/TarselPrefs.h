@@ -7,7 +7,7 @@
 // The typed gateway to the preference store; every stored value of the game passes through it as
 // text: ints in decimal, bools as "True" or "False", strings unchanged.
 class TarselPrefs {
-  public:
+public:
     // The store every call goes to; the scene installs the device's. Until then, and after every
     // engine reset, a fresh store in memory.
     static void Use(std::shared_ptr<PreferenceStore> store);

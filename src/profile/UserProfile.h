@@ -8,7 +8,7 @@
 // The player's saved state. One live instance, ProfileAssistant::main->local_profile; every
 // subsystem changes it in memory and ProfileAssistant writes it to the device.
 class UserProfile {
-  public:
+public:
     DateTime lastSave;      // the latest save; the next save stores it under "pf_last_save"
     int current_level = 1;  // the highest unlocked level, from 1
     int agree_terms_version = 0;
@@ -55,7 +55,7 @@ class UserProfile {
     // Two episodes of twenty levels per stage: levels 1 to 40 are stage 0.
     int CurrentStage() const { return (current_level - 1) / 40; }
 
-  private:
+private:
     static constexpr const char* theme_bg = "theme_bg";
     static constexpr const char* theme_tile = "theme_tile";
     bool HasTheme(const char* kind, const std::string& themeName) const;

@@ -6,7 +6,7 @@
 
 // Moves the profile between memory and the preference store.
 class UserProfileUtils {
-  public:
+public:
     // A profile built from the stored keys. Absent keys keep the new-profile values; so does a
     // field whose stored text does not parse, and the other fields are still read.
     static UserProfile ReadProfileFromDevice();

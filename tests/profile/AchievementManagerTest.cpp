@@ -10,7 +10,7 @@ namespace {
 using AM = AchievementManager;
 
 class AchievementManagerTest : public EngineTest {
-  protected:
+protected:
     std::shared_ptr<MemoryPrefsStore> store = std::make_shared<MemoryPrefsStore>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(
         DateTime(2026, 3, 1, 10, 0, 0, DateTimeKind::Local), TimeSpan::FromHours(2));

@@ -10,7 +10,7 @@
 namespace {
 
 class ProfileAssistantTest : public EngineTest {
-  protected:
+protected:
     std::shared_ptr<MemoryPrefsStore> store = std::make_shared<MemoryPrefsStore>();
     int firstLevelStarts = 0;
     int mapPopupStarts = 0;

@@ -64,7 +64,7 @@ TEST_F(UserProfileTest, AgreeTermsTakesTheAnnouncedVersion) {
 }
 
 class RewardTargetTest : public EngineTest {
-  protected:
+protected:
     ProjectParameters* parameters = GameObject::Create("p")->AddComponent<ProjectParameters>();
     UserProfile profile;
     void SetUp() override {

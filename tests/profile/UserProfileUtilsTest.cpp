@@ -9,7 +9,7 @@
 namespace {
 
 class UserProfileUtilsTest : public EngineTest {
-  protected:
+protected:
     std::shared_ptr<MemoryPrefsStore> store = std::make_shared<MemoryPrefsStore>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(
         DateTime(2026, 5, 1, 12, 0, 0, DateTimeKind::Local), TimeSpan::FromHours(9));
@@ -97,6 +97,31 @@ TEST_F(UserProfileUtilsTest, WritesCompactMapsAndTheIntsAndFlushes) {
     EXPECT_EQ(back.got_rewards, profile.got_rewards);
     EXPECT_EQ(back.deco_complete, profile.deco_complete);
     EXPECT_EQ(back.week_reward_count, 6);
+}
+
+// Writes in the order a reader of the store sees them, then one flush.
+class RecordingStore : public MemoryPrefsStore {
+public:
+    std::vector<std::string> order;
+    void Set(const std::string& key, const std::string& value) override {
+        order.push_back(key);
+        MemoryPrefsStore::Set(key, value);
+    }
+    void Flush() override { order.push_back("<flush>"); }
+};
+
+TEST_F(UserProfileUtilsTest, WriteOrder) {
+    auto recording = std::make_shared<RecordingStore>();
+    TarselPrefs::Use(recording);
+    UserProfile profile;
+    profile["coins"] = 1;
+    profile.SetStars(1, 3);
+    UserProfileUtils::WriteProfileOnDevice(profile);
+    EXPECT_EQ(recording->order,
+              (std::vector<std::string>{
+                  "pf_current_level", "pf_terms_gdpr", "pf_week_reward_count", "pf_user_gem", "pf_last_save",
+                  "pf_next_pause_time_ads", "pf_daily_reward", "pf_hourly_reward", "pf_week_reward_next_time",
+                  "pf_RateItTime", "pf_inventory", "pf_stars", "pf_deco_complete", "<flush>"}));
 }
 
 TEST_F(UserProfileUtilsTest, EmptyMapsLeaveTheStoredTextButDecoIsAlwaysWritten) {

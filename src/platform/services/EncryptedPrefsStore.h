@@ -8,7 +8,7 @@
 
 // The 256-bit key that seals the preference file.
 class PrefsKey {
-  public:
+public:
     static constexpr size_t Size = 32;
 
     // Exactly 64 hexadecimal digits, either case; white space around them is ignored (a key file
@@ -23,7 +23,7 @@ class PrefsKey {
     std::string ToHex() const;
     const unsigned char* data() const { return bytes.data(); }
 
-  private:
+private:
     PrefsKey() = default;
     std::array<unsigned char, Size> bytes{};
 };
@@ -42,7 +42,7 @@ struct EncryptedPrefsOptions {
 // and the unreadable files are moved aside (".unreadable", never replacing an earlier one) at the
 // first flush rather than overwritten, so a wrong key never costs the player a good generation.
 class EncryptedPrefsStore : public PreferenceStore {
-  public:
+public:
     static constexpr const char* FileName = "prefs.bin";
     static constexpr const char* PreviousFileName = "prefs.bin.prev";
     static constexpr const char* KeyFileName = "prefs.key";
@@ -66,7 +66,7 @@ class EncryptedPrefsStore : public PreferenceStore {
 
     Source source() const { return openedFrom; }
 
-  private:
+private:
     bool Open(const std::filesystem::path& file);
     bool EnsureKey();
     void SetAsideUnreadableFiles();

@@ -4,7 +4,7 @@
 // A preference store that lives only in memory: the double for tests, and what the game uses until
 // the real store is installed.
 class MemoryPrefsStore : public PreferenceStore {
-  public:
+public:
     void Set(const std::string& key, const std::string& value) override;
     std::string Get(const std::string& key, const std::string& defaultValue) const override;
     bool Has(const std::string& key) const override;
@@ -15,6 +15,6 @@ class MemoryPrefsStore : public PreferenceStore {
 
     int flushCount = 0;  // how often the game asked for its data to be made durable
 
-  private:
+private:
     std::map<std::string, std::string> entries;
 };

@@ -5,7 +5,7 @@
 // The player's stored preferences: text values by key, kept on the device. Changes live in memory
 // until Flush writes them out.
 class PreferenceStore {
-  public:
+public:
     virtual ~PreferenceStore() = default;
 
     virtual void Set(const std::string& key, const std::string& value) = 0;
