@@ -30,8 +30,9 @@ private:
 
 struct EncryptedPrefsOptions {
     std::filesystem::path folder;  // holds the store's files; must exist
-    // The key from the setting QUORLIN_PREFS_KEY. Without it the key lives in the folder's key file,
-    // created with owner-only permissions by the first flush.
+    // The key from the setting QUORLIN_PREFS_KEY, 64 hexadecimal digits (PrefsKey::FromHex). Without
+    // it the key lives in the folder's key file "prefs.key" (the same 64 digits and a newline),
+    // created with owner-only permissions (0600) by the first flush.
     std::optional<PrefsKey> key{};
 };
 
