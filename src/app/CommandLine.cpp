@@ -19,7 +19,8 @@ std::string UsageText() {
            "  --window WxH        size of the window (default 540x960)\n"
            "  --screenshot FILE   save what the window shows as PNG, then exit\n"
            "  --screenshot-frame N  the frame to save (default 60)\n"
-           "  --show-page NAME    open the named page once the game has started\n";
+           "  --show-page NAME    open the named page once the game has started\n"
+           "  --dump-prefs        print the player's stored preferences as one JSON object\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -72,6 +73,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = number(o.screenshotFrame);
         else if (arg == "--show-page")
             ok = value(o.showPage);
+        else if (arg == "--dump-prefs")
+            o.dumpPrefs = true;
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

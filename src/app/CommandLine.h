@@ -14,6 +14,7 @@ struct Options {
     std::string screenshot;     // write what the window shows at screenshotFrame, then exit
     int screenshotFrame = 60;
     std::string showPage;       // a page to open once the game has started (for screenshots)
+    bool dumpPrefs = false;     // print the player's stored preferences as JSON, then exit
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Preferences.h"
 #include "app/Scene.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioOutput.h"
+#include "profile/TarselPrefs.h"
 #include "utils/Utils.h"
 
 namespace {
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     Engine engine;
     Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
+    if (options.dumpPrefs) return DumpPrefs();
+    TarselPrefs::Use(OpenPreferenceStore());  // the scene alone (as in tests) keeps a store in memory
     if (options.seed) {
         Random::InitState(*options.seed);
         Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;
