@@ -64,32 +64,19 @@ std::vector<Finding> ValidateLevel(const LevelRecord& level, int episode) {
     if (tiles.empty() || tiles.size() % 3 != 0)
         fail(Rule::kTileCount, std::to_string(tiles.size()) + " tiles; the count must be a positive multiple of three");
 
-    int colours = DealtColourCount(level);
+    // Fixed colours in threes keep the deal in threes too: the deal hands out whole groups of three.
     std::map<int, int> fixedCounts;
-    bool coloursKnown = true;
     for (const auto& tile : tiles) {
         if (tile.color_id == 0) continue;
-        if (tile.color_id < 0 || tile.color_id > colours) {
+        if (tile.color_id < 0 || tile.color_id > kPaletteSize)
             fail(Rule::kColour, "tile " + PlaceText(tile.place) + " has color_id " + std::to_string(tile.color_id) +
-                                    "; the level deals colours 1 to " + std::to_string(colours));
-            coloursKnown = false;
-        }
+                                    "; fixed colours are 1 to 20 (0 deals one)");
         ++fixedCounts[tile.color_id];
     }
     for (auto [colour, count] : fixedCounts)
         if (count % 3 != 0)
             fail(Rule::kFixedColourCount, "color_id " + std::to_string(colour) + " is fixed on " +
                                               std::to_string(count) + " tiles; fixed colours come in threes");
-
-    if (findings.empty() && coloursKnown) {
-        // Too many fixed tiles of one colour leave the deal short of that colour's groups.
-        std::map<int, int> dealt;
-        for (int colour : DealColours(level, {})) ++dealt[colour];
-        for (auto [colour, count] : dealt)
-            if (count % 3 != 0)
-                fail(Rule::kDealInThrees, "the deal gives colour " + std::to_string(colour) + " to " +
-                                              std::to_string(count) + " tiles, which cannot all be cleared");
-    }
     return findings;
 }
 

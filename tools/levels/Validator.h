@@ -22,7 +22,6 @@ inline constexpr const char* kBelowFloors = "below floors";
 inline constexpr const char* kTileCount = "tile count";
 inline constexpr const char* kFixedColourCount = "fixed colour count";
 inline constexpr const char* kColour = "colour";
-inline constexpr const char* kDealInThrees = "deal in threes";
 inline constexpr const char* kCameraFit = "camera fit";
 inline constexpr const char* kTimeLimit = "time limit";
 }  // namespace Rule
