@@ -18,7 +18,8 @@ std::string Percent(double rate) {
 
 }  // namespace
 
-std::vector<LevelResult> MeasureLevels(const std::vector<EpisodeLevels>& episodes, const CheckOptions& options) {
+std::vector<LevelResult> MeasureLevels(const std::vector<EpisodeLevels>& episodes,
+                                       const CheckOptions& options) {
     std::vector<std::pair<int, const LevelRecord*>> work;
     for (const auto& episode : episodes)
         for (const auto& level : episode.levels) work.push_back({episode.episode, &level});
@@ -65,10 +66,11 @@ void PrintTable(std::ostream& out, const std::vector<LevelResult>& levels) {
     out << "level  ep  tiles floors board colours   win    time  tutorial\n";
     for (const auto& level : levels) {
         char line[160];
-        std::snprintf(line, sizeof line, "%5d %3d %6d %6d %2dx%-2d %7d %6s %5.0fs  %s\n", level.number, level.episode,
-                      level.tiles, level.floors, level.width, level.height, level.colours,
-                      Percent(level.rate.Rate()).c_str(), level.sessionSeconds,
-                      level.tutorial == TutorialType::NONE ? "" : Pellic::Utils::EnumName(level.tutorial).c_str());
+        std::snprintf(
+            line, sizeof line, "%5d %3d %6d %6d %2dx%-2d %7d %6s %5.0fs  %s\n", level.number, level.episode,
+            level.tiles, level.floors, level.width, level.height, level.colours,
+            Percent(level.rate.Rate()).c_str(), level.sessionSeconds,
+            level.tutorial == TutorialType::NONE ? "" : Pellic::Utils::EnumName(level.tutorial).c_str());
         out << line;
     }
 }
@@ -76,23 +78,19 @@ void PrintTable(std::ostream& out, const std::vector<LevelResult>& levels) {
 void PrintJson(std::ostream& out, const std::vector<LevelResult>& levels) {
     double sum = 0;
     for (const auto& level : levels) {
-        nlohmann::ordered_json line = {{"episode", level.episode},
-                                       {"level", level.number},
-                                       {"tiles", level.tiles},
-                                       {"floors", level.floors},
-                                       {"width", level.width},
-                                       {"height", level.height},
-                                       {"colours", level.colours},
-                                       {"tutorial", Pellic::Utils::EnumName(level.tutorial)},
-                                       {"plays", level.rate.plays},
-                                       {"wins", level.rate.wins},
-                                       {"win_rate", level.rate.Rate()},
-                                       {"session_seconds", level.sessionSeconds}};
+        nlohmann::ordered_json line = {
+            {"episode", level.episode},      {"level", level.number},
+            {"tiles", level.tiles},          {"floors", level.floors},
+            {"width", level.width},          {"height", level.height},
+            {"colours", level.colours},      {"tutorial", Pellic::Utils::EnumName(level.tutorial)},
+            {"plays", level.rate.plays},     {"wins", level.rate.wins},
+            {"win_rate", level.rate.Rate()}, {"session_seconds", level.sessionSeconds}};
         out << line.dump() << "\n";
         sum += level.rate.Rate();
     }
-    nlohmann::ordered_json summary = {{"levels", levels.size()},
-                                      {"mean_win_rate", levels.empty() ? 0.0 : sum / static_cast<double>(levels.size())}};
+    nlohmann::ordered_json summary = {
+        {"levels", levels.size()},
+        {"mean_win_rate", levels.empty() ? 0.0 : sum / static_cast<double>(levels.size())}};
     out << summary.dump() << "\n";
 }
 
@@ -115,10 +113,10 @@ void PrintSummary(std::ostream& out, const std::vector<LevelResult>& levels) {
             longest = std::max(longest, level.sessionSeconds);
         }
     }
-    out << levels.size() << " levels; lowest win rate of levels 1-10: " << Percent(firstTen) << "; below 60 %: "
-        << hard << " levels (" << hardInBand << " of them 30-60 %); lowest: level " << lowest->number << " at "
-        << Percent(lowest->rate.Rate()) << "; sessions (level 2 on, " << kSecondsPerTap << " s a tap): "
-        << shortest << "-" << longest << " s\n";
+    out << levels.size() << " levels, " << levels.front().rate.plays << " plays each; lowest win rate of levels 1-10: " << Percent(firstTen)
+        << "; below 60 %: " << hard << " levels (" << hardInBand << " of them 30-60 %); lowest: level "
+        << lowest->number << " at " << Percent(lowest->rate.Rate()) << "; sessions (level 2 on, "
+        << kSecondsPerTap << " s a tap): " << shortest << "-" << longest << " s\n";
 }
 
 std::string DifficultyChart(const std::vector<LevelResult>& levels) {
@@ -129,36 +127,44 @@ std::string DifficultyChart(const std::vector<LevelResult>& levels) {
     auto py = [&](double rate) { return top + plotH * (1 - rate); };
     char buffer[256];
     std::string svg;
-    std::snprintf(buffer, sizeof buffer,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"sans-serif\" "
-                  "font-size=\"12\">\n<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-                  width, height);
+    std::snprintf(
+        buffer, sizeof buffer,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" font-family=\"sans-serif\" "
+        "font-size=\"12\">\n<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
+        width, height);
     svg += buffer;
-    std::snprintf(buffer, sizeof buffer, "<text x=\"%d\" y=\"18\" font-size=\"14\">Win rate by level (simulated player, no boosters)</text>\n", left);
+    std::snprintf(
+        buffer, sizeof buffer,
+        "<text x=\"%d\" y=\"18\" font-size=\"14\">Win rate by level (simulated player, no boosters)</text>\n",
+        left);
     svg += buffer;
     // The bands: the hard levels' 30-60 %, and the floor at 10 %.
-    std::snprintf(buffer, sizeof buffer, "<rect x=\"%d\" y=\"%.1f\" width=\"%d\" height=\"%.1f\" fill=\"#fde2c8\"/>\n", left,
+    std::snprintf(buffer, sizeof buffer,
+                  "<rect x=\"%d\" y=\"%.1f\" width=\"%d\" height=\"%.1f\" fill=\"#fde2c8\"/>\n", left,
                   py(0.6), plotW, py(0.3) - py(0.6));
     svg += buffer;
     for (int tick = 0; tick <= 100; tick += 10) {
-        std::snprintf(buffer, sizeof buffer,
-                      "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"%s\"/><text x=\"%d\" y=\"%.1f\" "
-                      "text-anchor=\"end\">%d%%</text>\n",
-                      left, py(tick / 100.0), left + plotW, py(tick / 100.0), tick == 10 || tick == 95 ? "#c33" : "#ddd",
-                      left - 4, py(tick / 100.0) + 4, tick);
+        std::snprintf(
+            buffer, sizeof buffer,
+            "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"%s\"/><text x=\"%d\" y=\"%.1f\" "
+            "text-anchor=\"end\">%d%%</text>\n",
+            left, py(tick / 100.0), left + plotW, py(tick / 100.0),
+            tick == 10 || tick == 95 ? "#c33" : "#ddd", left - 4, py(tick / 100.0) + 4, tick);
         svg += buffer;
     }
-    std::snprintf(buffer, sizeof buffer, "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#c33\" stroke-dasharray=\"4 3\"/>\n",
-                  left, py(0.95), left + plotW, py(0.95));
+    std::snprintf(
+        buffer, sizeof buffer,
+        "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#c33\" stroke-dasharray=\"4 3\"/>\n",
+        left, py(0.95), left + plotW, py(0.95));
     svg += buffer;
     int step = last <= 100 ? 10 : last <= 400 ? 40 : 100;
     for (int level = step; level <= last; level += step) {
-        std::snprintf(buffer, sizeof buffer, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%d</text>\n", px(level),
-                      top + plotH + 16, level);
+        std::snprintf(buffer, sizeof buffer, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%d</text>\n",
+                      px(level), top + plotH + 16, level);
         svg += buffer;
     }
-    std::snprintf(buffer, sizeof buffer, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">level</text>\n", left + plotW / 2,
-                  height - 6);
+    std::snprintf(buffer, sizeof buffer, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">level</text>\n",
+                  left + plotW / 2, height - 6);
     svg += buffer;
     // A line through every level, and a dot coloured by how hard the level plays.
     std::string line = "<polyline fill=\"none\" stroke=\"#3a7bd5\" stroke-width=\"0.8\" points=\"";
@@ -170,8 +176,9 @@ std::string DifficultyChart(const std::vector<LevelResult>& levels) {
     for (const auto& level : levels) {
         double rate = level.rate.Rate();
         const char* colour = rate < 0.1 ? "#b00" : rate < 0.6 ? "#e67e22" : "#3a7bd5";
-        std::snprintf(buffer, sizeof buffer, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"%s\" stroke=\"none\"/>\n", px(level.number),
-                      py(rate), rate < 0.6 ? 2.5 : 1.2, colour);
+        std::snprintf(buffer, sizeof buffer,
+                      "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"%s\" stroke=\"none\"/>\n",
+                      px(level.number), py(rate), rate < 0.6 ? 2.5 : 1.2, colour);
         svg += buffer;
     }
     svg += "</svg>\n";

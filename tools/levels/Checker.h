@@ -30,14 +30,15 @@ struct CheckOptions {
 };
 
 struct CheckReport {
-    std::vector<Finding> findings;  // empty when every level keeps every rule
+    std::vector<Finding> findings;    // empty when every level keeps every rule
     std::vector<LevelResult> levels;  // by level number; empty when there are findings
 };
 
 CheckReport CheckFolder(const std::filesystem::path& folder, const CheckOptions& options);
 
 // Win rates of readable levels, measured in parallel, in the order given.
-std::vector<LevelResult> MeasureLevels(const std::vector<EpisodeLevels>& episodes, const CheckOptions& options);
+std::vector<LevelResult> MeasureLevels(const std::vector<EpisodeLevels>& episodes,
+                                       const CheckOptions& options);
 
 void PrintTable(std::ostream& out, const std::vector<LevelResult>& levels);
 // One JSON object per level and a closing summary object, one per line.

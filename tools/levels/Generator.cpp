@@ -33,7 +33,9 @@ LevelRecord MatchBasicLevel() {
     return level;
 }
 
-double Progress(int level) { return std::clamp((level - 1) / 999.0, 0.0, 1.0); }
+double Progress(int level) {
+    return std::clamp((level - 1) / 999.0, 0.0, 1.0);
+}
 
 struct Design {
     LevelRecord level;  // tiles and board, colour count still open
@@ -41,7 +43,9 @@ struct Design {
 };
 
 // The mirror image of column x on a floor: odd floors have one column fewer, half a cell on.
-int MirrorX(int x, int floor, int width) { return (floor % 2 == 0 ? width - 1 : width - 2) - x; }
+int MirrorX(int x, int floor, int width) {
+    return (floor % 2 == 0 ? width - 1 : width - 2) - x;
+}
 
 // Brings the tile count to a multiple of three by taking the top floor's centre tile or an outer
 // mirror pair away, so the picture stays symmetric.
@@ -65,7 +69,8 @@ bool MakeCountThrees(std::vector<std::vector<TilePlace>>& floors, int width) {
                 if (tiles[i].x * 2 < (f % 2 == 0 ? width - 1 : width - 2)) {
                     remove.push_back(i);
                     for (size_t j : paired)
-                        if (tiles[j].y == tiles[i].y && tiles[j].x == MirrorX(tiles[i].x, f, width)) remove.push_back(j);
+                        if (tiles[j].y == tiles[i].y && tiles[j].x == MirrorX(tiles[i].x, f, width))
+                            remove.push_back(j);
                 }
             }
             if (remove.size() != static_cast<size_t>(rest == 2 ? 2 : 4)) remove.clear();
@@ -99,7 +104,8 @@ std::optional<Design> DesignLayout(Rng& rng, int number, int floorsWanted, int m
     std::map<std::tuple<int, int, int>, bool> occupied;
     for (int f = 0; f < floors; ++f) {
         int shrink = stacking == Pyramid ? f : f % 2;  // always of the floor's parity, to stay centred
-        if (wideOddFloors) shrink = f % 2 == 0 ? std::max(2, shrink + (stacking == Pyramid ? 0 : 2)) : std::max(1, shrink);
+        if (wideOddFloors)
+            shrink = f % 2 == 0 ? std::max(2, shrink + (stacking == Pyramid ? 0 : 2)) : std::max(1, shrink);
         const int gridWidth = f % 2 == 0 ? width : width - 1;
         const int gridHeight = f % 2 == 0 ? height : height - 1;
         const int w = width - shrink, h = height - shrink;
@@ -116,7 +122,8 @@ std::optional<Design> DesignLayout(Rng& rng, int number, int floorsWanted, int m
                     int dx = f % 2 == 1 ? 0 : -1, dy = dx;
                     int support = 0;
                     for (int sx = 0; sx < 2; ++sx)
-                        for (int sy = 0; sy < 2; ++sy) support += occupied.count({f - 1, p.x + dx + sx, p.y + dy + sy}) ? 1 : 0;
+                        for (int sy = 0; sy < 2; ++sy)
+                            support += occupied.count({f - 1, p.x + dx + sx, p.y + dy + sy}) ? 1 : 0;
                     if (support < 2 && !(f >= 2 && occupied.count({f - 2, p.x, p.y}))) continue;
                 }
                 tiles[static_cast<size_t>(f)].push_back(p);
@@ -133,7 +140,8 @@ std::optional<Design> DesignLayout(Rng& rng, int number, int floorsWanted, int m
     design.level.height = height;
     design.level.floors = floors;
     for (auto& floor : tiles) {
-        std::sort(floor.begin(), floor.end(), [](auto& a, auto& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+        std::sort(floor.begin(), floor.end(),
+                  [](auto& a, auto& b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
         for (auto& p : floor) design.level.slots.push_back({p, 0});
     }
     int count = static_cast<int>(design.level.slots.size());
@@ -201,12 +209,14 @@ GeneratedLevel GenerateLevel(int number, const GeneratorOptions& options) {
     double closestDistance = 2;
     for (int attempt = 0; attempt < 40; ++attempt) {
         int floors = number <= 10 ? 1 + (number > 3 ? rng.Below(2) : 0)
-                                  : static_cast<int>(std::lround(1 + 6 * std::pow(g, 0.75))) + (rng.Chance(30) ? rng.Between(-1, 1) : 0);
+                                  : static_cast<int>(std::lround(1 + 6 * std::pow(g, 0.75))) +
+                                        (rng.Chance(30) ? rng.Between(-1, 1) : 0);
         floors = std::clamp(floors + (target.hard ? 1 : 0) + floorBias, 1, kMaxFloors);
         int minTiles = std::clamp(42 + static_cast<int>(24 * g) + sizeBias, 42, 114);
         int maxTiles = std::clamp(75 + static_cast<int>(45 * g) + sizeBias, minTiles + 6, 120);
         std::optional<Design> design;
-        for (int tries = 0; tries < 4000 && !design; ++tries) design = DesignLayout(rng, number, floors, minTiles, maxTiles);
+        for (int tries = 0; tries < 4000 && !design; ++tries)
+            design = DesignLayout(rng, number, floors, minTiles, maxTiles);
         if (!design) {
             floorBias += floors > 3 ? -1 : 1;
             continue;
@@ -241,10 +251,17 @@ GeneratedLevel GenerateLevel(int number, const GeneratorOptions& options) {
         result = *closest;
     }
     switch (number) {
-        case kRedoTutorialLevel: result.level.tutorial = TutorialType::BOOSTER_REDO; break;
-        case kHintTutorialLevel: result.level.tutorial = TutorialType::BOOSTER_HINT; break;
-        case kShuffleTutorialLevel: result.level.tutorial = TutorialType::BOOSTER_SHUFFLE; break;
-        default: break;
+        case kRedoTutorialLevel:
+            result.level.tutorial = TutorialType::BOOSTER_REDO;
+            break;
+        case kHintTutorialLevel:
+            result.level.tutorial = TutorialType::BOOSTER_HINT;
+            break;
+        case kShuffleTutorialLevel:
+            result.level.tutorial = TutorialType::BOOSTER_SHUFFLE;
+            break;
+        default:
+            break;
     }
     return result;
 }
@@ -306,21 +323,21 @@ std::string EpisodeText(int episode, int version, const std::vector<GeneratedLev
     for (const auto& generated : levels) {
         const auto& level = generated.level;
         if (level.number < first || level.number >= first + kLevelsPerEpisode) continue;
-        nlohmann::ordered_json header = {{"number", level.number},
-                                         {"width", level.width},
-                                         {"height", level.height},
-                                         {"floors", level.floors},
-                                         {"color_count", level.colorCount},
-                                         {"tutorial", Pellic::Utils::EnumName(level.tutorial)},
-                                         {"limittime", level.limittime}};
+        nlohmann::ordered_json header = {
+            {"number", level.number},          {"width", level.width},
+            {"height", level.height},          {"floors", level.floors},
+            {"color_count", level.colorCount}, {"tutorial", Pellic::Utils::EnumName(level.tutorial)},
+            {"limittime", level.limittime}};
         std::string head = header.dump();
         head.pop_back();
         text += (firstLevel ? "" : ",\n") + head + ", \"slot\": [\n";
         firstLevel = false;
         for (size_t i = 0; i < level.slots.size(); ++i) {
             const auto& tile = level.slots[i];
-            nlohmann::ordered_json entry = {
-                {"x", tile.place.x}, {"y", tile.place.y}, {"f", tile.place.floor}, {"color_id", tile.color_id}};
+            nlohmann::ordered_json entry = {{"x", tile.place.x},
+                                            {"y", tile.place.y},
+                                            {"f", tile.place.floor},
+                                            {"color_id", tile.color_id}};
             text += "  " + entry.dump() + (i + 1 < level.slots.size() ? ",\n" : "\n");
         }
         text += "]}";
@@ -329,14 +346,16 @@ std::string EpisodeText(int episode, int version, const std::vector<GeneratedLev
     return text;
 }
 
-void WriteEpisodes(const std::filesystem::path& folder, int episodes, const std::vector<GeneratedLevel>& levels) {
+void WriteEpisodes(const std::filesystem::path& folder, int episodes,
+                   const std::vector<GeneratedLevel>& levels) {
     std::filesystem::create_directories(folder);
     nlohmann::ordered_json versions = nlohmann::ordered_json::object();
     for (int episode = 1; episode <= episodes; ++episode) {
         versions[EpisodeKey(episode)] = 1;
         std::ofstream out(folder / (EpisodeKey(episode) + ".json"), std::ios::binary);
         out << EpisodeText(episode, 1, levels);
-        if (!out) throw std::runtime_error("cannot write " + (folder / (EpisodeKey(episode) + ".json")).string());
+        if (!out)
+            throw std::runtime_error("cannot write " + (folder / (EpisodeKey(episode) + ".json")).string());
     }
     std::ofstream out(folder / "ep_version.json", std::ios::binary);
     out << versions.dump(1) << "\n";

@@ -34,8 +34,8 @@ int TimeLimitFor(int tiles);
 
 struct GeneratedLevel {
     LevelRecord level;
-    WinRate rate;  // measured with the plays of the options
-    std::string design;  // what the layout is, for the log
+    WinRate rate;         // measured with the plays of the options
+    std::string design;   // what the layout is, for the log
     bool onCurve = true;  // false when no design met the level's band
 };
 
@@ -53,7 +53,8 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options);
 std::string EpisodeText(int episode, int version, const std::vector<GeneratedLevel>& levels);
 
 // Writes ep_version.json and ep_0001.json … into `folder` (version 1 for every episode).
-void WriteEpisodes(const std::filesystem::path& folder, int episodes, const std::vector<GeneratedLevel>& levels);
+void WriteEpisodes(const std::filesystem::path& folder, int episodes,
+                   const std::vector<GeneratedLevel>& levels);
 
 // Worker threads for the whole machine: the cores this process may run on.
 int AvailableCores();

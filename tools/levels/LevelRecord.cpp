@@ -9,8 +9,8 @@
 using nlohmann::json;
 
 std::string PlaceText(const TilePlace& place) {
-    return "(" + std::to_string(place.floor) + "," + std::to_string(place.x) + ", " + std::to_string(place.y) +
-           ")";
+    return "(" + std::to_string(place.floor) + "," + std::to_string(place.x) + ", " +
+           std::to_string(place.y) + ")";
 }
 
 std::optional<int> ReadInteger(const json& value) {
@@ -37,7 +37,9 @@ std::optional<int> ReadInteger(const json& value) {
 
 namespace {
 
-std::string ValueText(const json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string ValueText(const json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
 }  // namespace
 
@@ -59,9 +61,9 @@ LevelReading ReadLevelRecord(const json& record) {
         field = *n;
         return true;
     };
-    if (!integer("number", level.number) || !integer("width", level.width) || !integer("height", level.height) ||
-        !integer("floors", level.floors) || !integer("color_count", level.colorCount) ||
-        !integer("limittime", level.limittime))
+    if (!integer("number", level.number) || !integer("width", level.width) ||
+        !integer("height", level.height) || !integer("floors", level.floors) ||
+        !integer("color_count", level.colorCount) || !integer("limittime", level.limittime))
         return reading;
 
     if (auto it = record.find("tutorial"); it != record.end()) {
@@ -100,8 +102,8 @@ LevelReading ReadLevelRecord(const json& record) {
             if (auto found = entry.find("color_id"); found != entry.end()) {
                 auto n = ReadInteger(*found);
                 if (!n) {
-                    reading.error = "tile entry " + std::to_string(index) + ": \"color_id\" is not an integer: " +
-                                    found->dump();
+                    reading.error = "tile entry " + std::to_string(index) +
+                                    ": \"color_id\" is not an integer: " + found->dump();
                     return reading;
                 }
                 tile.color_id = *n;
@@ -121,11 +123,12 @@ LevelReading ReadLevelRecord(const json& record) {
 json WriteLevelRecord(const LevelRecord& level) {
     json slots = json::array();
     for (const auto& tile : level.slots)
-        slots.push_back({{"x", tile.place.x}, {"y", tile.place.y}, {"f", tile.place.floor}, {"color_id", tile.color_id}});
-    return {{"number", level.number},       {"width", level.width},
-            {"height", level.height},       {"floors", level.floors},
+        slots.push_back(
+            {{"x", tile.place.x}, {"y", tile.place.y}, {"f", tile.place.floor}, {"color_id", tile.color_id}});
+    return {{"number", level.number},          {"width", level.width},
+            {"height", level.height},          {"floors", level.floors},
             {"color_count", level.colorCount}, {"tutorial", Pellic::Utils::EnumName(level.tutorial)},
-            {"limittime", level.limittime}, {"slot", std::move(slots)}};
+            {"limittime", level.limittime},    {"slot", std::move(slots)}};
 }
 
 std::vector<TileRecord> FieldTiles(const LevelRecord& level) {

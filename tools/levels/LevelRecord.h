@@ -40,7 +40,8 @@ struct LevelRecord {
 struct LevelReading {
     std::optional<LevelRecord> level;  // empty when the record is unreadable
     std::string error;                 // why it is unreadable
-    std::vector<std::string> dropped;  // things the game drops without a word (skipped tiles, unknown tutorial)
+    std::vector<std::string>
+        dropped;  // things the game drops without a word (skipped tiles, unknown tutorial)
 };
 
 // Reads one level record (a parsed JSON value). Integers may be JSON numbers or strings of digits.

@@ -12,7 +12,8 @@ struct Mask {
     std::vector<uint8_t> cells;  // row by row from the bottom
 
     Mask() = default;
-    Mask(int width, int height) : width(width), height(height), cells(static_cast<size_t>(width * height), 0) {}
+    Mask(int width, int height)
+        : width(width), height(height), cells(static_cast<size_t>(width * height), 0) {}
     bool At(int x, int y) const {
         return x >= 0 && y >= 0 && x < width && y < height && cells[static_cast<size_t>(y * width + x)] != 0;
     }
@@ -21,8 +22,29 @@ struct Mask {
 };
 
 enum class Shape {
-    Block, Diamond, Disc, Ring, Target, Plus, Saltire, Hourglass, Heart, Stairs, Checker, Columns,
-    LetterA, LetterH, LetterI, LetterM, LetterO, LetterT, LetterU, LetterV, LetterW, LetterX, LetterY,
+    Block,
+    Diamond,
+    Disc,
+    Ring,
+    Target,
+    Plus,
+    Saltire,
+    Hourglass,
+    Heart,
+    Stairs,
+    Checker,
+    Columns,
+    LetterA,
+    LetterH,
+    LetterI,
+    LetterM,
+    LetterO,
+    LetterT,
+    LetterU,
+    LetterV,
+    LetterW,
+    LetterX,
+    LetterY,
 };
 inline constexpr int kShapeCount = static_cast<int>(Shape::LetterY) + 1;
 

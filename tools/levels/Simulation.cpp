@@ -6,11 +6,13 @@
 
 namespace {
 
-int Wrap(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
+int Wrap(int value, int modulus) {
+    return ((value % modulus) + modulus) % modulus;
+}
 
 // The engine's generator (xorshift128 with its seeding), so a shuffle here permutes as the game's does.
 class EngineGenerator {
-public:
+  public:
     explicit EngineGenerator(int seed) {
         s0 = static_cast<uint32_t>(seed);
         s1 = s0 * 1812433253u + 1;
@@ -27,20 +29,26 @@ public:
         return static_cast<int>(s3 % static_cast<uint32_t>(maxExclusive));
     }
 
-private:
+  private:
     uint32_t s0, s1, s2, s3;
 };
 
 using PlaceKey = std::tuple<int, int, int>;
-PlaceKey Key(const TilePlace& p) { return {p.floor, p.x, p.y}; }
+PlaceKey Key(const TilePlace& p) {
+    return {p.floor, p.x, p.y};
+}
 
 // The place diagonally above (floor + 1) on each side, in the order the cover rule walks them:
 // top-left, top-right, bottom-right, bottom-left. Odd floors sit half a cell up and right.
 std::array<TilePlace, 4> DiagonalsAbove(const TilePlace& p) {
     if (p.floor % 2 == 0)
-        return {{{p.floor + 1, p.x - 1, p.y}, {p.floor + 1, p.x, p.y}, {p.floor + 1, p.x, p.y - 1},
+        return {{{p.floor + 1, p.x - 1, p.y},
+                 {p.floor + 1, p.x, p.y},
+                 {p.floor + 1, p.x, p.y - 1},
                  {p.floor + 1, p.x - 1, p.y - 1}}};
-    return {{{p.floor + 1, p.x, p.y + 1}, {p.floor + 1, p.x + 1, p.y + 1}, {p.floor + 1, p.x + 1, p.y},
+    return {{{p.floor + 1, p.x, p.y + 1},
+             {p.floor + 1, p.x + 1, p.y + 1},
+             {p.floor + 1, p.x + 1, p.y},
              {p.floor + 1, p.x, p.y}}};
 }
 
@@ -49,7 +57,10 @@ std::array<TilePlace, 4> DiagonalsAbove(const TilePlace& p) {
 int DealtColourCount(const LevelRecord& level, std::span<const int> balance) {
     if (level.colorCount > 0) return level.colorCount;
     int tiles = static_cast<int>(FieldTiles(level).size());
-    int perColour = balance.empty() ? 0 : balance[static_cast<size_t>(Wrap(level.number - 1, static_cast<int>(balance.size())))];
+    int perColour =
+        balance.empty()
+            ? 0
+            : balance[static_cast<size_t>(Wrap(level.number - 1, static_cast<int>(balance.size())))];
     int n = perColour == 0 ? 0 : tiles / perColour;
     return std::clamp(n, 3, kPaletteSize);
 }
@@ -70,7 +81,8 @@ std::vector<int> DealColours(const LevelRecord& level, DealSeed seed, std::span<
     int d = seed.paletteOffset;
     std::vector<int> entries;
     entries.reserve(tiles.size());
-    for (size_t i = 0; i < tiles.size(); ++i) entries.push_back(d + static_cast<int>((i / 3) % static_cast<size_t>(n)));
+    for (size_t i = 0; i < tiles.size(); ++i)
+        entries.push_back(d + static_cast<int>((i / 3) % static_cast<size_t>(n)));
 
     std::vector<size_t> freeTiles;
     for (size_t i = 0; i < tiles.size(); ++i) {
@@ -119,7 +131,8 @@ BoardLayout::BoardLayout(const LevelRecord& level) {
         // rule looks no higher than the level's top floor.
         for (TilePlace above : DiagonalsAbove(p))
             for (; above.floor < level.floors; above.floor += 2) coverBy(tile, above);
-        for (TilePlace above{p.floor + 2, p.x, p.y}; above.floor < level.floors; above.floor += 2) coverBy(tile, above);
+        for (TilePlace above{p.floor + 2, p.x, p.y}; above.floor < level.floors; above.floor += 2)
+            coverBy(tile, above);
     }
 }
 
@@ -132,7 +145,8 @@ std::optional<int> BoardLayout::TileAt(const TilePlace& place) const {
 Simulation::Simulation(const BoardLayout& layout, std::vector<int> colours)
     : layout(&layout), colours(std::move(colours)), onBoard(static_cast<size_t>(layout.TileCount()), true) {
     covering.resize(static_cast<size_t>(layout.TileCount()));
-    for (int tile = 0; tile < layout.TileCount(); ++tile) covering[static_cast<size_t>(tile)] = layout.CovererCount(tile);
+    for (int tile = 0; tile < layout.TileCount(); ++tile)
+        covering[static_cast<size_t>(tile)] = layout.CovererCount(tile);
     boardCount = layout.TileCount();
     if (boardCount == 0) state = PlayState::Won;
 }

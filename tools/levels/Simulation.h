@@ -12,7 +12,7 @@
 
 // Tiles per colour by level, indexed by (level - 1) mod 30: the game's default balance table.
 inline constexpr std::array<int, 30> kLevelBalance = {9, 6, 6, 5, 4, 7, 9, 8, 12, 8, 10, 9, 10, 8, 8,
-                                                      7, 7, 8, 9, 5, 6, 7, 5, 6, 5, 9, 7, 7, 7, 6};
+                                                      7, 7, 8, 9, 5, 6, 7, 5, 6,  5, 9,  7, 7,  7, 6};
 inline constexpr int kPaletteSize = 20;
 inline constexpr int kTraySize = 7;
 inline constexpr int kMaxFloors = 7;
@@ -30,7 +30,8 @@ struct DealSeed {
 
 // Colours 0 to 19 for every board tile (see the numbering above), dealt as the game deals them:
 // groups of three cycling through the colours, fixed colours taken out, each floor's share shuffled.
-std::vector<int> DealColours(const LevelRecord& level, DealSeed seed, std::span<const int> balance = kLevelBalance);
+std::vector<int> DealColours(const LevelRecord& level, DealSeed seed,
+                             std::span<const int> balance = kLevelBalance);
 
 // The engine's shuffle: reseed its xorshift128 generator with `second`, then a Fisher-Yates pass
 // from the end over entries [start, end).
@@ -38,7 +39,7 @@ void EngineShuffle(std::vector<int>& list, int start, int end, int second);
 
 // Which tiles cover which: the board's fixed structure, built once per level.
 class BoardLayout {
-public:
+  public:
     explicit BoardLayout(const LevelRecord& level);
 
     int TileCount() const { return static_cast<int>(places.size()); }
@@ -49,7 +50,7 @@ public:
     // How many tiles cover `tile` on a full board.
     int CovererCount(int tile) const { return coverers[static_cast<size_t>(tile)]; }
 
-private:
+  private:
     std::vector<TilePlace> places;
     std::vector<std::vector<int>> covered;
     std::vector<int> coverers;
@@ -59,7 +60,7 @@ enum class PlayState { Playing, Won, Lost, Stuck };
 
 struct TapResult {
     bool accepted = false;
-    int trayIndex = -1;  // where the tile went in the tray
+    int trayIndex = -1;    // where the tile went in the tray
     bool cleared = false;  // three of its colour cleared on landing
     PlayState state = PlayState::Playing;
 };
@@ -67,7 +68,7 @@ struct TapResult {
 // One play of a level. A tap lands at once: the tile goes into the tray right after the last tile
 // of its colour, three of a colour clear, and a full tray without a clear loses.
 class Simulation {
-public:
+  public:
     // `colours` has one colour per tile of `layout`; the layout must outlive the simulation.
     Simulation(const BoardLayout& layout, std::vector<int> colours);
 
@@ -75,7 +76,9 @@ public:
     int Colour(int tile) const { return colours[static_cast<size_t>(tile)]; }
     bool OnBoard(int tile) const { return onBoard[static_cast<size_t>(tile)]; }
     // On the board and covered by nothing: the tile can be tapped.
-    bool IsFree(int tile) const { return onBoard[static_cast<size_t>(tile)] && covering[static_cast<size_t>(tile)] == 0; }
+    bool IsFree(int tile) const {
+        return onBoard[static_cast<size_t>(tile)] && covering[static_cast<size_t>(tile)] == 0;
+    }
     // How many tiles would become free if `tile` left the board.
     int WouldFree(int tile) const;
     int BoardCount() const { return boardCount; }
@@ -87,7 +90,7 @@ public:
     // A refused tap (covered, gone, play over) changes nothing.
     TapResult Tap(int tile);
 
-private:
+  private:
     const BoardLayout* layout;
     std::vector<int> colours;
     std::vector<bool> onBoard;

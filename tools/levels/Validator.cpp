@@ -36,9 +36,11 @@ std::vector<Finding> ValidateLevel(const LevelRecord& level, int episode) {
     if (level.floors < 1 || level.floors > kMaxFloors)
         fail(Rule::kFloors, "floors is " + std::to_string(level.floors) + "; a level has 1 to 7 floors");
     if (level.width < 1 || level.height < 1)
-        fail(Rule::kBoardSize, "the board is " + std::to_string(level.width) + " by " + std::to_string(level.height));
+        fail(Rule::kBoardSize,
+             "the board is " + std::to_string(level.width) + " by " + std::to_string(level.height));
     if (level.limittime < 1)
-        fail(Rule::kTimeLimit, "limittime is " + std::to_string(level.limittime) + "; the time bar needs at least 1 s");
+        fail(Rule::kTimeLimit,
+             "limittime is " + std::to_string(level.limittime) + "; the time bar needs at least 1 s");
 
     std::set<std::tuple<int, int, int>> taken;
     for (const auto& tile : level.slots) {
@@ -46,8 +48,9 @@ std::vector<Finding> ValidateLevel(const LevelRecord& level, int episode) {
         if (!taken.insert({p.floor, p.x, p.y}).second)
             fail(Rule::kOnePerPlace, "two tiles at " + PlaceText(p) + "; the game shows only the first");
         if (p.x < 0 || p.x >= level.width || p.y < 0 || p.y >= level.height)
-            fail(Rule::kInsideBoard, "tile " + PlaceText(p) + " lies outside the " + std::to_string(level.width) +
-                                         " by " + std::to_string(level.height) + " board");
+            fail(Rule::kInsideBoard, "tile " + PlaceText(p) + " lies outside the " +
+                                         std::to_string(level.width) + " by " + std::to_string(level.height) +
+                                         " board");
         if (p.floor < 0 || p.floor >= level.floors)
             fail(Rule::kBelowFloors,
                  "tile " + PlaceText(p) + " is not below floors " + std::to_string(level.floors));
@@ -55,21 +58,25 @@ std::vector<Finding> ValidateLevel(const LevelRecord& level, int episode) {
         int shift = p.floor % 2 != 0 ? 1 : 0;
         int left = 2 * p.x + shift, bottom = 2 * p.y + shift;
         if (left < level.width - kCameraCells || left + 2 > level.width + kCameraCells)
-            fail(Rule::kCameraFit, "tile " + PlaceText(p) + " lies beyond the 9 cells the camera shows across");
+            fail(Rule::kCameraFit,
+                 "tile " + PlaceText(p) + " lies beyond the 9 cells the camera shows across");
         if (bottom < level.height - kCameraCells || bottom + 2 > level.height + kCameraCells)
-            fail(Rule::kCameraFit, "tile " + PlaceText(p) + " lies beyond the 9 cells the camera shows up and down");
+            fail(Rule::kCameraFit,
+                 "tile " + PlaceText(p) + " lies beyond the 9 cells the camera shows up and down");
     }
 
     auto tiles = FieldTiles(level);
     if (tiles.empty() || tiles.size() % 3 != 0)
-        fail(Rule::kTileCount, std::to_string(tiles.size()) + " tiles; the count must be a positive multiple of three");
+        fail(Rule::kTileCount,
+             std::to_string(tiles.size()) + " tiles; the count must be a positive multiple of three");
 
     // Fixed colours in threes keep the deal in threes too: the deal hands out whole groups of three.
     std::map<int, int> fixedCounts;
     for (const auto& tile : tiles) {
         if (tile.color_id == 0) continue;
         if (tile.color_id < 0 || tile.color_id > kPaletteSize)
-            fail(Rule::kColour, "tile " + PlaceText(tile.place) + " has color_id " + std::to_string(tile.color_id) +
+            fail(Rule::kColour, "tile " + PlaceText(tile.place) + " has color_id " +
+                                    std::to_string(tile.color_id) +
                                     "; fixed colours are 1 to 20 (0 deals one)");
         ++fixedCounts[tile.color_id];
     }
@@ -96,8 +103,9 @@ EpisodeLevels ValidateEpisode(const std::string& text, int episode, std::optiona
         return result;
     }
     if (reading.version && listedVersion && *reading.version != *listedVersion)
-        fail(0, Rule::kEpisodeVersion, "\"version\" is " + std::to_string(*reading.version) +
-                                           " but ep_version.json lists " + std::to_string(*listedVersion));
+        fail(0, Rule::kEpisodeVersion,
+             "\"version\" is " + std::to_string(*reading.version) + " but ep_version.json lists " +
+                 std::to_string(*listedVersion));
 
     const int first = kLevelsPerEpisode * (episode - 1) + 1;
     std::set<int> numbers;
@@ -113,9 +121,9 @@ EpisodeLevels ValidateEpisode(const std::string& text, int episode, std::optiona
         for (const auto& dropped : level.dropped)
             fail(number, dropped.starts_with("tutorial") ? Rule::kTutorial : Rule::kTileEntry, dropped);
         if (number < first || number >= first + kLevelsPerEpisode)
-            fail(number, Rule::kNumbering, "episode " + std::to_string(episode) + " holds levels " +
-                                               std::to_string(first) + " to " +
-                                               std::to_string(first + kLevelsPerEpisode - 1));
+            fail(number, Rule::kNumbering,
+                 "episode " + std::to_string(episode) + " holds levels " + std::to_string(first) + " to " +
+                     std::to_string(first + kLevelsPerEpisode - 1));
         else if (!numbers.insert(number).second)
             fail(number, Rule::kNumbering, "the number is used twice; the game keeps the first");
         auto problems = ValidateLevel(*level.level, episode);
@@ -124,7 +132,8 @@ EpisodeLevels ValidateEpisode(const std::string& text, int episode, std::optiona
         ++index;
     }
     for (int number = first; number < first + kLevelsPerEpisode; ++number)
-        if (!numbers.contains(number)) fail(number, Rule::kNumbering, "the level is missing from the episode");
+        if (!numbers.contains(number))
+            fail(number, Rule::kNumbering, "the level is missing from the episode");
     return result;
 }
 
@@ -148,8 +157,9 @@ FolderCheck ValidateFolder(const std::filesystem::path& folder) {
                 std::smatch match;
                 auto version = ReadInteger(value);
                 if (!std::regex_match(name, match, key) || !version)
-                    fail(0, Rule::kVersionList, "ep_version.json: entry \"" + name + "\": " + value.dump() +
-                                                    " is not an episode key with an integer version");
+                    fail(0, Rule::kVersionList,
+                         "ep_version.json: entry \"" + name + "\": " + value.dump() +
+                             " is not an episode key with an integer version");
                 else
                     listed[std::stoi(match[1].str())] = *version;
             }
@@ -165,12 +175,14 @@ FolderCheck ValidateFolder(const std::filesystem::path& folder) {
         if (std::regex_match(name, match, file)) present.insert(std::stoi(match[1].str()));
     }
     if (error) fail(0, Rule::kEpisodeFile, "cannot list " + folder.string() + ": " + error.message());
-    if (present.empty()) fail(0, Rule::kEpisodeFile, "no episode files (ep_0001.json …) in " + folder.string());
+    if (present.empty())
+        fail(0, Rule::kEpisodeFile, "no episode files (ep_0001.json …) in " + folder.string());
 
     int expected = 1;
     for (int episode : present) {
         for (; expected < episode; ++expected)
-            fail(expected, Rule::kEpisodeFile, "the episode is missing; the levels after it would be out of reach");
+            fail(expected, Rule::kEpisodeFile,
+                 "the episode is missing; the levels after it would be out of reach");
         expected = episode + 1;
         std::optional<int> version;
         if (auto it = listed.find(episode); it != listed.end())

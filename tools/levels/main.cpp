@@ -54,7 +54,8 @@ struct Arguments {
         int value = 0;
         auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
         if (error != std::errc{} || end != text->data() + text->size() || value < minimum)
-            throw UsageError(flag + " needs a whole number of at least " + std::to_string(minimum) + ", not \"" + *text + "\"");
+            throw UsageError(flag + " needs a whole number of at least " + std::to_string(minimum) +
+                             ", not \"" + *text + "\"");
         return value;
     }
 };
@@ -106,7 +107,8 @@ std::function<void(int, int)> ProgressLine(const char* what) {
 
 int Generate(const Arguments& arguments) {
     const std::string* out = arguments.Find("--out");
-    if (!out || !arguments.positional.empty()) throw UsageError("generate needs --out DIR and no other arguments");
+    if (!out || !arguments.positional.empty())
+        throw UsageError("generate needs --out DIR and no other arguments");
     GeneratorOptions options;
     options.episodes = arguments.Integer("--episodes", 50, 1);
     options.seed = static_cast<uint64_t>(arguments.Integer("--seed", 1, 0));
@@ -118,11 +120,11 @@ int Generate(const Arguments& arguments) {
     for (const auto& level : levels)
         if (!level.onCurve) {
             ++offCurve;
-            std::fprintf(stderr, "level %d: no design met its band; closest win rate %.1f%% (%s)\n", level.level.number,
-                         level.rate.Rate() * 100, level.design.c_str());
+            std::fprintf(stderr, "level %d: no design met its band; closest win rate %.1f%% (%s)\n",
+                         level.level.number, level.rate.Rate() * 100, level.design.c_str());
         }
-    std::printf("wrote %d episodes (%zu levels) to %s; %d levels off the curve\n", options.episodes, levels.size(),
-                out->c_str(), offCurve);
+    std::printf("wrote %d episodes (%zu levels) to %s; %d levels off the curve\n", options.episodes,
+                levels.size(), out->c_str(), offCurve);
     return 0;
 }
 
@@ -133,7 +135,8 @@ int Check(const Arguments& arguments) {
     options.progress = ProgressLine("playing");
     auto report = CheckFolder(arguments.positional[0], options);
     if (!report.findings.empty()) {
-        for (const auto& finding : report.findings) std::fprintf(stderr, "%s\n", FindingText(finding).c_str());
+        for (const auto& finding : report.findings)
+            std::fprintf(stderr, "%s\n", FindingText(finding).c_str());
         std::fprintf(stderr, "%zu problems in %s: the content is invalid\n", report.findings.size(),
                      arguments.positional[0].c_str());
         return 1;
@@ -144,19 +147,22 @@ int Check(const Arguments& arguments) {
         PrintTable(std::cout, report.levels);
         PrintSummary(std::cout, report.levels);
     }
-    if (const std::string* chart = arguments.Find("--chart")) WriteWhole(*chart, DifficultyChart(report.levels));
+    if (const std::string* chart = arguments.Find("--chart"))
+        WriteWhole(*chart, DifficultyChart(report.levels));
     return 0;
 }
 
 int Convert(const Arguments& arguments, bool pack) {
-    if (arguments.positional.size() != 1) throw UsageError(std::string(pack ? "pack" : "unpack") + " needs exactly one file");
+    if (arguments.positional.size() != 1)
+        throw UsageError(std::string(pack ? "pack" : "unpack") + " needs exactly one file");
     std::string text = ReadWhole(arguments.positional[0]);
     std::string result;
     if (pack) {
         result = CompressString(text);
     } else {
         auto unzipped = UnzipString(text);
-        if (!unzipped) throw std::runtime_error(arguments.positional[0] + " is not compressed text (not Base64)");
+        if (!unzipped)
+            throw std::runtime_error(arguments.positional[0] + " is not compressed text (not Base64)");
         result = std::move(*unzipped);
     }
     if (const std::string* out = arguments.Find("--out"))
@@ -175,7 +181,8 @@ int main(int argc, char** argv) {
             std::cout << kHelp;
             return 0;
         }
-        if (command == "generate") return Generate(Parse(argc, argv, 2, {"--episodes", "--seed", "--out", "--plays"}, {}));
+        if (command == "generate")
+            return Generate(Parse(argc, argv, 2, {"--episodes", "--seed", "--out", "--plays"}, {}));
         if (command == "check") return Check(Parse(argc, argv, 2, {"--plays", "--chart"}, {"--json"}));
         if (command == "pack" || command == "unpack")
             return Convert(Parse(argc, argv, 2, {"--out"}, {}), command == "pack");

@@ -11,15 +11,17 @@ namespace {
 // Base64 of a stated length followed by a bzip2 stream of `text`.
 std::string Packed(int32_t statedLength, const std::string& text) {
     std::vector<char> bytes(4 + text.size() + text.size() / 100 + 601);
-    for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(statedLength) >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<size_t>(i)] =
+            static_cast<char>((static_cast<uint32_t>(statedLength) >> (8 * i)) & 0xff);
     unsigned int length = static_cast<unsigned int>(bytes.size() - 4);
     EXPECT_EQ(BZ2_bzBuffToBuffCompress(bytes.data() + 4, &length, const_cast<char*>(text.data()),
                                        static_cast<unsigned int>(text.size()), 9, 0, 0),
               BZ_OK);
     bytes.resize(4 + length);
     std::string encoded(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<unsigned char*>(bytes.data()),
+                      bytes.size(), sodium_base64_VARIANT_ORIGINAL);
     encoded.pop_back();
     return encoded;
 }

@@ -37,7 +37,8 @@ TEST(GeneratorTest, GeneratedLevelsKeepTheRulesAndTeachWhereTheyShould) {
         if (level.number <= 10) {
             EXPECT_GE(MeasureWinRate(level, 60).Rate(), 0.95) << "level " << level.number;
         }
-        EXPECT_GE(level.limittime, static_cast<int>(FieldTiles(level).size() * kSecondsPerTap)) << level.number;
+        EXPECT_GE(level.limittime, static_cast<int>(FieldTiles(level).size() * kSecondsPerTap))
+            << level.number;
     }
     EXPECT_EQ(tutorials, (std::set<std::pair<int, TutorialType>>{{1, TutorialType::MATCH_BASIC},
                                                                  {3, TutorialType::BOOSTER_REDO},

@@ -54,7 +54,8 @@ TEST(DealTest, ColourCountComesFromTheBalanceTable) {
 
 TEST(DealTest, EachFloorShufflesOnlyItsOwnShareAndFixedColoursAreTakenOut) {
     // Floor 0: six free tiles; floor 1: two free and one fixed tile of colour 3 (record 3 = d+2).
-    LevelRecord level = LevelOf({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {1, 0, 0}, {1, 1, 0}}, 2, 3);
+    LevelRecord level = LevelOf(
+        {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {1, 0, 0}, {1, 1, 0}}, 2, 3);
     level.slots.push_back({{1, 0, 1}, 3});
     for (int second : {0, 17, 59}) {
         auto colours = DealColours(level, {19, second});
@@ -94,8 +95,8 @@ TEST(CoverTest, DiagonalAndStraightColumnsCover) {
         TilePlace above;
         bool covers;
     } cases[] = {
-        {{1, 1, 2}, true},  {{1, 2, 2}, true},  {{1, 1, 1}, true},  {{1, 2, 1}, true}, {{2, 2, 2}, true},
-        {{3, 1, 1}, true},  {{1, 3, 2}, false}, {{2, 3, 2}, false}, {{1, 2, 3}, false},
+        {{1, 1, 2}, true}, {{1, 2, 2}, true},  {{1, 1, 1}, true},  {{1, 2, 1}, true},  {{2, 2, 2}, true},
+        {{3, 1, 1}, true}, {{1, 3, 2}, false}, {{2, 3, 2}, false}, {{1, 2, 3}, false},
     };
     for (auto c : cases) {
         LevelRecord level = LevelOf({{0, 2, 2}, c.above}, 4);
@@ -163,7 +164,8 @@ TEST(TrayTest, AnEmptyBoardAndTrayWins) {
     BoardLayout layout(LevelOf({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}}, 3));
     Simulation play(layout, {0, 0, 0, 1, 1, 1});
     int taps = 0;
-    for (Rng rng(3); play.State() == PlayState::Playing && taps < 10; ++taps) play.Tap(ChooseSensibleTap(play, rng));
+    for (Rng rng(3); play.State() == PlayState::Playing && taps < 10; ++taps)
+        play.Tap(ChooseSensibleTap(play, rng));
     EXPECT_EQ(play.State(), PlayState::Won);
     EXPECT_EQ(taps, 6);
     EXPECT_TRUE(play.Tray().empty());
