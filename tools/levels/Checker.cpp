@@ -113,10 +113,11 @@ void PrintSummary(std::ostream& out, const std::vector<LevelResult>& levels) {
             longest = std::max(longest, level.sessionSeconds);
         }
     }
-    out << levels.size() << " levels, " << levels.front().rate.plays << " plays each; lowest win rate of levels 1-10: " << Percent(firstTen)
-        << "; below 60 %: " << hard << " levels (" << hardInBand << " of them 30-60 %); lowest: level "
-        << lowest->number << " at " << Percent(lowest->rate.Rate()) << "; sessions (level 2 on, "
-        << kSecondsPerTap << " s a tap): " << shortest << "-" << longest << " s\n";
+    out << levels.size() << " levels, " << levels.front().rate.plays
+        << " plays each; lowest win rate of levels 1-10: " << Percent(firstTen) << "; below 60 %: " << hard
+        << " levels (" << hardInBand << " of them 30-60 %); lowest: level " << lowest->number << " at "
+        << Percent(lowest->rate.Rate()) << "; sessions (level 2 on, " << kSecondsPerTap
+        << " s a tap): " << shortest << "-" << longest << " s\n";
 }
 
 std::string DifficultyChart(const std::vector<LevelResult>& levels) {

@@ -323,23 +323,15 @@ std::string EpisodeText(int episode, int version, const std::vector<GeneratedLev
     for (const auto& generated : levels) {
         const auto& level = generated.level;
         if (level.number < first || level.number >= first + kLevelsPerEpisode) continue;
-        nlohmann::ordered_json header = {
-            {"number", level.number},          {"width", level.width},
-            {"height", level.height},          {"floors", level.floors},
-            {"color_count", level.colorCount}, {"tutorial", Pellic::Utils::EnumName(level.tutorial)},
-            {"limittime", level.limittime}};
-        std::string head = header.dump();
+        nlohmann::ordered_json record = WriteLevelRecord(generated.level);
+        nlohmann::ordered_json slots = std::move(record["slot"]);
+        record.erase("slot");
+        std::string head = record.dump();
         head.pop_back();
         text += (firstLevel ? "" : ",\n") + head + ", \"slot\": [\n";
         firstLevel = false;
-        for (size_t i = 0; i < level.slots.size(); ++i) {
-            const auto& tile = level.slots[i];
-            nlohmann::ordered_json entry = {{"x", tile.place.x},
-                                            {"y", tile.place.y},
-                                            {"f", tile.place.floor},
-                                            {"color_id", tile.color_id}};
-            text += "  " + entry.dump() + (i + 1 < level.slots.size() ? ",\n" : "\n");
-        }
+        for (size_t i = 0; i < slots.size(); ++i)
+            text += "  " + slots[i].dump() + (i + 1 < slots.size() ? ",\n" : "\n");
         text += "]}";
     }
     text += "\n]}\n";

@@ -120,8 +120,8 @@ LevelReading ReadLevelRecord(const json& record) {
     return reading;
 }
 
-json WriteLevelRecord(const LevelRecord& level) {
-    json slots = json::array();
+nlohmann::ordered_json WriteLevelRecord(const LevelRecord& level) {
+    nlohmann::ordered_json slots = nlohmann::ordered_json::array();
     for (const auto& tile : level.slots)
         slots.push_back(
             {{"x", tile.place.x}, {"y", tile.place.y}, {"f", tile.place.floor}, {"color_id", tile.color_id}});

@@ -47,8 +47,8 @@ struct LevelReading {
 // Reads one level record (a parsed JSON value). Integers may be JSON numbers or strings of digits.
 LevelReading ReadLevelRecord(const nlohmann::json& record);
 
-// The record of a level, with the keys the game reads.
-nlohmann::json WriteLevelRecord(const LevelRecord& level);
+// The record of a level, with the keys the game reads, "slot" last.
+nlohmann::ordered_json WriteLevelRecord(const LevelRecord& level);
 
 // The tiles the board is built from: the first tile at each place, in record order.
 std::vector<TileRecord> FieldTiles(const LevelRecord& level);

@@ -22,16 +22,11 @@ int ChooseSensibleTap(const Simulation& play, Rng& rng) {
     return best;
 }
 
-PlayOutcome PlayOnce(const BoardLayout& layout, const LevelRecord& level, DealSeed deal, Rng& rng) {
+PlayState PlayOnce(const BoardLayout& layout, const LevelRecord& level, DealSeed deal, Rng& rng) {
     Simulation play(layout, DealColours(level, deal));
-    PlayOutcome outcome;
-    while (play.State() == PlayState::Playing) {
-        int tile = ChooseSensibleTap(play, rng);
-        if (tile < 0 || !play.Tap(tile).accepted) break;
-        ++outcome.taps;
-    }
-    outcome.state = play.State();
-    return outcome;
+    while (play.State() == PlayState::Playing)
+        if (!play.Tap(ChooseSensibleTap(play, rng)).accepted) break;
+    return play.State();
 }
 
 WinRate MeasureWinRate(const LevelRecord& level, int plays) {
@@ -40,7 +35,7 @@ WinRate MeasureWinRate(const LevelRecord& level, int plays) {
     for (int k = 0; k < plays; ++k) {
         Rng rng(MixSeed(static_cast<uint64_t>(level.number), static_cast<uint64_t>(k)));
         DealSeed deal{rng.Below(kPaletteSize), k % 60};
-        if (PlayOnce(layout, level, deal, rng).state == PlayState::Won) ++rate.wins;
+        if (PlayOnce(layout, level, deal, rng) == PlayState::Won) ++rate.wins;
         ++rate.plays;
     }
     return rate;

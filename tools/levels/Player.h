@@ -9,13 +9,8 @@
 // -1 when no tile can be tapped.
 int ChooseSensibleTap(const Simulation& play, Rng& rng);
 
-struct PlayOutcome {
-    PlayState state = PlayState::Playing;
-    int taps = 0;
-};
-
-// One play without boosters, from the deal to a win, loss or stuck tray.
-PlayOutcome PlayOnce(const BoardLayout& layout, const LevelRecord& level, DealSeed deal, Rng& rng);
+// One play without boosters, from the deal to a win, loss or stuck tray; returns how it ended.
+PlayState PlayOnce(const BoardLayout& layout, const LevelRecord& level, DealSeed deal, Rng& rng);
 
 struct WinRate {
     int plays = 0;

@@ -126,6 +126,10 @@ TEST(CoverTest, RemovingTheLastCoveringTileFreesTheTileBeneath) {
     EXPECT_TRUE(play.Tap(2).accepted);
     EXPECT_TRUE(play.IsFree(0));
     EXPECT_FALSE(play.Tap(2).accepted);  // already in the tray
+    EXPECT_FALSE(play.OnBoard(2));
+    EXPECT_EQ(play.BoardCount(), 1);
+    EXPECT_EQ(layout.TileAt({1, 2, 2}), 2);
+    EXPECT_EQ(layout.TileAt({2, 2, 2}), std::nullopt);
 }
 
 TEST(TrayTest, TilesGatherByColourClearInThreesAndSevenLose) {
