@@ -125,13 +125,18 @@ BoardLayout::BoardLayout(const LevelRecord& level) {
             ++coverers[static_cast<size_t>(tile)];
         }
     };
+    // The rule looks no higher than the level's top floor; above the highest tile there is nothing.
+    int limit = 0;
+    for (const auto& p : places) limit = std::max(limit, p.floor);
+    limit = std::min(limit, level.floors);
     for (int tile = 0; tile < TileCount(); ++tile) {
         const TilePlace& p = places[static_cast<size_t>(tile)];
-        // Diagonal columns from the floor above, then the straight column from two floors up; the
-        // rule looks no higher than the level's top floor.
+        if (p.floor >= limit) continue;
+        // Diagonal columns from the floor above, then the straight column from two floors up.
         for (TilePlace above : DiagonalsAbove(p))
-            for (; above.floor < level.floors; above.floor += 2) coverBy(tile, above);
-        for (TilePlace above{p.floor + 2, p.x, p.y}; above.floor < level.floors; above.floor += 2)
+            for (; above.floor <= limit && above.floor < level.floors; above.floor += 2) coverBy(tile, above);
+        for (TilePlace above{p.floor + 2, p.x, p.y}; above.floor <= limit && above.floor < level.floors;
+             above.floor += 2)
             coverBy(tile, above);
     }
 }

@@ -40,6 +40,7 @@ void EngineShuffle(std::vector<int>& list, int start, int end, int second);
 // Which tiles cover which: the board's fixed structure, built once per level.
 class BoardLayout {
   public:
+    // For levels whose places keep the rules (floors up to 7, places on the board).
     explicit BoardLayout(const LevelRecord& level);
 
     int TileCount() const { return static_cast<int>(places.size()); }

@@ -55,8 +55,8 @@ std::vector<Finding> ValidateLevel(const LevelRecord& level, int episode) {
             fail(Rule::kBelowFloors,
                  "tile " + PlaceText(p) + " is not below floors " + std::to_string(level.floors));
         // In half cells: the camera shows 9 cells around the board's centre, odd floors sit half a cell on.
-        int shift = p.floor % 2 != 0 ? 1 : 0;
-        int left = 2 * p.x + shift, bottom = 2 * p.y + shift;
+        const long long shift = p.floor % 2 != 0 ? 1 : 0;
+        const long long left = 2LL * p.x + shift, bottom = 2LL * p.y + shift;
         if (left < level.width - kCameraCells || left + 2 > level.width + kCameraCells)
             fail(Rule::kCameraFit,
                  "tile " + PlaceText(p) + " lies beyond the 9 cells the camera shows across");
