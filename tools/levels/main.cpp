@@ -1,4 +1,6 @@
 // quorlin-levels: generates, checks, packs and unpacks the game's episode files.
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -93,15 +95,16 @@ void WriteWhole(const std::string& path, const std::string& text) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-// "\r12/1000 levels" on stderr, at most once per percent.
+// Progress on stderr: one line kept up to date on a terminal, a line every tenth in a log.
 std::function<void(int, int)> ProgressLine(const char* what) {
     auto last = std::make_shared<int>(-1);
-    return [what, last](int done, int total) {
-        int percent = total == 0 ? 100 : done * 100 / total;
-        if (percent == *last && done != total) return;
-        *last = percent;
-        std::fprintf(stderr, "\r%s %d/%d levels", what, done, total);
-        if (done == total) std::fprintf(stderr, "\n");
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    return [what, last, terminal](int done, int total) {
+        int step = total == 0 ? 100 : done * (terminal ? 100 : 10) / total;
+        if (step == *last && done != total) return;
+        *last = step;
+        std::fprintf(stderr, terminal ? "\r%s %d/%d levels" : "%s %d/%d levels\n", what, done, total);
+        if (terminal && done == total) std::fprintf(stderr, "\n");
     };
 }
 
