@@ -15,7 +15,10 @@ std::string UsageText() {
            "  --headless          run without a window, at a fixed 1/60 s per frame\n"
            "  --frames N          run N frames, then exit\n"
            "  --seed N            seed the random generator (repeatable deals)\n"
-           "  --data-dir DIR      keep the player's data and the cache in DIR\n";
+           "  --data-dir DIR      keep the player's data and the cache in DIR\n"
+           "  --content-url URL   content server for episode updates (or QUORLIN_CONTENT_URL)\n"
+           "  --gateway-url URL   server gateway, ending in /prod/ (or QUORLIN_GATEWAY_URL)\n"
+           "  --api-key-file FILE the gateway's API key (or QUORLIN_API_KEY)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,6 +56,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = number(o.seed);
         else if (arg == "--data-dir")
             ok = value(o.dataDir);
+        else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file")
+            ok = value(arg == "--content-url" ? o.contentUrl : arg == "--gateway-url" ? o.gatewayUrl : o.apiKeyFile);
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

@@ -10,6 +10,7 @@ struct Options {
     std::optional<int> frames;  // run this many frames, then exit
     std::optional<int> seed;    // seeds the engine's generator and fixes the shuffle's clock second
     std::string dataDir;        // persistent data and cache; XDG folders when empty
+    std::string contentUrl, gatewayUrl, apiKeyFile;  // server settings; see app/Settings.h
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Scene.h"
+#include "app/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    SettingsResult settings = LoadSettings(options, ProcessEnvironment, ConfigFolder());
+    if (!settings.error.empty()) {
+        std::fprintf(stderr, "quorlin: %s\n", settings.error.c_str());
+        return 2;
+    }
+
     Engine engine;
     Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
@@ -29,7 +36,7 @@ int main(int argc, char** argv) {
         Random::InitState(*options.seed);
         Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;
     }
-    BuildScene();
+    BuildScene(settings.settings);
 
     HeadlessRunner runner(engine);
     runner.RunFrames(options.frames.value_or(60));
