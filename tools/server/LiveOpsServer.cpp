@@ -107,6 +107,8 @@ LiveOpsServer::~LiveOpsServer() { Stop(); }
 
 void LiveOpsServer::Route() {
     server->set_payload_max_length(maxBodyBytes);
+    // Idle connections are held only briefly, so a stop does not wait long for them.
+    server->set_keep_alive_timeout(1);
 
     // Digits only in the name, so a request can never reach outside the content folder.
     server->Get(R"(/games/quorlin/episode/(ep_[0-9]{4,9}_v[0-9]{2,9}\.ep))",
