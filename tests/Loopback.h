@@ -72,6 +72,7 @@ public:
     httplib::Server server;
     int port = 0;
     void Start() {
+        server.set_keep_alive_max_count(1);  // one request per connection: a stop never waits on idle ones
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
