@@ -33,7 +33,8 @@ inline bool RunUntil(HeadlessRunner& run, const std::function<bool()>& condition
 // Sends through the game's client and steps frames until the answer is there.
 inline HttpResponse Fetch(HeadlessRunner& run, HttpRequest request) {
     std::optional<HttpResponse> answer;
-    HttpRequestHandle pending = Http::client().Send(std::move(request), [&](const HttpResponse& r) { answer = r; });
+    HttpRequestHandle pending =
+        Http::client().Send(std::move(request), [&](const HttpResponse& r) { answer = r; });
     if (!RunUntil(run, [&] { return answer.has_value(); })) return {.error = "the test gave up waiting"};
     return *answer;
 }
@@ -41,7 +42,7 @@ inline HttpResponse Fetch(HeadlessRunner& run, HttpRequest request) {
 // A socket that listens on 127.0.0.1 and never answers: connections are taken by the kernel's
 // queue and then wait forever.
 class SilentServer {
-public:
+  public:
     SilentServer() {
         fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -56,7 +57,7 @@ public:
     ~SilentServer() { close(fd); }
     int port = 0;
 
-private:
+  private:
     int fd = -1;
 };
 
@@ -68,7 +69,7 @@ inline int ClosedPort() {
 
 // An httplib server on its own thread, with routes set by the test.
 class TestServer {
-public:
+  public:
     httplib::Server server;
     int port = 0;
     void Start() {
@@ -81,9 +82,11 @@ public:
         server.stop();
         if (thread.joinable()) thread.join();
     }
-    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string url(const std::string& path = "/") const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
 
-private:
+  private:
     std::thread thread;
 };
 

@@ -57,7 +57,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "--data-dir")
             ok = value(o.dataDir);
         else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file")
-            ok = value(arg == "--content-url" ? o.contentUrl : arg == "--gateway-url" ? o.gatewayUrl : o.apiKeyFile);
+            ok = value(arg == "--content-url"   ? o.contentUrl
+                       : arg == "--gateway-url" ? o.gatewayUrl
+                                                : o.apiKeyFile);
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

@@ -11,6 +11,6 @@ void BuildScene(const Settings& settings) {
     GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();
     GameObject::Create("ContentAssistant", root)->AddComponent<ContentAssistant>(
         std::vector<ContentAssistant::ContentAssistantItem>{});
-    GameObject::Create("ServerAssistant", root)->AddComponent<ServerAssistant>(
-        ServerAssistant::Options{.gatewayUrl = settings.gatewayUrl, .apiKey = settings.apiKey});
+    ServerAssistant::Options gateway{.gatewayUrl = settings.gatewayUrl, .apiKey = settings.apiKey};
+    GameObject::Create("ServerAssistant", root)->AddComponent<ServerAssistant>(gateway);
 }

@@ -69,8 +69,9 @@ std::string CompressionHelper::ZipString(const std::string& text) {
     std::vector<unsigned char> bytes(lengthBytes + compressedLength);
     auto n = static_cast<std::uint32_t>(text.size());
     for (std::size_t i = 0; i < lengthBytes; ++i) bytes[i] = static_cast<unsigned char>(n >> (8 * i));
-    int rc = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(bytes.data() + lengthBytes), &compressedLength,
-                                      const_cast<char*>(text.data()), static_cast<unsigned>(text.size()), 9, 0, 0);
+    int rc =
+        BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(bytes.data() + lengthBytes), &compressedLength,
+                                 const_cast<char*>(text.data()), static_cast<unsigned>(text.size()), 9, 0, 0);
     if (rc != BZ_OK) throw std::runtime_error("bzip2: compression failed");
     bytes.resize(lengthBytes + compressedLength);
 

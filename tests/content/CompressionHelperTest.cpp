@@ -28,12 +28,13 @@ std::string Base64(const std::vector<unsigned char>& bytes) {
 // A valid "abc" stream behind a length chosen by the test.
 std::string WithLength(std::int32_t length) {
     std::vector<unsigned char> bytes(4);
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(length) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(length) >> (8 * i));
     std::string abc = abcLength3;
     size_t decodedLength = 0;
     std::vector<unsigned char> decoded(abc.size());
-    sodium_base642bin(decoded.data(), decoded.size(), abc.data(), abc.size(), nullptr, &decodedLength, nullptr,
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_base642bin(decoded.data(), decoded.size(), abc.data(), abc.size(), nullptr, &decodedLength,
+                      nullptr, sodium_base64_VARIANT_ORIGINAL);
     bytes.insert(bytes.end(), decoded.begin() + 4, decoded.begin() + static_cast<long>(decodedLength));
     return Base64(bytes);
 }
@@ -46,7 +47,9 @@ TEST(CompressionHelperTest, TextsThatAreNotBase64ComeBackAsNone) {
 TEST(CompressionHelperTest, ReadsTheBzip2ToolsStream) {
     EXPECT_EQ(CompressionHelper::UnzipString(abcLength3), "abc");
     // Line breaks such as an editor adds do not matter.
-    EXPECT_EQ(CompressionHelper::UnzipString(abcLength3.substr(0, 20) + "\n" + abcLength3.substr(20) + "\r\n"), "abc");
+    EXPECT_EQ(
+        CompressionHelper::UnzipString(abcLength3.substr(0, 20) + "\n" + abcLength3.substr(20) + "\r\n"),
+        "abc");
 }
 
 TEST(CompressionHelperTest, TheDeclaredLengthDecidesTheSize) {
@@ -70,7 +73,8 @@ TEST(CompressionHelperTest, UnreadableBase64IsAnError) {
         {"bytes that are not bzip2", Base64({3, 0, 0, 0, 'n', 'o', 't', ' ', 'b', 'z', 'i', 'p'})},
         {"a stream cut short", abcLength3.substr(0, 36)},
         {"a negative length", WithLength(-1)},
-        {"a length over the cap", WithLength(static_cast<std::int32_t>(CompressionHelper::maxTextLength + 1))},
+        {"a length over the cap",
+         WithLength(static_cast<std::int32_t>(CompressionHelper::maxTextLength + 1))},
         {"the largest length", WithLength(INT32_MAX)},
     };
     for (const Case& c : cases) EXPECT_THROW(CompressionHelper::UnzipString(c.text), UnzipError) << c.what;
@@ -78,7 +82,8 @@ TEST(CompressionHelperTest, UnreadableBase64IsAnError) {
 
 TEST(CompressionHelperTest, LengthAtTheCapIsAccepted) {
     // A stream shorter than the length leaves zeros: this allocates the full 16 MiB once.
-    auto text = CompressionHelper::UnzipString(WithLength(static_cast<std::int32_t>(CompressionHelper::maxTextLength)));
+    auto text = CompressionHelper::UnzipString(
+        WithLength(static_cast<std::int32_t>(CompressionHelper::maxTextLength)));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->size(), CompressionHelper::maxTextLength);
     EXPECT_EQ(text->substr(0, 4), std::string("abc\0", 4));

@@ -23,7 +23,7 @@ struct Outcome {
 };
 
 class ServerAssistantTest : public EngineTest {
-protected:
+  protected:
     ProjectParameters* parameters = nullptr;
     Outcome outcome;
 
@@ -35,7 +35,8 @@ protected:
 
     ServerAssistant* Assistant(const std::string& gatewayUrl, const std::string& apiKey = key) {
         return GameObject::Create("ServerAssistant")
-            ->AddComponent<ServerAssistant>(ServerAssistant::Options{.gatewayUrl = gatewayUrl, .apiKey = apiKey});
+            ->AddComponent<ServerAssistant>(
+                ServerAssistant::Options{.gatewayUrl = gatewayUrl, .apiKey = apiKey});
     }
     ServerAssistant::InvokeCallback Record() {
         return [this](const std::string& error, const std::string& data) {
@@ -54,14 +55,15 @@ protected:
 
 // A live-ops server with one version record for this game on this platform.
 class WithLiveOpsServer : public ServerAssistantTest {
-protected:
+  protected:
     std::unique_ptr<LiveOpsServer> server;
     void SetUp() override {
         ServerAssistantTest::SetUp();
-        json records = {{"VersionData",
-                         {{{"Title", "Quorlin"}, {"Platform", "Linux"}, {"Version", "1.2.4"}, {"Terms", "2.1"}}}}};
-        server = std::make_unique<LiveOpsServer>(
-            LiveOpsServer::Options{.contentDir = testing::TempDir(), .records = records, .apiKey = key, .port = 0});
+        json records = {
+            {"VersionData",
+             {{{"Title", "Quorlin"}, {"Platform", "Linux"}, {"Version", "1.2.4"}, {"Terms", "2.1"}}}}};
+        server = std::make_unique<LiveOpsServer>(LiveOpsServer::Options{
+            .contentDir = testing::TempDir(), .records = records, .apiKey = key, .port = 0});
         ASSERT_EQ(server->Start(), "");
     }
     void TearDown() override {
@@ -71,8 +73,9 @@ protected:
 };
 
 TEST(ServerAssistantBody, VersionReadBodyIsCompactInTheGatewaysOrder) {
-    EXPECT_EQ(ServerAssistant::VersionReadBody(),
-              R"({"operation":"read","payload":{"TableName":"VersionData","Key":{"Title":"Quorlin","Platform":"Linux"}}})");
+    EXPECT_EQ(
+        ServerAssistant::VersionReadBody(),
+        R"({"operation":"read","payload":{"TableName":"VersionData","Key":{"Title":"Quorlin","Platform":"Linux"}}})");
 }
 
 TEST_F(WithLiveOpsServer, ReadsTheVersionRecord) {

@@ -55,7 +55,8 @@ std::string LoadRecords(const std::filesystem::path& file, json& records) {
     for (auto& [table, items] : parsed.items()) {
         if (!items.is_array()) return "table '" + table + "' is not an array of items";
         for (auto& item : items)
-            if (!IsObjectOfStrings(item)) return "an item of table '" + table + "' is not an object of strings";
+            if (!IsObjectOfStrings(item))
+                return "an item of table '" + table + "' is not an object of strings";
     }
     records = std::move(parsed);
     return "";
@@ -103,7 +104,9 @@ LiveOpsServer::LiveOpsServer(Options options)
     Route();
 }
 
-LiveOpsServer::~LiveOpsServer() { Stop(); }
+LiveOpsServer::~LiveOpsServer() {
+    Stop();
+}
 
 void LiveOpsServer::Route() {
     server->set_payload_max_length(maxBodyBytes);
@@ -122,12 +125,14 @@ void LiveOpsServer::Route() {
         if (!SameKey(req.get_header_value("x-api-key"), options.apiKey)) return Fail(res, 403, "Forbidden");
         json body = json::parse(req.body, nullptr, false);
         if (!body.is_object()) return Fail(res, 400, "the body is not a JSON object");
-        if (body.value("operation", json()) != "read") return Fail(res, 400, "only the operation \"read\" is served");
+        if (body.value("operation", json()) != "read")
+            return Fail(res, 400, "only the operation \"read\" is served");
         const json payload = body.value("payload", json());
         if (!payload.is_object() || !payload.value("TableName", json()).is_string())
             return Fail(res, 400, "the payload needs a \"TableName\"");
         const json key = payload.value("Key", json());
-        if (!IsObjectOfStrings(key) || key.empty()) return Fail(res, 400, "the payload needs a \"Key\" of strings");
+        if (!IsObjectOfStrings(key) || key.empty())
+            return Fail(res, 400, "the payload needs a \"Key\" of strings");
         auto table = options.records.find(payload["TableName"].get<std::string>());
         if (table == options.records.end()) return Fail(res, 400, "no such table");
         res.set_content(Read(*table, key).dump(), jsonType);
@@ -148,7 +153,8 @@ std::string LiveOpsServer::Start() {
     if (boundPort <= 0) return "cannot listen on " + options.bind + ":" + std::to_string(options.port);
     thread = std::thread([this] { server->listen_after_bind(); });
     // A stop before the loop runs would be lost, so wait for it to run.
-    for (int i = 0; i < 5000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return "";
 }
 

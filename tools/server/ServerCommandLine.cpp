@@ -37,7 +37,8 @@ ServerCommandLine ParseServerCommandLine(const std::vector<std::string>& args) {
         } else {
             const std::string& value = args[++i];
             auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), result.port);
-            if (ec != std::errc{} || end != value.data() + value.size() || result.port < 0 || result.port > 65535)
+            if (ec != std::errc{} || end != value.data() + value.size() || result.port < 0 ||
+                result.port > 65535)
                 result.error = "--port needs a number from 0 to 65535, not '" + value + "'";
         }
     }

@@ -19,9 +19,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    LiveOpsServer::Options options{.contentDir = command.contentDir, .bind = command.bind, .port = command.port};
-    for (const std::string& error :
-         {LoadRecords(command.recordsFile, options.records), LoadApiKey(command.apiKeyFile, options.apiKey)}) {
+    LiveOpsServer::Options options{
+        .contentDir = command.contentDir, .bind = command.bind, .port = command.port};
+    for (const std::string& error : {LoadRecords(command.recordsFile, options.records),
+                                     LoadApiKey(command.apiKeyFile, options.apiKey)}) {
         if (error.empty()) continue;
         std::cerr << "quorlin-server: " << error << "\n";
         return 1;
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     if (command.bind != "127.0.0.1" && command.bind != "localhost" && command.bind != "::1")
         std::cerr << "quorlin-server: warning: plain HTTP on " << command.bind
                   << " sends the API key unencrypted; put a TLS proxy in front\n";
-    std::cout << nlohmann::json{{"listening", command.bind + ":" + std::to_string(server.port())}}.dump() << std::endl;
+    std::cout << nlohmann::json{{"listening", command.bind + ":" + std::to_string(server.port())}}.dump()
+              << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

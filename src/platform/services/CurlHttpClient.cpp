@@ -68,7 +68,8 @@ void CurlHttpClient::Start(std::uint64_t id, HttpRequest request, HttpCallback c
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::lround(std::max(0.0f, request.timeoutSeconds) * 1000)));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::lround(std::max(0.0f, request.timeoutSeconds) * 1000)));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, ("Quorlin/" + Application::version).c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());

@@ -11,10 +11,10 @@ std::shared_ptr<HttpClient> installed;
 
 // Polls the game's client once per frame.
 class HttpService : public Component {
-public:
+  public:
     static HttpService* main;
 
-protected:
+  protected:
     void Update() override {
         if (installed) installed->Poll();
     }
@@ -65,8 +65,11 @@ HttpRequestHandle HttpClient::Send(HttpRequest request, HttpCallback callback) {
 
 HttpClient& Http::client() {
     if (!installed) installed = std::make_shared<CurlHttpClient>();
-    if (!HttpService::main) HttpService::main = GameObject::Create("HttpService")->AddComponent<HttpService>();
+    if (!HttpService::main)
+        HttpService::main = GameObject::Create("HttpService")->AddComponent<HttpService>();
     return *installed;
 }
 
-void Http::Install(std::shared_ptr<HttpClient> client) { installed = std::move(client); }
+void Http::Install(std::shared_ptr<HttpClient> client) {
+    installed = std::move(client);
+}

@@ -24,7 +24,8 @@ void ScriptedHttpClient::Poll() {
             ++it;
             continue;
         }
-        if (answer->error.empty() && answer->status >= 400) answer->error = "HTTP " + std::to_string(answer->status);
+        if (answer->error.empty() && answer->status >= 400)
+            answer->error = "HTTP " + std::to_string(answer->status);
         answers.emplace_back(std::move(it->second.callback), std::move(*answer));
         it = waiting.erase(it);
     }

@@ -12,7 +12,7 @@
 namespace {
 
 class HttpClientTest : public EngineTest {
-protected:
+  protected:
     loopback::TestServer server;
     std::mutex seenLock;
     httplib::Request seen;  // the last request the server received
@@ -56,10 +56,11 @@ TEST_F(HttpClientTest, GetsTextAndBytes) {
 }
 
 TEST_F(HttpClientTest, PostsHeadersAndBody) {
-    HttpResponse answer = loopback::Fetch(run, {.method = HttpRequest::Method::Post,
-                                                .url = server.url("/echo"),
-                                                .headers = {{"Content-Type", "application/json"}, {"x-api-key", "k1"}},
-                                                .body = R"({"a":1})"});
+    HttpResponse answer =
+        loopback::Fetch(run, {.method = HttpRequest::Method::Post,
+                              .url = server.url("/echo"),
+                              .headers = {{"Content-Type", "application/json"}, {"x-api-key", "k1"}},
+                              .body = R"({"a":1})"});
     EXPECT_EQ(answer.body, "posted");
     std::lock_guard<std::mutex> hold(seenLock);
     EXPECT_EQ(seen.method, "POST");
@@ -105,8 +106,9 @@ TEST_F(HttpClientTest, RefusesWhatItMustNotSend) {
 TEST_F(HttpClientTest, WithoutNetworkFailsAtOnceAndSendsNothing) {
     Application::internetReachable = false;
     std::optional<HttpResponse> answer;
-    HttpRequestHandle handle = Http::client().Send({.method = HttpRequest::Method::Post, .url = server.url("/echo")},
-                                                   [&](const HttpResponse& r) { answer = r; });
+    HttpRequestHandle handle =
+        Http::client().Send({.method = HttpRequest::Method::Post, .url = server.url("/echo")},
+                            [&](const HttpResponse& r) { answer = r; });
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->ok());
     EXPECT_FALSE(handle.pending());
@@ -116,7 +118,8 @@ TEST_F(HttpClientTest, WithoutNetworkFailsAtOnceAndSendsNothing) {
 
 TEST_F(HttpClientTest, CallbacksComeInAFrameAndNotAfterCancel) {
     std::optional<HttpResponse> kept, dropped;
-    HttpRequestHandle keep = Http::client().Send({.url = server.url("/text")}, [&](const HttpResponse& r) { kept = r; });
+    HttpRequestHandle keep =
+        Http::client().Send({.url = server.url("/text")}, [&](const HttpResponse& r) { kept = r; });
     {
         HttpRequestHandle drop =
             Http::client().Send({.url = server.url("/text")}, [&](const HttpResponse& r) { dropped = r; });
@@ -141,8 +144,9 @@ TEST_F(ScriptedHttpClientTest, AnswersFromItsScript) {
     std::map<std::string, HttpResponse> answers;
     std::vector<HttpRequestHandle> handles;
     for (std::string name : {"a", "b", "c", "d"})
-        handles.push_back(Http::client().Send({.url = "https://content.test/" + name, .timeoutSeconds = 2},
-                                              [&answers, name](const HttpResponse& r) { answers[name] = r; }));
+        handles.push_back(
+            Http::client().Send({.url = "https://content.test/" + name, .timeoutSeconds = 2},
+                                [&answers, name](const HttpResponse& r) { answers[name] = r; }));
     run.RunFrames(2);
     EXPECT_EQ(answers["a"].body, "episode");
     EXPECT_EQ(answers["b"].error, "HTTP 403");

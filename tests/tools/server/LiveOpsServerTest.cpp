@@ -17,14 +17,16 @@ namespace fs = std::filesystem;
 
 const std::string key = "k3yk3yk3yk3yk3yk3yk3yk3yk3yk3yk3yk3yk3y0";
 
-void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 json ReadBody(const std::string& table, const json& key) {
     return {{"operation", "read"}, {"payload", {{"TableName", table}, {"Key", key}}}};
 }
 
 class LiveOpsServerTest : public EngineTest {
-protected:
+  protected:
     fs::path folder = fs::path(testing::TempDir()) / ("liveops_" + std::to_string(getpid()));
     std::vector<std::string> logLines;
     std::mutex logLock;
@@ -36,17 +38,20 @@ protected:
         Write(folder / "secret", "../content/ep_0001_v02.ep");
         json records = {{"VersionData",
                          {{{"Title", "Quorlin"}, {"Platform", "*"}, {"Version", "1.0.0"}},
-                          {{"Title", "Quorlin"}, {"Platform", "Linux"}, {"Version", "1.2.0"}, {"Episode", "{\"ep_0001\":2}"}},
+                          {{"Title", "Quorlin"},
+                           {"Platform", "Linux"},
+                           {"Version", "1.2.0"},
+                           {"Episode", "{\"ep_0001\":2}"}},
                           {{"Title", "*"}, {"Platform", "*"}, {"Version", "0.9.0"}}}}};
-        server = std::make_unique<LiveOpsServer>(LiveOpsServer::Options{
-            .contentDir = folder / "content",
-            .records = records,
-            .apiKey = key,
-            .port = 0,
-            .log = [this](const std::string& line) {
-                std::lock_guard<std::mutex> hold(logLock);
-                logLines.push_back(line);
-            }});
+        server = std::make_unique<LiveOpsServer>(
+            LiveOpsServer::Options{.contentDir = folder / "content",
+                                   .records = records,
+                                   .apiKey = key,
+                                   .port = 0,
+                                   .log = [this](const std::string& line) {
+                                       std::lock_guard<std::mutex> hold(logLock);
+                                       logLines.push_back(line);
+                                   }});
         ASSERT_EQ(server->Start(), "");
     }
     void TearDown() override {
@@ -55,7 +60,9 @@ protected:
         fs::remove_all(folder);
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server->port()) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server->port()) + path;
+    }
     HttpResponse Get(const std::string& path) { return loopback::Fetch(run, {.url = url(path)}); }
     HttpResponse Post(const std::string& body, const std::string& sentKey = key,
                       const std::string& path = "/prod/dynamodb/") {
@@ -70,10 +77,11 @@ TEST_F(LiveOpsServerTest, ServesEpisodeFilesByStrictName) {
     EXPECT_TRUE(episode.ok()) << episode.error;
     EXPECT_EQ(episode.body, "{\"version\":2,\"levels\":[]}");
 
-    for (const char* path : {"/games/quorlin/episode/ep_0001_v03.ep", "/games/quorlin/episode/ep_001_v02.ep",
-                             "/games/quorlin/episode/ep_0001_v2.ep", "/games/quorlin/episode/../../secret",
-                             "/games/quorlin/episode/%2e%2e/secret", "/games/quorlin/episode/ep_0001_v02.ep/",
-                             "/games/quorlin/episode/ep_0001_v02.epx", "/games/quorlin/episode/ep_00a1_v02.ep"})
+    for (const char* path :
+         {"/games/quorlin/episode/ep_0001_v03.ep", "/games/quorlin/episode/ep_001_v02.ep",
+          "/games/quorlin/episode/ep_0001_v2.ep", "/games/quorlin/episode/../../secret",
+          "/games/quorlin/episode/%2e%2e/secret", "/games/quorlin/episode/ep_0001_v02.ep/",
+          "/games/quorlin/episode/ep_0001_v02.epx", "/games/quorlin/episode/ep_00a1_v02.ep"})
         EXPECT_EQ(Get(path).status, 404) << path;
 }
 
@@ -84,10 +92,11 @@ TEST_F(LiveOpsServerTest, ReadsTheVersionRecordWithTheBestMatch) {
     EXPECT_EQ(answer["Item"]["Version"], "1.2.0");
     EXPECT_EQ(answer["Item"]["Episode"], "{\"ep_0001\":2}");
 
-    EXPECT_EQ(json::parse(Post(ReadBody("VersionData", {{"Title", "Quorlin"}, {"Platform", "Android"}}).dump()).body),
+    EXPECT_EQ(json::parse(
+                  Post(ReadBody("VersionData", {{"Title", "Quorlin"}, {"Platform", "Android"}}).dump()).body),
               json::parse(R"({"Item":{"Title":"Quorlin","Platform":"*","Version":"1.0.0"}})"));
-    EXPECT_EQ(json::parse(Post(ReadBody("VersionData", {{"Title", "Other"}, {"Platform", "Linux"}}).dump()).body)
-                  ["Item"]["Version"],
+    EXPECT_EQ(json::parse(Post(ReadBody("VersionData", {{"Title", "Other"}, {"Platform", "Linux"}}).dump())
+                              .body)["Item"]["Version"],
               "0.9.0");
 }
 
@@ -110,11 +119,13 @@ TEST_F(LiveOpsServerTest, RefusesRequestsItCannotServe) {
         {"a wrong key", good, key.substr(0, 39) + "1", "/prod/dynamodb/", 403},
         {"a key one longer", good, key + "0", "/prod/dynamodb/", 403},
         {"a prefix of the key", good, key.substr(0, 10), "/prod/dynamodb/", 403},
-        {"a body over 64 KiB", std::string(LiveOpsServer::maxBodyBytes + 1, ' '), key, "/prod/dynamodb/", 413},
+        {"a body over 64 KiB", std::string(LiveOpsServer::maxBodyBytes + 1, ' '), key, "/prod/dynamodb/",
+         413},
         {"another function", good, key, "/prod/lambda/", 404},
         {"no trailing slash", good, key, "/prod/dynamodb", 404},
         {"not JSON", "<html>", key, "/prod/dynamodb/", 400},
-        {"an operation other than read", R"({"operation":"write","payload":{}})", key, "/prod/dynamodb/", 400},
+        {"an operation other than read", R"({"operation":"write","payload":{}})", key, "/prod/dynamodb/",
+         400},
         {"no key members", ReadBody("VersionData", json::object()).dump(), key, "/prod/dynamodb/", 400},
         {"an unknown table", ReadBody("Players", {{"Title", "Quorlin"}}).dump(), key, "/prod/dynamodb/", 400},
     };
@@ -185,7 +196,8 @@ TEST(ServerCommandLineTest, ParsesAndRefuses) {
     EXPECT_EQ(ok.bind, "0.0.0.0");
     EXPECT_EQ(ok.contentDir, "c");
 
-    ServerCommandLine defaults = ParseServerCommandLine({"--content", "c", "--records", "r", "--api-key-file", "k"});
+    ServerCommandLine defaults =
+        ParseServerCommandLine({"--content", "c", "--records", "r", "--api-key-file", "k"});
     EXPECT_EQ(defaults.bind, "127.0.0.1");
     EXPECT_EQ(defaults.port, 8080);
     EXPECT_TRUE(ParseServerCommandLine({"--help"}).help);
