@@ -1,12 +1,12 @@
 #include "utils/Utils.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 
 namespace Pellic::Utils {
 
-std::function<bool()> Utils::pointerOverInterface;
 std::optional<int> Utils::fixedClockSecond;
 
 namespace {
@@ -25,7 +25,7 @@ DateTime Utils::Get9AM() { return DateTime::Today().AddDays(1).AddHours(9); }
 
 bool Utils::IsNetwrokAvailable() { return Application::internetReachable; }
 
-bool Utils::IsPointerOverObject() { return pointerOverInterface && pointerOverInterface(); }
+bool Utils::IsPointerOverObject() { return EventSystem::InterfaceHit(EventSystem::pointerPosition) != nullptr; }
 
 std::string Utils::GetISOLanguage() { return Application::systemLanguage == "ko" ? "_kr" : ""; }
 

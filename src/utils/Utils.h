@@ -28,8 +28,6 @@ public:
 
     // An interface element lies under the pointer (elements on the "Ignore Raycast" layer do not count).
     static bool IsPointerOverObject();
-    // Installed by the interface once it exists.
-    static std::function<bool()> pointerOverInterface;
 
     // "_kr" on a Korean device, else "".
     static std::string GetISOLanguage();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Component.h"
+
 class GameObject;
 
 struct Keyframe {
@@ -42,4 +44,15 @@ public:
     Clip(std::string name, std::vector<ClipTrack> tracks);
     // Writes every track's value at time (clamped to the clip) into the objects under root.
     void Sample(GameObject& root, float time) const;
+};
+
+// The named clips of an object, for components that play them by hand.
+class Animation : public Component {
+public:
+    std::vector<Clip> clips;
+    const Clip* Get(const std::string& name) const {
+        for (auto& c : clips)
+            if (c.name == name) return &c;
+        return nullptr;
+    }
 };

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
@@ -152,6 +153,7 @@ void Engine::DestroyNow(GameObject* object) {
             if (p == object) return true;
         return false;
     });
+    EventSystem::Forget(object);
     auto& siblings = object->Siblings();
     std::erase_if(siblings, [object](auto& p) { return p.get() == object; });
 }

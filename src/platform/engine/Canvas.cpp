@@ -1,0 +1,114 @@
+#include "platform/engine/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+void CollectCanvases(GameObject* o, std::vector<Canvas*>& out) {
+    if (!o->activeSelf()) return;
+    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+        out.push_back(c);
+        return;  // a canvas draws its own subtree
+    }
+    for (auto& child : o->children()) CollectCanvases(child.get(), out);
+}
+
+std::vector<Canvas*> Canvases() {
+    std::vector<Canvas*> list;
+    for (auto& root : Engine::current().roots()) CollectCanvases(root.get(), list);
+    std::stable_sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return list;
+}
+
+void DrawTree(GameObject* o, DrawList& out, float alpha, std::optional<Rect> clip) {
+    if (!o->activeSelf()) return;
+    if (auto* g = o->GetComponent<CanvasGroup>()) alpha *= g->alpha;
+    if (alpha <= 0.001f) return;
+    for (auto& c : o->allComponents())
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+            graphic->Draw(out, alpha, clip);
+    if (o->GetComponent<RectMask2D>())
+        if (auto* rt = o->GetComponent<RectTransform>()) clip = Intersect(clip, rt->CanvasRect());
+    for (auto& child : o->children()) DrawTree(child.get(), out, alpha, clip);
+}
+
+// Depth first, remembering the last hit: later elements draw on top.
+void HitTree(GameObject* o, Vector2 p, std::optional<Rect> clip, GameObject*& hit) {
+    if (!o->activeSelf()) return;
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
+    bool ignored = o->layer == "Ignore Raycast";
+    auto* rt = o->GetComponent<RectTransform>();
+    if (!ignored && rt && (!clip || clip->Contains(p))) {
+        for (auto& c : o->allComponents()) {
+            auto* graphic = dynamic_cast<Graphic*>(c.get());
+            if (graphic && graphic->enabled() && graphic->raycastTarget && rt->CanvasRect().Contains(p)) {
+                hit = o;
+                break;
+            }
+        }
+    }
+    if (rt && o->GetComponent<RectMask2D>()) clip = Intersect(clip, rt->CanvasRect());
+    for (auto& child : o->children()) HitTree(child.get(), p, clip, hit);
+}
+
+void DrawWorld(DrawList& out) {
+    if (!Camera::main || !Camera::main->isActiveAndEnabled()) return;
+    std::vector<SpriteRenderer*> sprites;
+    for (auto& root : Engine::current().roots())
+        for (auto* s : root->GetComponentsInChildren<SpriteRenderer>())
+            if (s->enabled() && s->sprite) sprites.push_back(s);
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    float pixelsPerUnit = static_cast<float>(Screen::height) / (2 * Camera::main->orthographicSize);
+    for (auto* s : sprites) {
+        Vector2 size = s->WorldSize() * pixelsPerUnit;
+        Vector2 centre = Camera::main->WorldToScreenPoint(s->transform().position());
+        Rect src{0, 0, static_cast<float>(s->sprite->width()), static_cast<float>(s->sprite->height())};
+        out.push_back({s->sprite->picture, src, {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y},
+                       s->transform().rotationZ(), s->color, std::nullopt});
+    }
+}
+
+}  // namespace
+
+ClipTrack AlphaTrack(std::string path, std::vector<Keyframe> keys) {
+    return {std::move(path),
+            [](GameObject& o, float v) {
+                auto* g = o.GetComponent<CanvasGroup>();
+                if (!g) g = o.AddComponent<CanvasGroup>();
+                g->alpha = v;
+            },
+            std::move(keys)};
+}
+
+DrawList BuildDrawList() {
+    DrawList out;
+    auto canvases = Canvases();
+    for (Canvas* c : canvases)
+        if (c->behindWorld) DrawTree(c->gameObject, out, 1, std::nullopt);
+    DrawWorld(out);
+    for (Canvas* c : canvases)
+        if (!c->behindWorld) DrawTree(c->gameObject, out, 1, std::nullopt);
+    return out;
+}
+
+GameObject* RaycastInterface(Vector2 point) {
+    auto canvases = Canvases();
+    std::erase_if(canvases, [](Canvas* c) { return c->behindWorld; });  // under the world, under the board's taps
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        GameObject* hit = nullptr;
+        HitTree((*it)->gameObject, point, std::nullopt, hit);
+        if (hit) return hit;
+    }
+    return nullptr;
+}

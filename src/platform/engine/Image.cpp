@@ -1,0 +1,54 @@
+#include "platform/engine/Image.h"
+
+#include <algorithm>
+
+void Image::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    Rect dst = rt->CanvasRect();
+    Color tint = color.WithAlpha(color.a * alpha);
+    if (!sprite || !sprite->picture) {
+        out.push_back({nullptr, {}, dst, 0, tint, clip});
+        return;
+    }
+    float pw = static_cast<float>(sprite->width()), ph = static_cast<float>(sprite->height());
+    Rect src{0, 0, pw, ph};
+    if (preserveAspect && pw > 0 && ph > 0) {
+        float scale = std::min(dst.width / pw, dst.height / ph);
+        Vector2 c = dst.center();
+        dst = {c.x - pw * scale / 2, c.y - ph * scale / 2, pw * scale, ph * scale};
+    }
+    if (type == Type::Filled) {
+        float f = std::clamp(fillAmount, 0.f, 1.f);
+        if (f <= 0) return;
+        if (fillMethod == FillMethod::Horizontal) {
+            src.width *= f;
+            dst.width *= f;
+        } else {
+            // Pictures are stored from the top: keep the bottom part of the picture.
+            src.y = ph * (1 - f);
+            src.height *= f;
+            dst.height *= f;
+        }
+    }
+    if (type != Type::Sliced || (sprite->borderLeft + sprite->borderRight + sprite->borderTop + sprite->borderBottom) == 0) {
+        out.push_back({sprite->picture, src, dst, 0, tint, clip});
+        return;
+    }
+    // Nine slices: the corners keep their size (shrunk only when the element is too small).
+    float scale = std::min({1.f, dst.width / std::max(1.f, sprite->borderLeft + sprite->borderRight),
+                            dst.height / std::max(1.f, sprite->borderTop + sprite->borderBottom)});
+    float sx[4] = {0, sprite->borderLeft, pw - sprite->borderRight, pw};
+    float sy[4] = {0, sprite->borderTop, ph - sprite->borderBottom, ph};  // from the top
+    float dx[4] = {dst.x, dst.x + sprite->borderLeft * scale, dst.x + dst.width - sprite->borderRight * scale,
+                   dst.x + dst.width};
+    float top = dst.y + dst.height;
+    float dy[4] = {top, top - sprite->borderTop * scale, dst.y + sprite->borderBottom * scale, dst.y};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            Rect d{dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]};
+            if (s.width > 0 && s.height > 0 && d.width > 0 && d.height > 0)
+                out.push_back({sprite->picture, s, d, 0, tint, clip});
+        }
+}

@@ -1,0 +1,91 @@
+#include "platform/engine/Text.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+// Rendered lines, shared by every Text; cleared whole when it grows large.
+std::shared_ptr<const Picture> RenderLine(const std::string& line, int size, FontStyle style) {
+    static std::map<std::tuple<std::string, int, FontStyle>, std::shared_ptr<const Picture>> cache;
+    static TextRenderer* owner = nullptr;
+    if (owner != &TextRenderer::current()) {
+        cache.clear();
+        owner = &TextRenderer::current();
+    }
+    auto key = std::make_tuple(line, size, style);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() > 4000) cache.clear();
+    auto picture = TextRenderer::current().Render(line.empty() ? " " : line, size, style);
+    cache.emplace(key, picture);
+    return picture;
+}
+
+std::vector<std::string> Wrap(const std::string& text, int size, FontStyle style, float width) {
+    std::vector<std::string> lines;
+    std::istringstream paragraphs(text);
+    std::string paragraph;
+    while (std::getline(paragraphs, paragraph)) {
+        std::istringstream words(paragraph);
+        std::string word, line;
+        while (words >> word) {
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && RenderLine(candidate, size, style)->width > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+}  // namespace
+
+Text::Layout Text::Arrange(float width, float height) const {
+    Layout layout;
+    int size = fontSize;
+    while (true) {
+        auto lines = Wrap(text, size, style, width);
+        layout.lines.clear();
+        int widest = 0;
+        for (auto& l : lines) {
+            layout.lines.push_back(RenderLine(l, size, style));
+            widest = std::max(widest, layout.lines.back()->width);
+        }
+        layout.size = size;
+        float tall = static_cast<float>(lines.size()) * size * 1.15f;
+        if (!bestFit || size <= 12 || (widest <= width && tall <= height * 1.05f)) break;
+        size = std::max(12, size * 9 / 10);
+    }
+    return layout;
+}
+
+void Text::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const {
+    RectTransform* rt = rectTransform();
+    if (!rt || text.empty()) return;
+    Rect box = rt->CanvasRect();
+    Vector2 scale = rt->CanvasScale();
+    if (scale.x <= 0.01f || scale.y <= 0.01f) return;
+    Layout layout = Arrange(box.width / scale.x, box.height / scale.y);
+    float lineHeight = layout.size * 1.15f * scale.y;
+    float total = lineHeight * static_cast<float>(layout.lines.size());
+    int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float top = row == 0 ? box.y + box.height : row == 1 ? box.y + (box.height + total) / 2 : box.y + total;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const auto& picture = layout.lines[i];
+        float w = picture->width * scale.x, h = picture->height * scale.y;
+        float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.x + box.width - w;
+        float y = top - lineHeight * static_cast<float>(i + 1) + (lineHeight - h) / 2;
+        Rect src{0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)};
+        if (shadowOffset > 0)
+            out.push_back({picture, src, {x, y - shadowOffset * scale.y, w, h}, 0,
+                           shadowColor.WithAlpha(shadowColor.a * color.a * alpha), clip});
+        out.push_back({picture, src, {x, y, w, h}, 0, color.WithAlpha(color.a * alpha), clip});
+    }
+}

@@ -1,0 +1,138 @@
+#include "screens/UIAssistant.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "services/AudioAssistant.h"
+
+UIAssistant* UIAssistant::main = nullptr;
+std::vector<std::function<void()>> UIAssistant::onScreenResize;
+std::vector<std::function<void(const std::string&)>> UIAssistant::onShowPage;
+
+namespace {
+const bool registered = (Engine::OnReset([] {
+                             UIAssistant::main = nullptr;
+                             UIAssistant::onScreenResize.clear();
+                             UIAssistant::onShowPage.clear();
+                         }),
+                         true);
+
+template <typename List>
+bool Holds(const List& list, const CPanel* panel) {
+    return std::find(list.begin(), list.end(), panel) != list.end();
+}
+}  // namespace
+
+void UIAssistant::Awake() {
+    main = this;
+    screenSize = {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
+
+void UIAssistant::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void UIAssistant::Start() {
+    ArraysConvertation();
+    if (const Page* page = GetDefaultPage()) ShowPage(*page, false, true);
+}
+
+void UIAssistant::ArraysConvertation() {
+    panels = gameObject->GetComponentsInChildren<CPanel>(true);
+    for (GameObject* module : UImodules)
+        for (CPanel* p : module->GetComponentsInChildren<CPanel>(true)) panels.push_back(p);
+}
+
+void UIAssistant::Update() {
+    Vector2 now{static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    if (now == screenSize) return;
+    screenSize = now;
+    auto handlers = onScreenResize;
+    for (auto& h : handlers) h();
+}
+
+std::string UIAssistant::CurrentPageLower() const {
+    std::string s = CurrentPage.value_or("");
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+const UIAssistant::Page* UIAssistant::FindPage(const std::string& name) const {
+    for (auto& p : pages)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+CPanel* UIAssistant::FindPanel(const std::string& name) const {
+    for (CPanel* p : panels)
+        if (p->gameObject->name == name) return p;
+    return nullptr;
+}
+
+void UIAssistant::ShowPage(const std::string& page_name, bool immediate, bool clean_stack) {
+    if (const Page* page = FindPage(page_name)) ShowPage(*page, immediate, clean_stack);
+}
+
+void UIAssistant::ShowPage(const Page& page, bool immediate, bool clean_stack) {
+    if (CPanel::uiAnimation > 0 || page.name == CurrentPage) return;
+    Page shown = page;  // a handler below may change the page list
+    previousPage = CurrentPage.value_or("");
+    CurrentPage = shown.name;
+    if (clean_stack) history.clear();
+    for (CPanel* panel : panels) {
+        if (Holds(shown.panels, panel))
+            panel->SetVisible(true, immediate);
+        else if (!Holds(shown.ignoring_panels, panel) && !panel->freez)
+            panel->SetVisible(false, immediate);
+    }
+    if (shown.soundtrack != "-" && AudioAssistant::main && AudioAssistant::main->currentTrack != shown.soundtrack)
+        AudioAssistant::main->PlayMusic(shown.soundtrack);
+    if (shown.setTimeScale) Time::timeScale = shown.timeScale;
+    auto handlers = onShowPage;
+    for (auto& h : handlers) h(shown.name);
+}
+
+void UIAssistant::StackPage(const std::string& page_name, bool show) {
+    auto holds = [this](const std::string& n) { return std::find(history.begin(), history.end(), n) != history.end(); };
+    std::string current = CurrentPage.value_or("");
+    if (!holds(current)) history.push_back(current);
+    if (!holds(page_name)) history.push_back(page_name);
+    if (show) ShowPreviousPage();
+}
+
+void UIAssistant::ShowPreviousPage() {
+    std::string name = previousPage;
+    if (!history.empty()) {
+        name = history.back();
+        history.pop_back();
+    }
+    ShowPage(name, false, false);
+}
+
+void UIAssistant::SetPanelVisible(const std::string& panel_name, bool visible, bool immediate) {
+    if (CPanel* p = FindPanel(panel_name)) p->SetVisible(visible, immediate);
+}
+
+bool UIAssistant::GetPanelVisible(const std::string& panel_name) const {
+    CPanel* p = FindPanel(panel_name);
+    return p && p->gameObject->activeSelf();
+}
+
+void UIAssistant::FreezPanel(const std::string& panel_name, bool value) {
+    if (CPanel* p = FindPanel(panel_name)) p->freez = value;
+}
+
+void UIAssistant::SetPanelRefresh(const std::string& panel_name) {
+    if (CPanel* p = FindPanel(panel_name)) {
+        p->gameObject->SetActive(false);
+        p->gameObject->SetActive(true);
+    }
+}
+
+bool UIAssistant::AvailableBanner() const { return CurrentPage == "LevelList" || CurrentPage == "TitleUI"; }
+
+// The desktop counts as a phone: the game opens on its title.
+const UIAssistant::Page* UIAssistant::GetDefaultPage() const { return FindPage("TitleUI"); }

@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "screens/CPanel.h"
+
+// Owns the interface's panels and pages. A page is a set of panels shown together while all
+// others hide; exactly one page is current. The history serves for "back" and for popups queued
+// to be shown later.
+class UIAssistant : public Component {
+public:
+    struct Page {
+        std::string name;
+        std::vector<CPanel*> panels;
+        std::vector<CPanel*> ignoring_panels;
+        std::string soundtrack = "-";  // "-" keeps the music that plays
+        bool setTimeScale = true;
+        float timeScale = 1;
+    };
+
+    static UIAssistant* main;
+    static std::vector<std::function<void()>> onScreenResize;
+    static std::vector<std::function<void(const std::string&)>> onShowPage;
+
+    std::vector<GameObject*> UImodules;
+    Vector2 screenSize;
+    std::vector<std::string> history;
+    std::vector<CPanel*> panels;
+    std::vector<Page> pages;
+    std::optional<std::string> CurrentPage;
+    std::string previousPage;
+
+    std::string CurrentPageLower() const;
+
+    void ShowPage(const std::string& page_name) { ShowPage(page_name, false, true); }
+    void ShowPage(const std::string& page_name, bool immediate, bool clean_stack);
+    void ShowPage(const Page& page, bool immediate, bool clean_stack);
+    void StackPage(const std::string& page_name, bool show);
+    void StackPageImmediate(const std::string& page_name) { StackPage(page_name, true); }
+    void ShowPreviousPage();
+    bool IsExistStackPage() const { return !history.empty(); }
+    std::string GetPreviousPage() const { return previousPage; }
+    void SetPreviousePage(const std::string& page) { previousPage = page; }
+    void SetPanelVisible(const std::string& panel_name, bool visible, bool immediate);
+    bool GetPanelVisible(const std::string& panel_name) const;
+    void FreezPanel(const std::string& panel_name, bool value);
+    void SetPanelRefresh(const std::string& panel_name);
+    bool AvailableBanner() const;
+    const Page* GetDefaultPage() const;
+    const Page* FindPage(const std::string& name) const;
+    CPanel* FindPanel(const std::string& name) const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ArraysConvertation();
+};

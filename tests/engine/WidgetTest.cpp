@@ -1,0 +1,125 @@
+#include "EngineFixture.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/ListView.h"
+#include "platform/engine/ScrollRect.h"
+#include "utils/Utils.h"
+
+namespace {
+
+class WidgetTest : public EngineTest {
+protected:
+    GameObject* canvas = MakeCanvas();
+
+    static GameObject* MakeCanvas() {
+        GameObject* c = GameObject::Create("Canvas");
+        c->AddComponent<Canvas>();
+        c->AddComponent<RectTransform>()->Stretch();
+        return c;
+    }
+    GameObject* Element(const char* name, GameObject* parent, Vector2 at, Vector2 size) {
+        GameObject* o = GameObject::Create(name, parent);
+        o->AddComponent<RectTransform>()->Anchor({0, 0}, at, size);
+        o->AddComponent<Image>();
+        return o;
+    }
+    Button* MakeButton(const char* name, Vector2 at, int& clicks) {
+        GameObject* o = Element(name, canvas, at, {200, 100});
+        auto* b = o->AddComponent<Button>();
+        b->AddListener([&clicks] { ++clicks; });
+        return b;
+    }
+};
+
+TEST_F(WidgetTest, ClickReachesTheTopmostButtonOnly) {
+    int below = 0, above = 0;
+    MakeButton("below", {500, 500}, below);
+    MakeButton("above", {550, 500}, above);  // made later, so drawn over the first
+    EventSystem::Tap({520, 500});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    EventSystem::Tap({420, 500});
+    EXPECT_EQ(below, 1);
+    EventSystem::PointerMove({5, 5});
+    EXPECT_FALSE(Pellic::Utils::Utils::IsPointerOverObject());
+    EventSystem::PointerMove({500, 500});
+    EXPECT_TRUE(Pellic::Utils::Utils::IsPointerOverObject());
+}
+
+TEST_F(WidgetTest, DisabledOrHiddenButtonsIgnoreTaps) {
+    int clicks = 0;
+    Button* b = MakeButton("b", {500, 500}, clicks);
+    b->SetInteractable(false);
+    EventSystem::Tap({500, 500});
+    EXPECT_EQ(clicks, 0);
+    b->SetInteractable(true);
+    b->gameObject->SetActive(false);
+    EventSystem::Tap({500, 500});
+    EXPECT_EQ(clicks, 0);
+    b->gameObject->SetActive(true);
+    b->gameObject->layer = "Ignore Raycast";
+    EventSystem::Tap({500, 500});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WidgetTest, PressedButtonShrinksAndRecovers) {
+    int clicks = 0;
+    Button* b = MakeButton("b", {500, 500}, clicks);
+    EventSystem::PointerDown({500, 500});
+    EXPECT_LT(b->transform().localScale.x, 1);
+    EventSystem::PointerUp({500, 500});
+    EXPECT_FLOAT_EQ(b->transform().localScale.x, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+class ListTest : public WidgetTest {
+protected:
+    ListView* list = nullptr;
+    ScrollRect* scroll = nullptr;
+    int made = 0;
+    void SetUp() override {
+        GameObject* view = Element("view", canvas, {540, 960}, {1000, 1000});
+        view->AddComponent<RectMask2D>();
+        GameObject* content = GameObject::Create("content", view);
+        scroll = view->AddComponent<ScrollRect>();
+        scroll->content = content->AddComponent<RectTransform>();
+        list = view->AddComponent<ListView>();
+        list->itemHeight = 200;
+        list->templates["Row"] = Prefab{"Row", [this](GameObject* parent) {
+                                            ++made;
+                                            GameObject* row = GameObject::Create("Row", parent);
+                                            row->AddComponent<RectTransform>();
+                                            return row;
+                                        }};
+        list->Init(100, [](ListView& l, int) { return l.NewItem("Row"); });
+    }
+};
+
+TEST_F(ListTest, BuildsOnlyTheRowsInViewAndReusesThem) {
+    run.RunFrames(1);
+    EXPECT_EQ(list->shownItems().size(), 6u);  // 1000 px of view, rows of 200 px, one cut at the edge
+    EXPECT_LE(made, 6);
+    list->MoveToIndex(50);
+    run.RunFrames(1);
+    EXPECT_EQ(list->shownItems().begin()->first, 50);
+    EXPECT_LE(made, 6);  // the rows were reused, not made again
+    list->MoveToIndex(99);
+    EXPECT_EQ(list->shownItems().rbegin()->first, 99);
+}
+
+TEST_F(ListTest, DragScrollsAndTheEndSpringsBack) {
+    run.RunFrames(1);
+    EventSystem::PointerDown({540, 900});
+    for (int i = 1; i <= 10; ++i) {
+        EventSystem::PointerMove({540, 900.f - 40 * i});  // pull down past the top
+        run.RunFrames(1);
+    }
+    EventSystem::PointerUp({540, 500});
+    EXPECT_LT(scroll->content->anchoredPosition.y, 0);  // stretched past the end
+    run.RunFor(1);
+    EXPECT_NEAR(scroll->content->anchoredPosition.y, 0, 1);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 0.01);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Time.h"
+#include "screens/UIAssistant.h"
+#include "screens/WindowManager.h"
+#include "services/AudioAssistant.h"
+#include "utils/ProjectParameters.h"
+
+namespace {
+
+// A small scene: one panel per page, plus an overlay panel that no page names.
+class PagesTest : public EngineTest {
+protected:
+    UIAssistant* ui = nullptr;
+    std::vector<std::string> shown;
+
+    void SetUp() override {
+        GameObject* root = GameObject::Create("UI");
+        ui = root->AddComponent<UIAssistant>();
+        for (const char* name : {"TitleUI", "Field", "StoreBooster", "StoreCoin", "YouWin"}) {
+            CPanel* panel = MakePanel(name, root);
+            ui->pages.push_back({name, {panel}, {}, "-", true, 1});
+        }
+        MakePanel("LoadingSimple", root)->gameObject->SetActive(false);
+        ui->pages.push_back({"Pause", {ui->pages[1].panels[0]}, {}, "-", true, 0});
+        UIAssistant::onShowPage.push_back([this](const std::string& p) { shown.push_back(p); });
+        run.RunFrames(1);
+    }
+    CPanel* MakePanel(const char* name, GameObject* root) {
+        GameObject* o = GameObject::Create(name, root);
+        auto* anim = o->AddComponent<Animation>();
+        anim->clips.push_back(Clip("pop", {ClipTrack::ScaleXY("", {{0, 0.8f}, {0.2f, 1}})}));
+        return o->AddComponent<CPanel>();
+    }
+    CPanel* Panel(const char* name) { return ui->FindPanel(name); }
+};
+
+TEST_F(PagesTest, StartsOnTheTitleAndShowsOnePageAtATime) {
+    EXPECT_EQ(ui->CurrentPage, "TitleUI");
+    ui->ShowPage("Field");
+    EXPECT_TRUE(Panel("Field")->GetVisible());
+    EXPECT_FALSE(Panel("TitleUI")->GetVisible());
+    EXPECT_EQ(ui->previousPage, "TitleUI");
+    EXPECT_EQ(ui->CurrentPageLower(), "field");
+    ui->ShowPage("Field");  // already shown: nothing, no second notice
+    ui->ShowPage("NoSuchPage");
+    EXPECT_EQ(shown, (std::vector<std::string>{"TitleUI", "Field"}));
+    EXPECT_EQ(ui->CurrentPage, "Field");
+}
+
+TEST_F(PagesTest, PageChangesWaitForClipsToEnd) {
+    Panel("StoreBooster")->show = "pop";
+    ui->ShowPage("StoreBooster");
+    EXPECT_EQ(CPanel::uiAnimation, 1);
+    ui->ShowPage("Field");  // dropped, not queued
+    EXPECT_EQ(ui->CurrentPage, "StoreBooster");
+    run.RunFor(0.3f);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+    EXPECT_FLOAT_EQ(Panel("StoreBooster")->transform().localScale.x, 1);
+    ui->ShowPage("Field");
+    EXPECT_EQ(ui->CurrentPage, "Field");
+}
+
+TEST_F(PagesTest, HideClipKeepsThePanelUntilItEnds) {
+    Panel("TitleUI")->hide = "pop";
+    ui->ShowPage("Field");
+    EXPECT_TRUE(Panel("TitleUI")->GetVisible());
+    run.RunFor(0.3f);
+    EXPECT_FALSE(Panel("TitleUI")->GetVisible());
+    // Without a hide clip a panel goes at once and counts for nothing.
+    ui->ShowPage("YouWin");
+    EXPECT_FALSE(Panel("Field")->GetVisible());
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+}
+
+TEST_F(PagesTest, AClipCutShortDoesNotLockThePages) {
+    Panel("StoreBooster")->show = "pop";
+    ui->ShowPage("StoreBooster");
+    Panel("StoreBooster")->gameObject->SetActive(false);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+}
+
+TEST_F(PagesTest, StackAndBackReturnThroughTheHistory) {
+    ui->ShowPage("Field");
+    ui->StackPage("StoreBooster", true);
+    EXPECT_EQ(ui->CurrentPage, "StoreBooster");
+    EXPECT_EQ(ui->history, (std::vector<std::string>{"Field"}));
+    ui->StackPage("StoreCoin", true);
+    EXPECT_EQ(ui->history, (std::vector<std::string>{"Field", "StoreBooster"}));
+    ui->ShowPreviousPage();
+    EXPECT_EQ(ui->CurrentPage, "StoreBooster");
+    ui->ShowPreviousPage();
+    EXPECT_EQ(ui->CurrentPage, "Field");
+    EXPECT_FALSE(ui->IsExistStackPage());
+    ui->ShowPreviousPage();  // empty history: the page before
+    EXPECT_EQ(ui->CurrentPage, "StoreBooster");
+}
+
+TEST_F(PagesTest, StackingANameAlreadyOnTheHistoryShowsTheTop) {
+    ui->ShowPage("Field");
+    ui->StackPage("YouWin", false);  // queued for later
+    EXPECT_EQ(ui->CurrentPage, "Field");
+    ui->StackPage("Field", true);
+    EXPECT_EQ(ui->history, (std::vector<std::string>{"Field"}));
+    EXPECT_EQ(ui->CurrentPage, "YouWin");
+}
+
+TEST_F(PagesTest, FrozenPanelSurvivesUntilReactivated) {
+    ui->ShowPage("Field");
+    ui->FreezPanel("Field", true);
+    ui->ShowPage("YouWin");
+    EXPECT_TRUE(Panel("Field")->GetVisible());
+    ui->SetPanelRefresh("Field");
+    EXPECT_FALSE(Panel("Field")->freez);
+    ui->ShowPage("TitleUI");
+    EXPECT_FALSE(Panel("Field")->GetVisible());
+}
+
+TEST_F(PagesTest, PanelsByNameAndTimeScaleAndSoundtrack) {
+    ui->SetPanelVisible("LoadingSimple", true, false);
+    EXPECT_TRUE(ui->GetPanelVisible("LoadingSimple"));
+    EXPECT_FALSE(ui->GetPanelVisible("Nothing"));
+    ui->ShowPage("Pause");
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_FALSE(ui->GetPanelVisible("LoadingSimple"));  // not on the page: hidden
+    ui->ShowPage("Field");
+    EXPECT_EQ(Time::timeScale, 1);
+
+    GameObject::Create("Parameters")->AddComponent<ProjectParameters>();
+    GameObject* sound = GameObject::Create("Audio");
+    sound->AddComponent<AudioSource>();
+    sound->AddComponent<AudioSource>();
+    auto clip = [](const char* name) { return std::make_shared<AudioClip>(AudioClip{name, std::vector<float>(4410)}); };
+    auto* audio = sound->AddComponent<AudioAssistant>(AudioAssistant::Options{
+        .tracks = {{"map", {clip("map")}}, {"win", {clip("win")}}}, .sounds = {}, .switches = {}});
+    audio->PlayMusic("map");
+    ui->pages[0].soundtrack = "map";  // TitleUI: the track already playing
+    ui->pages[4].soundtrack = "win";  // YouWin
+    ui->ShowPage("TitleUI");
+    EXPECT_EQ(audio->currentTrack, "map");
+    ui->ShowPage("StoreCoin");  // "-": the music goes on
+    EXPECT_EQ(audio->currentTrack, "map");
+    ui->ShowPage("YouWin");
+    EXPECT_EQ(audio->currentTrack, "win");
+    EXPECT_FALSE(ui->AvailableBanner());
+}
+
+TEST_F(PagesTest, WindowStackShowsOneWindowWithItsBackground) {
+    auto* wm = GameObject::Create("Windows")->AddComponent<WindowManager>();
+    wm->bBackGround = GameObject::Create("Dim");
+    wm->bBackGround->SetActive(false);
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    second->AddComponent<Animator>();
+    int closeEnds = 0;
+    wm->WindowCloseEnd.push_back([&](GameObject*, const std::any&) { ++closeEnds; });
+    wm->OpenWindow(first);
+    wm->OpenWindow(first);  // already on top
+    EXPECT_EQ(wm->windows.size(), 1u);
+    wm->OpenWindow(second);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_TRUE(wm->bBackGround->activeSelf());
+    EXPECT_TRUE(wm->CloseWindow());
+    EXPECT_FALSE(wm->bBackGround->activeSelf());
+    run.RunFor(0.35f);
+    EXPECT_EQ(closeEnds, 1);
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_TRUE(wm->bBackGround->activeSelf());
+    EXPECT_TRUE(wm->CloseWindow());
+    EXPECT_FALSE(wm->CloseWindow());
+    EXPECT_EQ(WindowManager::Instance, wm);
+}
+
+}  // namespace
