@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "EngineFixture.h"
@@ -101,6 +103,53 @@ TEST_F(HttpClientTest, RefusesWhatItMustNotSend) {
                                                   .headers = {{"x-api-key", "k\r\nX-Admin: yes"}}});
     EXPECT_FALSE(smuggled.ok());
     EXPECT_EQ(received, 0);
+}
+
+// A certificate made for these tests and trusted by nobody.
+const char* const untrustedCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBkDCCATagAwIBAgIUYBtbcqNByVmBOAwRW7X232k+UAQwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIyMzAwMzMwNVoYDzIxMjYxMTI5
+MDAzMzA1WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAR4iR5zVwPiJWQvf+0kmX+GCIN0jY/sL3rLpikOyWu3Pv3+dGgWbqSU
+8H1R4wixVDxyQlFfishOXszS2rWtt0Ljo2QwYjAdBgNVHQ4EFgQUfIJds5b/xFy/
+6fnSt167PDMDa70wHwYDVR0jBBgwFoAUfIJds5b/xFy/6fnSt167PDMDa70wDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC
+IQD3FKueY53doHlMSDOJk9Td5vs84BS99WBRvIrnGStUbAIgS5+ANPJs9wLwckQu
+Qq6Hc55wqx6W0v5q6h+01ms6MpI=
+-----END CERTIFICATE-----
+)";
+const char* const untrustedKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgh7VZ6SR2NeV3Dmw0
+2OmGjwMLVIB6gbwlotAVFVPhyKChRANCAAR4iR5zVwPiJWQvf+0kmX+GCIN0jY/s
+L3rLpikOyWu3Pv3+dGgWbqSU8H1R4wixVDxyQlFfishOXszS2rWtt0Lj
+-----END PRIVATE KEY-----
+)";
+
+TEST_F(HttpClientTest, RefusesAServerWithAnUntrustedCertificate) {
+    std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("tls_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "cert.pem") << untrustedCertificate;
+    std::ofstream(folder / "key.pem") << untrustedKey;
+    httplib::SSLServer tls((folder / "cert.pem").c_str(), (folder / "key.pem").c_str());
+    ASSERT_TRUE(tls.is_valid());
+    tls.Get("/text", [this](const httplib::Request&, httplib::Response& res) {
+        ++received;
+        res.set_content("secret", "text/plain");
+    });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+
+    HttpResponse answer = Get("https://127.0.0.1:" + std::to_string(port) + "/text");
+    EXPECT_NE(answer.error.find("certificate"), std::string::npos) << answer.error;
+    EXPECT_EQ(answer.body, "");
+    EXPECT_EQ(received, 0);
+
+    Http::Install(nullptr);
+    while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    tls.stop();
+    serving.join();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(HttpClientTest, WithoutNetworkFailsAtOnceAndSendsNothing) {
