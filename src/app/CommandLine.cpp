@@ -20,7 +20,10 @@ std::string UsageText() {
            "  --screenshot FILE   save what the window shows as PNG, then exit\n"
            "  --screenshot-frame N  the frame to save (default 60)\n"
            "  --show-page NAME    open the named page once the game has started\n"
-           "  --dump-prefs        print the player's stored preferences as one JSON object\n";
+           "  --dump-prefs        print the player's stored preferences as one JSON object\n"
+           "  --content-url URL   content server for episode updates (or QUORLIN_CONTENT_URL)\n"
+           "  --gateway-url URL   server gateway, ending in /prod/ (or QUORLIN_GATEWAY_URL)\n"
+           "  --api-key-file FILE the gateway's API key (or QUORLIN_API_KEY)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -75,6 +78,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.showPage);
         else if (arg == "--dump-prefs")
             o.dumpPrefs = true;
+        else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file")
+            ok = value(arg == "--content-url"   ? o.contentUrl
+                       : arg == "--gateway-url" ? o.gatewayUrl
+                                                : o.apiKeyFile);
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

@@ -15,6 +15,7 @@ struct Options {
     int screenshotFrame = 60;
     std::string showPage;       // a page to open once the game has started (for screenshots)
     bool dumpPrefs = false;     // print the player's stored preferences as JSON, then exit
+    std::string contentUrl, gatewayUrl, apiKeyFile;  // server settings; see app/Settings.h
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include "platform/engine/World.h"
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
+#include "profile/ServerAssistant.h"
 #include "profile/TarselPrefs.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
@@ -66,12 +67,14 @@ void BuildAudio(GameObject* root) {
 
 void ShowPageWhenIdle(const std::string& page) { GameObject::Create("PageOpener")->AddComponent<PageOpener>(page); }
 
-void BuildScene() {
+void BuildScene(const Settings& settings) {
     GameObject* root = GameObject::Create("Game");
     GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();
     GameObject::Create("ContentAssistant", root)
         ->AddComponent<ContentAssistant>(std::vector<ContentAssistant::ContentAssistantItem>{});
     BuildProfile(root);
+    ServerAssistant::Options gateway{.gatewayUrl = settings.gatewayUrl, .apiKey = settings.apiKey};
+    GameObject::Create("ServerAssistant", root)->AddComponent<ServerAssistant>(gateway);
     BuildAudio(root);
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();

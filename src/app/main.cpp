@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/Preferences.h"
 #include "app/Scene.h"
+#include "app/Settings.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -20,14 +21,14 @@
 
 namespace {
 
-int RunHeadless(Engine& engine, const Options& options) {
-    BuildScene();
+int RunHeadless(Engine& engine, const Options& options, const Settings& settings) {
+    BuildScene(settings);
     HeadlessRunner runner(engine);
     runner.RunFrames(options.frames.value_or(60));
     return 0;
 }
 
-int RunWindow(Engine& engine, const Options& options) {
+int RunWindow(Engine& engine, const Options& options, const Settings& settings) {
     SdlApp app;
     std::string error;
     if (!app.Open(options.windowWidth, options.windowHeight, error)) {
@@ -35,7 +36,7 @@ int RunWindow(Engine& engine, const Options& options) {
         return 1;
     }
     SdlAudioOutput::Install();  // stays silent when the machine has no sound device
-    BuildScene();
+    BuildScene(settings);
     if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
@@ -75,6 +76,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    SettingsResult settings = LoadSettings(options, ProcessEnvironment, ConfigFolder());
+    if (!settings.error.empty()) {
+        std::fprintf(stderr, "quorlin: %s\n", settings.error.c_str());
+        return 2;
+    }
+
     Engine engine;
     Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
@@ -84,5 +91,6 @@ int main(int argc, char** argv) {
         Random::InitState(*options.seed);
         Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;
     }
-    return options.headless ? RunHeadless(engine, options) : RunWindow(engine, options);
+    return options.headless ? RunHeadless(engine, options, settings.settings)
+                            : RunWindow(engine, options, settings.settings);
 }
