@@ -2,7 +2,6 @@
 
 #include "app/LevelRunner.h"
 #include "app/LevelScene.h"
-#include "app/Scene.h"
 #include "board/BoxAssistant.h"
 #include "board/SessionAssistant.h"
 #include "board/Slot.h"
@@ -37,7 +36,6 @@ void Tap(Slot* tile) {
 void BM_CheckVisibleAll(benchmark::State& state) {
     Engine engine;
     HeadlessRunner run(engine);
-    BuildScene();
     BuildLevelScene();
     StartAndSettle(run, FullBoard(7, 9));
     for (auto _ : state) SessionAssistant::main->CheckVisibleAll();
@@ -50,7 +48,6 @@ BENCHMARK(BM_CheckVisibleAll)->Unit(benchmark::kMicrosecond);
 void BM_WholeTap(benchmark::State& state) {
     Engine engine;
     HeadlessRunner run(engine);
-    BuildScene();
     BuildLevelScene();
     int frames = 0;
     for (auto _ : state) {

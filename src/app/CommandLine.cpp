@@ -16,6 +16,14 @@ std::string UsageText() {
            "  --frames N          run N frames, then exit\n"
            "  --seed N            seed the random generator (repeatable deals)\n"
            "  --data-dir DIR      keep the player's data and the cache in DIR\n"
+           "  --window WxH        size of the window (default 540x960)\n"
+           "  --screenshot FILE   save what the window shows as PNG, then exit\n"
+           "  --screenshot-frame N  the frame to save (default 60)\n"
+           "  --show-page NAME    open the named page once the game has started\n"
+           "  --dump-prefs        print the player's stored preferences as one JSON object\n"
+           "  --content-url URL   content server for episode updates (or QUORLIN_CONTENT_URL)\n"
+           "  --gateway-url URL   server gateway, ending in /prod/ (or QUORLIN_GATEWAY_URL)\n"
+           "  --api-key-file FILE the gateway's API key (or QUORLIN_API_KEY)\n"
            "  --level FILE        play the level of FILE (a level record, or an episode with \"levels\")\n"
            "  --level-number N    the level of the episode FILE to play\n"
            "  --autoplay          with --headless --level: a built-in player plays; prints one JSON line\n";
@@ -62,6 +70,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = number(o.levelNumber);
         else if (arg == "--autoplay")
             o.autoplay = true;
+        else if (arg == "--window") {
+            std::string size;
+            ok = value(size);
+            auto x = size.find('x');
+            if (ok && (x == std::string::npos || !ParseInt(size.substr(0, x), o.windowWidth) ||
+                       !ParseInt(size.substr(x + 1), o.windowHeight) || o.windowWidth < 100 || o.windowHeight < 100)) {
+                result.error = "--window needs a size like 540x960, not '" + size + "'";
+                ok = false;
+            }
+        } else if (arg == "--screenshot")
+            ok = value(o.screenshot);
+        else if (arg == "--screenshot-frame")
+            ok = number(o.screenshotFrame);
+        else if (arg == "--show-page")
+            ok = value(o.showPage);
+        else if (arg == "--dump-prefs")
+            o.dumpPrefs = true;
+        else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file")
+            ok = value(arg == "--content-url"   ? o.contentUrl
+                       : arg == "--gateway-url" ? o.gatewayUrl
+                                                : o.apiKeyFile);
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

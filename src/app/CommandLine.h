@@ -10,6 +10,12 @@ struct Options {
     std::optional<int> frames;  // run this many frames, then exit
     std::optional<int> seed;    // seeds the engine's generator and fixes the shuffle's clock second
     std::string dataDir;        // persistent data and cache; XDG folders when empty
+    int windowWidth = 540, windowHeight = 960;
+    std::string screenshot;     // write what the window shows at screenshotFrame, then exit
+    int screenshotFrame = 60;
+    std::string showPage;       // a page to open once the game has started (for screenshots)
+    bool dumpPrefs = false;     // print the player's stored preferences as JSON, then exit
+    std::string contentUrl, gatewayUrl, apiKeyFile;  // server settings; see app/Settings.h
     std::string level;          // a level file to open (one record, or an episode with "levels")
     std::optional<int> levelNumber;
     bool autoplay = false;  // the built-in player plays the level and prints the result

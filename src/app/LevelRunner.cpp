@@ -7,7 +7,6 @@
 
 #include "app/CommandLine.h"
 #include "app/LevelScene.h"
-#include "app/Scene.h"
 #include "board/BoxAssistant.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"

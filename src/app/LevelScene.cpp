@@ -1,7 +1,5 @@
 #include "app/LevelScene.h"
 
-#include <cassert>
-
 #include "board/BoxAssistant.h"
 #include "board/FieldArea.h"
 #include "board/FieldAssistant.h"
@@ -15,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "themes/ThemeAssistant.h"
 #include "utils/ContentAssistant.h"
+#include "utils/ProjectParameters.h"
 
 namespace {
 
@@ -62,8 +61,13 @@ void BuildTray(GameObject* root) {
 }  // namespace
 
 void BuildLevelScene() {
-    assert(ContentAssistant::main && "BuildScene first");
     GameObject* root = GameObject::Create("Level");
+    // On its own (a headless level run, tests) the board brings the settings and templates it needs.
+    if (!ProjectParameters::main)
+        GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();
+    if (!ContentAssistant::main)
+        GameObject::Create("ContentAssistant", root)
+            ->AddComponent<ContentAssistant>(std::vector<ContentAssistant::ContentAssistantItem>{});
     GameObject::Create("ThemeAssistant", root)->AddComponent<ThemeAssistant>();
     GameObject::Create("FieldAssistant", root)->AddComponent<FieldAssistant>();
     GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>();
@@ -76,8 +80,9 @@ void BuildLevelScene() {
     area->AddComponent<RectTransform>()->Anchor({0.5f, 0.5f}, {0, 160}, {1000, 1000});
     area->AddComponent<FieldArea>();
 
-    GameObject* camera = GameObject::Create("GameCamera", root);
-    camera->AddComponent<Camera>();
+    // The board is seen through the scene's main camera, so taps on tiles reach them.
+    GameObject* camera = Camera::main ? Camera::main->gameObject : GameObject::Create("GameCamera", root);
+    if (!camera->GetComponent<Camera>()) camera->AddComponent<Camera>();
     camera->AddComponent<GameCamera>();
 
     Slot::folder = GameObject::Create("Board", root);

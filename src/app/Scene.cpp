@@ -1,12 +1,90 @@
 #include "app/Scene.h"
 
+#include "app/Pages.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "profile/AchievementManager.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/ServerAssistant.h"
+#include "profile/TarselPrefs.h"
+#include "screens/UIAssistant.h"
+#include "services/AudioAssistant.h"
+#include "services/SoundBank.h"
 #include "utils/ContentAssistant.h"
 #include "utils/ProjectParameters.h"
 
-void BuildScene() {
+namespace {
+
+// Waits for the start-up pages to settle, then opens the asked-for page.
+class PageOpener : public Component {
+public:
+    explicit PageOpener(std::string page) : page(std::move(page)) {}
+
+protected:
+    void Start() override { StartRoutine(Open()); }
+
+private:
+    Routine Open() {
+        co_await WaitUntil([] { return CPanel::uiAnimation == 0 && UIAssistant::main && UIAssistant::main->CurrentPage; });
+        UIAssistant::main->ShowPage(page);
+    }
+    std::string page;
+};
+
+// The player's data: the profile and the lifetime counters, on whichever store TarselPrefs has.
+void BuildProfile(GameObject* root) {
+    GameObject::Create("ProfileAssistant", root)
+        ->AddComponent<ProfileAssistant>(R"({"coins":200,"hint":3,"redo":3,"shuffle":3})");
+    // The totals stop at their goals; far beyond what a player reaches.
+    constexpr float total = 1'000'000;
+    using AM = AchievementManager;
+    GameObject::Create("AchievementManager", root)
+        ->AddComponent<AM>(AM::Settings{
+            .AchievementList =
+                {{.Key = AM::PAY_COUNT, .Progression = true, .ProgressGoal = total},
+                 {.Key = AM::PLAYER_TOTAL_PLAY_COUNT, .Progression = true, .ProgressGoal = total},
+                 {.Key = AM::PLAYER_TOTAL_RV_AD_COUNT, .Progression = true, .ProgressGoal = total},
+                 {.Key = AM::PLAYER_TOTAL_INTER_AD_COUNT, .Progression = true, .ProgressGoal = total},
+                 {.Key = AM::INSTALLED_COMPLETED}},
+            .AutoSave = true});
+}
+
+// Music on the first source, effects on the second; the switches are stored preferences.
+void BuildAudio(GameObject* root) {
+    GameObject* audio = GameObject::Create("AudioAssistant", root);
+    audio->AddComponent<AudioSource>();
+    audio->AddComponent<AudioSource>();
+    audio->AddComponent<AudioAssistant>(AudioAssistant::Options{
+        .tracks = SoundBank::Tracks(),
+        .sounds = SoundBank::Effects(),
+        .switches = {.GetBool = [](const std::string& key, bool fallback) { return TarselPrefs::GetBool(key, fallback); },
+                     .SetBool = [](const std::string& key, bool value) { TarselPrefs::SetBool(key, value); }}});
+}
+
+}  // namespace
+
+void ShowPageWhenIdle(const std::string& page) { GameObject::Create("PageOpener")->AddComponent<PageOpener>(page); }
+
+void BuildScene(const Settings& settings) {
     GameObject* root = GameObject::Create("Game");
     GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();
-    GameObject::Create("ContentAssistant", root)->AddComponent<ContentAssistant>(
-        std::vector<ContentAssistant::ContentAssistantItem>{});
+    GameObject::Create("ContentAssistant", root)
+        ->AddComponent<ContentAssistant>(std::vector<ContentAssistant::ContentAssistantItem>{});
+    BuildProfile(root);
+    ServerAssistant::Options gateway{.gatewayUrl = settings.gatewayUrl, .apiKey = settings.apiKey};
+    GameObject::Create("ServerAssistant", root)->AddComponent<ServerAssistant>(gateway);
+    BuildAudio(root);
+
+    GameObject::Create("Main Camera")->AddComponent<Camera>();
+
+    GameObject* ui = GameObject::Create("UI");
+    ui->AddComponent<Canvas>();
+    ui->AddComponent<RectTransform>()->Stretch();
+    // Every page change writes the profile to the device.
+    UIAssistant::onShowPage.push_back([](const std::string& page) {
+        if (ProfileAssistant::main) ProfileAssistant::main->TryToSaveProfile(page);
+    });
+    BuildPages(*ui->AddComponent<UIAssistant>());
 }

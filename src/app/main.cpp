@@ -1,15 +1,70 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/LevelRunner.h"
+#include "app/Preferences.h"
 #include "app/Scene.h"
+#include "app/Settings.h"
+#include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/engine/Audio.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAudioOutput.h"
+#include "profile/TarselPrefs.h"
 #include "utils/Utils.h"
+
+namespace {
+
+int RunHeadless(Engine& engine, const Options& options, const Settings& settings) {
+    HeadlessRunner runner(engine);
+    if (!options.level.empty()) return RunLevel(options, runner);
+    BuildScene(settings);
+    runner.RunFrames(options.frames.value_or(60));
+    return 0;
+}
+
+int RunWindow(Engine& engine, const Options& options, const Settings& settings) {
+    SdlApp app;
+    std::string error;
+    if (!app.Open(options.windowWidth, options.windowHeight, error)) {
+        std::fprintf(stderr, "quorlin: %s\n", error.c_str());
+        return 1;
+    }
+    SdlAudioOutput::Install();  // stays silent when the machine has no sound device
+    BuildScene(settings);
+    if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
+    using Clock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
+    auto last = Clock::now();
+    for (int frame = 1;; ++frame) {
+        auto start = Clock::now();
+        if (!app.PollEvents(engine)) break;
+        // A screenshot run steps at the fixed rate so it shows the same moment every time.
+        float delta = options.screenshot.empty() ? std::chrono::duration<float>(start - last).count() : 1.0f / 60;
+        last = start;
+        engine.Update(delta);
+        app.Draw(BuildDrawList());
+        if (!options.screenshot.empty() && frame >= options.screenshotFrame) {
+            bool saved = app.SaveScreenshot(options.screenshot, error);
+            if (!saved) std::fprintf(stderr, "quorlin: %s\n", error.c_str());
+            return saved ? 0 : 1;
+        }
+        app.Present();
+        engine.EndFrame();
+        if (options.frames && frame >= *options.frames) break;
+        std::this_thread::sleep_until(start + frameTime);
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -23,17 +78,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    SettingsResult settings = LoadSettings(options, ProcessEnvironment, ConfigFolder());
+    if (!settings.error.empty()) {
+        std::fprintf(stderr, "quorlin: %s\n", settings.error.c_str());
+        return 2;
+    }
+
     Engine engine;
     Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
+    if (options.dumpPrefs) return DumpPrefs();
+    TarselPrefs::Use(OpenPreferenceStore());  // the scene alone (as in tests) keeps a store in memory
     if (options.seed) {
         Random::InitState(*options.seed);
         Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;
     }
-    BuildScene();
-
-    HeadlessRunner runner(engine);
-    if (!options.level.empty()) return RunLevel(options, runner);
-    runner.RunFrames(options.frames.value_or(60));
-    return 0;
+    return options.headless ? RunHeadless(engine, options, settings.settings)
+                            : RunWindow(engine, options, settings.settings);
 }

@@ -6,20 +6,17 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "services/AudioAssistant.h"
 
 UIAssistant* UIAssistant::main = nullptr;
 std::vector<std::function<void()>> UIAssistant::onScreenResize;
 std::vector<std::function<void(const std::string&)>> UIAssistant::onShowPage;
-std::function<void(const std::string&)> UIAssistant::playSoundtrack;
-std::function<std::string()> UIAssistant::currentSoundtrack;
 
 namespace {
 const bool registered = (Engine::OnReset([] {
                              UIAssistant::main = nullptr;
                              UIAssistant::onScreenResize.clear();
                              UIAssistant::onShowPage.clear();
-                             UIAssistant::playSoundtrack = nullptr;
-                             UIAssistant::currentSoundtrack = nullptr;
                          }),
                          true);
 
@@ -91,9 +88,8 @@ void UIAssistant::ShowPage(const Page& page, bool immediate, bool clean_stack) {
         else if (!Holds(shown.ignoring_panels, panel) && !panel->freez)
             panel->SetVisible(false, immediate);
     }
-    if (shown.soundtrack != "-" && playSoundtrack &&
-        (!currentSoundtrack || currentSoundtrack() != shown.soundtrack))
-        playSoundtrack(shown.soundtrack);
+    if (shown.soundtrack != "-" && AudioAssistant::main && AudioAssistant::main->currentTrack != shown.soundtrack)
+        AudioAssistant::main->PlayMusic(shown.soundtrack);
     if (shown.setTimeScale) Time::timeScale = shown.timeScale;
     auto handlers = onShowPage;
     for (auto& h : handlers) h(shown.name);

@@ -24,9 +24,6 @@ public:
     static UIAssistant* main;
     static std::vector<std::function<void()>> onScreenResize;
     static std::vector<std::function<void(const std::string&)>> onShowPage;
-    // Starts a page's soundtrack; installed by the audio (track name).
-    static std::function<void(const std::string&)> playSoundtrack;
-    static std::function<std::string()> currentSoundtrack;
 
     std::vector<GameObject*> UImodules;
     Vector2 screenSize;

@@ -2,7 +2,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/Scene.h"
 #include "board/BoardFixture.h"
+#include "utils/ContentAssistant.h"
 
 namespace {
 
@@ -75,6 +77,21 @@ TEST(LevelCommand, AutoplayPrintsOneResultLineAndBadFilesExitWithTwo) {
     EXPECT_EQ(
         RunGame("--headless --level " + WriteTemp("bad_cmd.json", "{\"slot\": 3}") + " --autoplay", out), 2);
     EXPECT_NE(out.find("\"slot\" is not an array"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+class LevelSceneInGame : public EngineTest {};
+
+TEST_F(LevelSceneInGame, TheBoardJoinsTheGamesSceneAndItsCamera) {
+    BuildScene();
+    BuildLevelScene();
+    EXPECT_EQ(GameCamera::cam, Camera::main);
+    EXPECT_NE(ContentAssistant::main->GetTemplate("SlotEmpty0"), nullptr);
+    EXPECT_NE(BoxAssistant::main, nullptr);
+    EXPECT_EQ(BoxAssistant::main->box.size(), 7u);
 }
 
 }  // namespace

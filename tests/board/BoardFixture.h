@@ -4,7 +4,6 @@
 #include "EngineFixture.h"
 #include "app/LevelRunner.h"
 #include "app/LevelScene.h"
-#include "app/Scene.h"
 #include "board/BoxAssistant.h"
 #include "board/FieldAssistant.h"
 #include "board/GameCamera.h"
@@ -16,10 +15,7 @@
 // A board scene on a fresh engine; levels are given as lists of places.
 class BoardTest : public EngineTest {
   protected:
-    void SetUp() override {
-        BuildScene();
-        BuildLevelScene();
-    }
+    void SetUp() override { BuildLevelScene(); }
 
     static LevelProfile MakeLevel(const std::vector<int3>& places, int floors = 1, int width = 9,
                                   int height = 9) {

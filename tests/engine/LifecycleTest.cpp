@@ -105,3 +105,22 @@ TEST_F(LifecycleTest, WorldPositionFollowsTheParentChain) {
 }
 
 }  // namespace
+
+namespace {
+
+class SwitchesItselfOff : public Component {
+protected:
+    void OnEnable() override { gameObject->SetActive(false); }
+};
+
+TEST_F(LifecycleTest, ObjectSwitchedOffFromOnEnableLeavesItsChildrenAsleep) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    parent->AddComponent<SwitchesItselfOff>();
+    GameObject::Create("child", parent)->AddComponent<Recorder>("c");
+    parent->SetActive(true);
+    EXPECT_FALSE(parent->activeSelf());
+    EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace

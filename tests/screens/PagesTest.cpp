@@ -6,6 +6,8 @@
 #include "platform/engine/Time.h"
 #include "screens/UIAssistant.h"
 #include "screens/WindowManager.h"
+#include "services/AudioAssistant.h"
+#include "utils/ProjectParameters.h"
 
 namespace {
 
@@ -127,16 +129,22 @@ TEST_F(PagesTest, PanelsByNameAndTimeScaleAndSoundtrack) {
     ui->ShowPage("Field");
     EXPECT_EQ(Time::timeScale, 1);
 
-    std::vector<std::string> played;
-    std::string playing = "map";
-    UIAssistant::playSoundtrack = [&](const std::string& t) { played.push_back(playing = t); };
-    UIAssistant::currentSoundtrack = [&] { return playing; };
-    ui->pages[0].soundtrack = "map";    // TitleUI: the track already playing
-    ui->pages[4].soundtrack = "win";    // YouWin
+    GameObject::Create("Parameters")->AddComponent<ProjectParameters>();
+    GameObject* sound = GameObject::Create("Audio");
+    sound->AddComponent<AudioSource>();
+    sound->AddComponent<AudioSource>();
+    auto clip = [](const char* name) { return std::make_shared<AudioClip>(AudioClip{name, std::vector<float>(4410)}); };
+    auto* audio = sound->AddComponent<AudioAssistant>(AudioAssistant::Options{
+        .tracks = {{"map", {clip("map")}}, {"win", {clip("win")}}}, .sounds = {}, .switches = {}});
+    audio->PlayMusic("map");
+    ui->pages[0].soundtrack = "map";  // TitleUI: the track already playing
+    ui->pages[4].soundtrack = "win";  // YouWin
     ui->ShowPage("TitleUI");
-    ui->ShowPage("StoreCoin");          // "-": the music goes on
+    EXPECT_EQ(audio->currentTrack, "map");
+    ui->ShowPage("StoreCoin");  // "-": the music goes on
+    EXPECT_EQ(audio->currentTrack, "map");
     ui->ShowPage("YouWin");
-    EXPECT_EQ(played, (std::vector<std::string>{"win"}));
+    EXPECT_EQ(audio->currentTrack, "win");
     EXPECT_FALSE(ui->AvailableBanner());
 }
 

@@ -81,15 +81,30 @@ void DrawWorld(DrawList& out) {
 
 }  // namespace
 
+ClipTrack AlphaTrack(std::string path, std::vector<Keyframe> keys) {
+    return {std::move(path),
+            [](GameObject& o, float v) {
+                auto* g = o.GetComponent<CanvasGroup>();
+                if (!g) g = o.AddComponent<CanvasGroup>();
+                g->alpha = v;
+            },
+            std::move(keys)};
+}
+
 DrawList BuildDrawList() {
     DrawList out;
+    auto canvases = Canvases();
+    for (Canvas* c : canvases)
+        if (c->behindWorld) DrawTree(c->gameObject, out, 1, std::nullopt);
     DrawWorld(out);
-    for (Canvas* c : Canvases()) DrawTree(c->gameObject, out, 1, std::nullopt);
+    for (Canvas* c : canvases)
+        if (!c->behindWorld) DrawTree(c->gameObject, out, 1, std::nullopt);
     return out;
 }
 
 GameObject* RaycastInterface(Vector2 point) {
     auto canvases = Canvases();
+    std::erase_if(canvases, [](Canvas* c) { return c->behindWorld; });  // under the world, under the board's taps
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         GameObject* hit = nullptr;
         HitTree((*it)->gameObject, point, std::nullopt, hit);

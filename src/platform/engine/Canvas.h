@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/Clip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/RectTransform.h"
@@ -8,6 +9,7 @@ class Canvas : public Component {
 public:
     static constexpr float referenceWidth = 1080, referenceHeight = 1920;
     int sortingOrder = 0;
+    bool behindWorld = false;  // drawn before the world (full-screen backgrounds)
 };
 
 // Fades a whole branch and can take it out of pointer input.
@@ -29,6 +31,9 @@ public:
     virtual void Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const = 0;
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
 };
+
+// A clip track fading the branch's CanvasGroup (added when missing).
+ClipTrack AlphaTrack(std::string path, std::vector<Keyframe> keys);
 
 // The interface element under a canvas point, topmost first; nullptr when there is none.
 GameObject* RaycastInterface(Vector2 point);

@@ -9,6 +9,7 @@ float EventSystem::dragThreshold = 20;
 GameObject* EventSystem::pressed = nullptr;
 GameObject* EventSystem::dragging = nullptr;
 Vector2 EventSystem::pressPosition;
+Vector2 EventSystem::lastDelta;
 std::vector<std::function<bool()>> EventSystem::backHandlers;
 
 namespace {
@@ -35,13 +36,21 @@ void CollectWorldHits(GameObject* o, Vector3 point, Hit& best) {
 }
 }  // namespace
 
-PointerHandler* FindHandler(GameObject* object, bool forDrag) {
-    for (GameObject* o = object; o; o = o->parent())
+std::vector<PointerHandler*> FindHandlers(GameObject* object, bool forDrag) {
+    std::vector<PointerHandler*> found;
+    for (GameObject* o = object; o && found.empty(); o = o->parent())
         for (auto& c : o->allComponents())
             if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && (!forDrag || h->HandlesDrag()))
-                return h;
-    return nullptr;
+                found.push_back(h);
+    return found;
 }
+
+namespace {
+template <typename Call>
+void Send(GameObject* object, bool forDrag, Call call) {
+    for (PointerHandler* h : FindHandlers(object, forDrag)) call(h);
+}
+}  // namespace
 
 void EventSystem::Reset() {
     pointerPosition = {};
@@ -77,42 +86,45 @@ GameObject* EventSystem::Raycast(Vector2 screen) {
 
 void EventSystem::PointerDown(Vector2 screen) {
     pointerPosition = pressPosition = screen;
+    lastDelta = {};
     pointerPressed = true;
     dragging = nullptr;
     pressed = Raycast(screen);
     PointerEvent e{screen, screen, {}, pressed};
-    if (auto* h = FindHandler(pressed)) h->OnPointerDown(e);
+    Send(pressed, false, [&](PointerHandler* h) { h->OnPointerDown(e); });
 }
 
 void EventSystem::PointerMove(Vector2 screen) {
     PointerEvent e{screen, pressPosition, screen - pointerPosition, pressed};
+    lastDelta = e.delta;
     pointerPosition = screen;
     if (!pointerPressed) return;
     if (!dragging && (screen - pressPosition).magnitude() >= dragThreshold && pressed) {
         dragging = pressed;
-        if (auto* h = FindHandler(dragging, true)) h->OnBeginDrag(e);
+        Send(dragging, true, [&](PointerHandler* h) { h->OnBeginDrag(e); });
         // A press that turned into a drag no longer holds its button down.
-        if (auto* h = FindHandler(pressed); h && h != FindHandler(dragging, true)) h->OnPointerUp(e);
+        Send(pressed, false, [&](PointerHandler* h) {
+            if (!h->HandlesDrag()) h->OnPointerUp(e);
+        });
     }
-    if (dragging)
-        if (auto* h = FindHandler(dragging, true)) h->OnDrag(e);
+    if (dragging) Send(dragging, true, [&](PointerHandler* h) { h->OnDrag(e); });
 }
 
 void EventSystem::PointerUp(Vector2 screen) {
     if (screen != pointerPosition) PointerMove(screen);
-    PointerEvent e{screen, pressPosition, {}, pressed};
+    // The release carries the last movement, so a flick can be told from a slow drag.
+    PointerEvent e{screen, pressPosition, lastDelta, pressed};
     pointerPressed = false;
     GameObject* target = pressed;
     GameObject* dragged = dragging;
     pressed = dragging = nullptr;
     if (dragged) {
-        if (auto* h = FindHandler(dragged, true)) h->OnEndDrag(e);
+        Send(dragged, true, [&](PointerHandler* h) { h->OnEndDrag(e); });
         return;
     }
-    if (auto* h = FindHandler(target)) h->OnPointerUp(e);
+    Send(target, false, [&](PointerHandler* h) { h->OnPointerUp(e); });
     // A click lands only where the press began.
-    if (target && Raycast(screen) == target)
-        if (auto* h = FindHandler(target)) h->OnPointerClick(e);
+    if (target && Raycast(screen) == target) Send(target, false, [&](PointerHandler* h) { h->OnPointerClick(e); });
 }
 
 void EventSystem::BackKey() {

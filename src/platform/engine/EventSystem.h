@@ -39,8 +39,10 @@ private:
     static GameObject* pressed;
     static GameObject* dragging;
     static Vector2 pressPosition;
+    static Vector2 lastDelta;
     static std::vector<std::function<bool()>> backHandlers;
 };
 
-// The first pointer handler on the object or its ancestors (that takes drags, when asked).
-PointerHandler* FindHandler(GameObject* object, bool forDrag = false);
+// The pointer handlers of the first object, from this one up, that has any (that take drags,
+// when asked). Like the engines we follow, every handler on that object hears the event.
+std::vector<PointerHandler*> FindHandlers(GameObject* object, bool forDrag = false);

@@ -84,6 +84,8 @@ void GameObject::PropagateActivation(bool nowActive) {
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (c->pendingDestroy) continue;
+        // A component may switch the object off again from its OnEnable: the rest stays asleep.
+        if (nowActive && !activeInHierarchy()) return;
         if (nowActive) {
             if (!c->awoken) {
                 c->awoken = true;
@@ -102,6 +104,7 @@ void GameObject::PropagateActivation(bool nowActive) {
         }
     }
     for (size_t i = 0; i < childObjects.size(); ++i) {
+        if (nowActive && !activeInHierarchy()) return;
         GameObject* child = childObjects[i].get();
         if (child->active) child->PropagateActivation(nowActive);
     }

@@ -53,6 +53,30 @@ void Picture::Blit(const Picture& src, int x, int y, int w, int h) {
     }
 }
 
+Picture Picture::Downscaled(int w, int h) const {
+    Picture out(std::max(1, w), std::max(1, h));
+    if (width == 0 || height == 0) return out;
+    for (int y = 0; y < out.height; ++y) {
+        int y0 = y * height / out.height, y1 = std::max(y0 + 1, (y + 1) * height / out.height);
+        for (int x = 0; x < out.width; ++x) {
+            int x0 = x * width / out.width, x1 = std::max(x0 + 1, (x + 1) * width / out.width);
+            float r = 0, g = 0, b = 0, a = 0;
+            int n = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    Color c = Unpack(at(sx, sy));
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                    ++n;
+                }
+            out.at(x, y) = a > 0 ? Pack({r / a, g / a, b / a, a / static_cast<float>(n)}) : 0;
+        }
+    }
+    return out;
+}
+
 std::shared_ptr<Sprite> Sprite::Make(std::string name, Picture picture, float pixelsPerUnit) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);

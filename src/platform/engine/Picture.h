@@ -21,6 +21,8 @@ struct Picture {
     static Color Unpack(uint32_t rgba);
     // Draws src over this picture at (x, y), scaled to w × h, blending by alpha.
     void Blit(const Picture& src, int x, int y, int w, int h);
+    // A smaller copy, each pixel the average of the area it covers (alpha-weighted).
+    Picture Downscaled(int w, int h) const;
 };
 
 // A picture as the scene uses it: shared, with the size it has in world units or canvas pixels.

@@ -83,10 +83,26 @@ void ScrollRect::SetNormalizedPosition(Vector2 value) {
     SetContentPosition(position);
 }
 
+void ScrollRect::BindScrollbar(Scrollbar* scrollbar, bool horizontalAxis) {
+    (horizontalAxis ? horizontalScrollbar : verticalScrollbar) = scrollbar;
+    scrollbar->onValueChanged.push_back([this, horizontalAxis](float v) {
+        Vector2 n = normalizedPosition();
+        if (horizontalAxis ? Mathf::Approximately(n.x, v) : Mathf::Approximately(n.y, v)) return;
+        SetNormalizedPosition(horizontalAxis ? Vector2{v, n.y} : Vector2{n.x, v});
+    });
+}
+
+void ScrollRect::SyncScrollbars() {
+    Vector2 n = normalizedPosition();
+    if (horizontalScrollbar) horizontalScrollbar->SetValue(n.x);
+    if (verticalScrollbar) verticalScrollbar->SetValue(n.y);
+}
+
 void ScrollRect::SetContentPosition(Vector2 position) {
     if (!horizontal) position.x = content->anchoredPosition.x;
     if (!vertical) position.y = content->anchoredPosition.y;
     content->anchoredPosition = position;
+    SyncScrollbars();
 }
 
 void ScrollRect::OnBeginDrag(const PointerEvent& e) {

@@ -21,6 +21,8 @@ public:
     float decelerationRate = 0.135f;  // share of the speed kept after one second
     Vector2 velocity;
     std::vector<std::function<void(Vector2)>> onValueChanged;
+    // A scrollbar that shows the position and moves the content when its value changes.
+    void BindScrollbar(Scrollbar* scrollbar, bool horizontalAxis);
 
     // 0 … 1 per axis: 0 shows the left / bottom end of the content, 1 the right / top end.
     Vector2 normalizedPosition() const;
@@ -45,6 +47,9 @@ private:
     // How far the content must move to sit within the view after moving it by delta.
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetContentPosition(Vector2 position);
+    void SyncScrollbars();
+    Scrollbar* horizontalScrollbar = nullptr;
+    Scrollbar* verticalScrollbar = nullptr;
     bool isDragging = false;
     Vector2 pointerStart, contentStart, previousPosition, notifiedPosition;
 };

@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+#include "platform/services/EncryptedPrefsStore.h"
+
+// The player's preference store in the data folder, sealed with the key from QUORLIN_PREFS_KEY
+// (64 hexadecimal digits) when that is set, else with the key file beside the store. A malformed
+// QUORLIN_PREFS_KEY ends the program with exit code 2 rather than sealing the data with another key.
+std::shared_ptr<EncryptedPrefsStore> OpenPreferenceStore();
+
+// --dump-prefs: prints the decrypted store as one JSON object of key to stored text ("{}" when
+// there is no store yet). Returns the exit code: 0, or 1 when store files exist but none opens.
+int DumpPrefs();

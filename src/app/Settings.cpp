@@ -1,0 +1,109 @@
+#include "app/Settings.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+std::string ReadFile(const std::filesystem::path& file, bool& found) {
+    std::ifstream in(file, std::ios::binary);
+    found = static_cast<bool>(in);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    return text.str();
+}
+
+std::string Trim(const std::string& text) {
+    const char* space = " \t\r\n";
+    size_t first = text.find_first_not_of(space);
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// https anywhere; plain http only to this machine, since the API key would travel in clear.
+std::string CheckAddress(const char* what, std::string& url) {
+    if (url.empty()) return "";
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    char* scheme = nullptr;
+    char* host = nullptr;
+    bool valid = parsed && curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+                 curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                 curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    std::string schemeText = scheme ? scheme : "", hostText = host ? host : "";
+    curl_free(scheme);
+    curl_free(host);
+    if (!valid) return std::string(what) + " is not a valid address";
+    bool local = hostText == "127.0.0.1" || hostText == "localhost" || hostText == "[::1]";
+    if (schemeText != "https" && !(schemeText == "http" && local))
+        return std::string(what) + " must be https (plain http only to 127.0.0.1 or localhost)";
+    if (url.back() != '/') url += '/';
+    return "";
+}
+
+// The key goes into a header line, so it must be one run of visible characters.
+bool UsableKey(const std::string& key) {
+    if (key.empty() || key.size() > 256) return false;
+    for (char c : key)
+        if (c < 0x21 || c > 0x7e) return false;
+    return true;
+}
+}  // namespace
+
+std::string ProcessEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::filesystem::path ConfigFolder() {
+    std::string config = ProcessEnvironment("XDG_CONFIG_HOME");
+    if (!config.empty()) return std::filesystem::path(config) / "quorlin";
+    std::string home = ProcessEnvironment("HOME");
+    return std::filesystem::path(home.empty() ? "." : home) / ".config" / "quorlin";
+}
+
+SettingsResult LoadSettings(const Options& options, const Environment& environment,
+                            const std::filesystem::path& configFolder) {
+    SettingsResult result;
+    Settings& s = result.settings;
+
+    bool found = false;
+    std::filesystem::path settingsFile = configFolder / "settings.json";
+    std::string text = ReadFile(settingsFile, found);
+    nlohmann::json file = found ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json::object();
+    if (!file.is_object()) {
+        result.error = settingsFile.string() + " is not a JSON object";
+        return result;
+    }
+    auto fromFile = [&](const char* name) {
+        auto it = file.find(name);
+        return it != file.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    auto pick = [&](const std::string& flag, const char* variable, const char* member) {
+        if (!flag.empty()) return flag;
+        std::string value = environment(variable);
+        return value.empty() ? fromFile(member) : value;
+    };
+    s.contentUrl = pick(options.contentUrl, "QUORLIN_CONTENT_URL", "content_url");
+    s.gatewayUrl = pick(options.gatewayUrl, "QUORLIN_GATEWAY_URL", "gateway_url");
+
+    std::filesystem::path keyFile = options.apiKeyFile;
+    s.apiKey = keyFile.empty() ? Trim(environment("QUORLIN_API_KEY")) : "";
+    if (keyFile.empty() && s.apiKey.empty() && !fromFile("api_key_file").empty())
+        keyFile = configFolder / fromFile("api_key_file");  // relative names are in the configuration folder
+    if (!keyFile.empty()) {
+        s.apiKey = Trim(ReadFile(keyFile, found));
+        if (!found) result.error = "cannot read the API key file " + keyFile.string();
+    }
+
+    if (result.error.empty()) result.error = CheckAddress("the content address", s.contentUrl);
+    if (result.error.empty()) result.error = CheckAddress("the gateway address", s.gatewayUrl);
+    if (result.error.empty() && !s.apiKey.empty() && !UsableKey(s.apiKey))
+        result.error = "the API key must be one line of visible characters";
+    if (result.error.empty() && !s.gatewayUrl.empty() && s.apiKey.empty())
+        result.error = "the gateway address needs an API key (--api-key-file or QUORLIN_API_KEY)";
+    return result;
+}

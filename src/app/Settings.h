@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/CommandLine.h"
+
+// Where the game finds its servers. Each value comes from the command line, else the environment
+// (QUORLIN_CONTENT_URL, QUORLIN_GATEWAY_URL, QUORLIN_API_KEY), else settings.json in the
+// configuration folder ("content_url", "gateway_url", "api_key_file"). Empty addresses keep the
+// game offline with its shipped content.
+struct Settings {
+    std::string contentUrl;  // ends with "/"
+    std::string gatewayUrl;  // ends with "/", normally in "/prod/"
+    std::string apiKey;      // a secret: never logged or printed
+};
+
+struct SettingsResult {
+    Settings settings;
+    std::string error;  // empty when the settings are usable; never holds the key
+};
+
+// The value of an environment variable; empty when it is unset.
+using Environment = std::function<std::string(const char* name)>;
+
+SettingsResult LoadSettings(const Options& options, const Environment& environment,
+                            const std::filesystem::path& configFolder);
+// The process's environment, and $XDG_CONFIG_HOME/quorlin (or ~/.config/quorlin).
+std::string ProcessEnvironment(const char* name);
+std::filesystem::path ConfigFolder();

@@ -1,0 +1,98 @@
+#include "app/Ui.h"
+
+#include "services/ButtonSound.h"
+
+namespace Ui {
+
+GameObject* Node(const std::string& name, GameObject* parent) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<RectTransform>()->Stretch();
+    return o;
+}
+
+GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<RectTransform>()->Anchor(anchor, position, size);
+    return o;
+}
+
+RectTransform& Rect(GameObject* o) { return *o->GetComponent<RectTransform>(); }
+
+Image* AddImage(GameObject* o, SpritePtr sprite, Color color) {
+    auto* image = o->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    if (image->sprite && image->sprite->borderLeft > 0) image->type = Image::Type::Sliced;
+    return image;
+}
+
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
+            Vector2 anchor, Vector2 position, Vector2 box, FontStyle style) {
+    GameObject* o = Node(name, parent, anchor, position, box);
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->style = style;
+    return t;
+}
+
+Text* Icon(GameObject* parent, const std::string& emoji, int size, Vector2 anchor, Vector2 position) {
+    Text* t = Label(parent, "Icon", emoji, size, Color::white(), anchor, position,
+                    {static_cast<float>(size) * 1.3f, static_cast<float>(size) * 1.2f}, FontStyle::Emoji);
+    t->bestFit = false;
+    return t;
+}
+
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor,
+                   Vector2 position, Vector2 size, std::function<void()> onClick, ButtonStyle style) {
+    GameObject* o = Node(name, parent, anchor, position, size);
+    AddImage(o, Skin::ButtonFace(), style.face);
+    auto* b = o->AddComponent<Button>();
+    if (onClick) b->AddListener(std::move(onClick));
+    o->AddComponent<ButtonSound>();
+    if (!label.empty()) {
+        Text* t = Label(o, "Label", label, style.textSize, style.text, {0.5f, 0.5f}, {0, 6}, {size.x - 40, size.y - 30});
+        t->shadowOffset = 4;
+    }
+    return b;
+}
+
+Button* IconButton(GameObject* parent, const std::string& name, const std::string& emoji, Vector2 anchor,
+                   Vector2 position, float size, std::function<void()> onClick) {
+    GameObject* o = Node(name, parent, anchor, position, {size, size});
+    AddImage(o, Skin::Circle(), Color::white().WithAlpha(0.92f));
+    auto* b = o->AddComponent<Button>();
+    if (onClick) b->AddListener(std::move(onClick));
+    o->AddComponent<ButtonSound>();
+    Icon(o, emoji, static_cast<int>(size * 0.55f), {0.5f, 0.5f}, {0, 0});
+    return b;
+}
+
+CPanel* ScreenPanel(GameObject* root, const std::string& name) {
+    GameObject* o = Node(name, root);
+    return o->AddComponent<CPanel>();
+}
+
+CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize, const std::string& title) {
+    GameObject* o = Node(name, root);
+    AddImage(o, nullptr, Skin::Palette::dim);  // also keeps taps off what lies beneath
+    GameObject* window = Node("Window", o, {0.5f, 0.5f}, {0, 0}, windowSize);
+    AddImage(window, Skin::Panel());
+    if (!title.empty())
+        Label(window, "Title", title, Skin::headingSize, Skin::Palette::ink, {0.5f, 1}, {0, -90},
+              {windowSize.x - 120, 110});
+    auto* anim = o->AddComponent<Animation>();
+    anim->clips.push_back(Clip("pop", {ClipTrack::ScaleXY("Window", {{0, 0.82f}, {0.16f, 1.04f}, {0.24f, 1}}),
+                                       AlphaTrack("", {{0, 0}, {0.12f, 1}})}));
+    anim->clips.push_back(
+        Clip("close", {ClipTrack::ScaleXY("Window", {{0, 1}, {0.14f, 0.88f}}), AlphaTrack("", {{0, 1}, {0.14f, 0}})}));
+    auto* panel = o->AddComponent<CPanel>();
+    panel->show = "pop";
+    panel->hide = "close";
+    return panel;
+}
+
+GameObject* WindowOf(CPanel* popup) { return popup->gameObject->Find("Window"); }
+
+}  // namespace Ui

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
+#include "app/Skin.h"
+#include "screens/CPanel.h"
+
+// Small builders for the scene's interface, so every page is made of the same parts.
+namespace Ui {
+
+// An empty element filling its parent.
+GameObject* Node(const std::string& name, GameObject* parent);
+// An empty element at a place: anchor (0…1 of the parent), position from it, size in pixels.
+GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size);
+RectTransform& Rect(GameObject* o);
+
+Image* AddImage(GameObject* o, SpritePtr sprite, Color color = Color::white());
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
+            Vector2 anchor, Vector2 position, Vector2 box, FontStyle style = FontStyle::Bold);
+// An emoji picture as large as size.
+Text* Icon(GameObject* parent, const std::string& emoji, int size, Vector2 anchor, Vector2 position);
+
+struct ButtonStyle {
+    Color face = Skin::Palette::green;
+    Color text = Color::white();
+    int textSize = 56;
+};
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor,
+                   Vector2 position, Vector2 size, std::function<void()> onClick, ButtonStyle style = {});
+// A round button showing an emoji icon (settings, close, back).
+Button* IconButton(GameObject* parent, const std::string& name, const std::string& emoji, Vector2 anchor,
+                   Vector2 position, float size, std::function<void()> onClick);
+
+// A full-screen panel; its name is the panel's name for the pages.
+CPanel* ScreenPanel(GameObject* root, const std::string& name);
+// A popup: a dimmed screen with a window in the middle that pops in and out. Returns the panel;
+// the window to fill is its child "Window".
+CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize, const std::string& title);
+GameObject* WindowOf(CPanel* popup);
+
+}  // namespace Ui

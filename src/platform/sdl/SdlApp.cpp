@@ -1,0 +1,186 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlText.h"
+
+namespace {
+constexpr int CanvasWidth = static_cast<int>(Canvas::referenceWidth);
+constexpr int CanvasHeight = static_cast<int>(Canvas::referenceHeight);
+
+Vector2 ToCanvas(int x, int y) { return {static_cast<float>(x), static_cast<float>(CanvasHeight - y)}; }
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+}  // namespace
+
+SdlApp::~SdlApp() {
+    TextRenderer::Install(nullptr);  // its fonts go with SDL_ttf
+    AudioOutput::Install(nullptr);   // the sound device closes before SDL does
+    for (auto& [key, cached] : textures) SDL_DestroyTexture(cached.texture);
+    if (white) SDL_DestroyTexture(white);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+}
+
+bool SdlApp::Open(int width, int height, std::string& error) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        error = "no display to open a window on; use --headless to run without one";
+        return false;
+    }
+    FontFiles fonts = FontFiles::Find(error);
+    if (!error.empty()) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font renderer: ") + TTF_GetError();
+        return false;
+    }
+    window = SDL_CreateWindow("Quorlin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    // The whole game draws on the reference canvas; SDL fits it to the window with bars.
+    SDL_RenderSetLogicalSize(renderer, CanvasWidth, CanvasHeight);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    Screen::width = CanvasWidth;
+    Screen::height = CanvasHeight;
+    uint32_t pixel = 0xffffffff;
+    white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    SDL_UpdateTexture(white, nullptr, &pixel, 4);
+    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+    TextRenderer::Install(std::make_shared<SdlTextRenderer>(fonts));
+    return true;
+}
+
+bool SdlApp::PollEvents(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) EventSystem::PointerDown(ToCanvas(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) EventSystem::PointerUp(ToCanvas(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION: EventSystem::PointerMove(ToCanvas(e.motion.x, e.motion.y)); break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) EventSystem::BackKey();
+                break;
+            case SDL_WINDOWEVENT: {
+                bool away = e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+                bool back = e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                if ((away && !paused) || (back && paused)) {
+                    paused = away;
+                    engine.SetApplicationPause(paused);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    return true;
+}
+
+SDL_Texture* SdlApp::TextureOf(const std::shared_ptr<const Picture>& picture) {
+    if (!picture) return white;
+    auto it = textures.find(picture.get());
+    if (it != textures.end() && !it->second.picture.expired()) return it->second.texture;
+    if (it != textures.end()) {
+        SDL_DestroyTexture(it->second.texture);
+        textures.erase(it);
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, picture->width,
+                                       picture->height);
+    if (!t) return white;
+    SDL_UpdateTexture(t, nullptr, picture->pixels.data(), picture->width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    textures[picture.get()] = {picture, t};
+    return t;
+}
+
+void SdlApp::ForgetUnusedTextures() {
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.picture.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlApp::Draw(const DrawList& list) {
+    Color back = Camera::main ? Camera::main->backgroundColor : Color::black();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);  // the bars outside the canvas
+    SDL_SetRenderDrawColor(renderer, Byte(back.r), Byte(back.g), Byte(back.b), 255);
+    SDL_Rect canvas{0, 0, CanvasWidth, CanvasHeight};
+    SDL_RenderFillRect(renderer, &canvas);
+    for (const DrawCommand& c : list) {
+        if (c.tint.a <= 0 || c.dst.width <= 0 || c.dst.height <= 0) continue;
+        if (c.clip) {
+            SDL_Rect clip{static_cast<int>(std::floor(c.clip->x)),
+                          static_cast<int>(std::floor(CanvasHeight - c.clip->y - c.clip->height)),
+                          static_cast<int>(std::ceil(c.clip->width)), static_cast<int>(std::ceil(c.clip->height))};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer, &clip);
+        }
+        SDL_Texture* t = TextureOf(c.picture);
+        SDL_SetTextureColorMod(t, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
+        SDL_SetTextureAlphaMod(t, Byte(c.tint.a));
+        SDL_FRect dst{c.dst.x, CanvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
+        if (c.picture) {
+            SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y), static_cast<int>(std::ceil(c.src.width)),
+                         static_cast<int>(std::ceil(c.src.height))};
+            SDL_RenderCopyExF(renderer, t, &src, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyExF(renderer, t, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+        }
+        if (c.clip) SDL_RenderSetClipRect(renderer, nullptr);
+    }
+    ForgetUnusedTextures();
+}
+
+void SdlApp::Present() { SDL_RenderPresent(renderer); }
+
+bool SdlApp::SaveScreenshot(const std::string& path, std::string& error) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Read the whole window, bars included, as the player sees it.
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_RenderSetViewport(renderer, nullptr);
+    bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) error = std::string("cannot write the screenshot ") + path + ": " + SDL_GetError();
+    SDL_RenderSetLogicalSize(renderer, CanvasWidth, CanvasHeight);
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}

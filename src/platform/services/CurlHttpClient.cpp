@@ -1,0 +1,126 @@
+#include "platform/services/CurlHttpClient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/Resources.h"
+
+struct CurlHttpClient::Transfer {
+    std::uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpCallback callback;
+    HttpResponse response;
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(easy);
+    }
+};
+
+namespace {
+const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+
+// A header line must stay one line: a line break in a name or value would smuggle in another.
+bool SafeHeader(const std::string& name, const std::string& value) {
+    auto breaks = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
+    return !name.empty() && name.find(':') == std::string::npos && !breaks(name) && !breaks(value);
+}
+}  // namespace
+
+size_t CurlHttpClient::Receive(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    if (transfer->response.body.size() + bytes > maxResponseBytes) {
+        transfer->tooLarge = true;
+        return 0;  // makes curl end the transfer
+    }
+    transfer->response.body.append(data, bytes);
+    return bytes;
+}
+
+CurlHttpClient::CurlHttpClient() : multi(curlReady ? curl_multi_init() : nullptr) {}
+
+CurlHttpClient::~CurlHttpClient() {
+    for (auto& [id, transfer] : transfers) curl_multi_remove_handle(multi, transfer->easy);
+    transfers.clear();
+    if (multi) curl_multi_cleanup(multi);
+}
+
+void CurlHttpClient::Start(std::uint64_t id, HttpRequest request, HttpCallback callback) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id;
+    transfer->callback = std::move(callback);
+    transfer->easy = multi ? curl_easy_init() : nullptr;
+    auto failNow = [&](const char* error) {
+        transfer->response.error = error;
+        transfer->callback(transfer->response);
+    };
+    if (!transfer->easy) return failNow("the HTTP client could not start");
+
+    CURL* easy = transfer->easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::lround(std::max(0.0f, request.timeoutSeconds) * 1000)));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, ("Quorlin/" + Application::version).c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    if (request.method == HttpRequest::Method::Post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+    }
+    for (auto& [name, value] : request.headers) {
+        if (!SafeHeader(name, value)) return failNow("a request header holds a line break");
+        transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return failNow("the HTTP client could not start");
+    transfers.emplace(id, std::move(transfer));
+}
+
+void CurlHttpClient::Cancel(std::uint64_t id) {
+    auto it = transfers.find(id);
+    if (it == transfers.end()) return;
+    curl_multi_remove_handle(multi, it->second->easy);
+    transfers.erase(it);
+}
+
+void CurlHttpClient::Poll() {
+    if (transfers.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+
+    // Every ended transfer leaves the list before any callback runs: a callback may send or cancel.
+    std::vector<std::unique_ptr<Transfer>> ended;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        auto it = std::find_if(transfers.begin(), transfers.end(),
+                               [&](auto& entry) { return entry.second->easy == message->easy_handle; });
+        if (it == transfers.end()) continue;
+        Transfer& transfer = *it->second;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+        CURLcode result = message->data.result;
+        if (transfer.tooLarge)
+            transfer.response.error = "the answer is too large";
+        else if (result != CURLE_OK)
+            transfer.response.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
+        else if (transfer.response.status >= 400)
+            transfer.response.error = "HTTP " + std::to_string(transfer.response.status);
+        curl_multi_remove_handle(multi, transfer.easy);
+        ended.push_back(std::move(it->second));
+        transfers.erase(it);
+    }
+    for (auto& transfer : ended) transfer->callback(transfer->response);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+
+#include "platform/services/Http.h"
+
+// The desktop HTTP client: libcurl's multi interface, moved on by Poll without blocking. Only
+// http and https, no redirects, certificates always verified.
+class CurlHttpClient : public HttpClient {
+  public:
+    // Answers longer than this end the transfer with an error.
+    static constexpr std::size_t maxResponseBytes = 32 * 1024 * 1024;
+
+    CurlHttpClient();
+    ~CurlHttpClient() override;
+
+    void Poll() override;
+    bool IsPending(std::uint64_t id) const override { return transfers.contains(id); }
+
+  protected:
+    void Start(std::uint64_t id, HttpRequest request, HttpCallback callback) override;
+    void Cancel(std::uint64_t id) override;
+
+  private:
+    struct Transfer;
+    static size_t Receive(char* data, size_t size, size_t count, void* transfer);
+    CURLM* multi;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
+};

@@ -1,0 +1,276 @@
+#include "platform/services/EncryptedPrefsStore.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+static_assert(PrefsKey::Size == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
+
+// The file: magic and format version (authenticated, not secret), nonce, sealed entries.
+constexpr unsigned char Header[] = {'Q', 'P', 'R', 'F', 1};
+constexpr size_t NonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr size_t TagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+
+const bool sodiumReady = sodium_init() >= 0;
+
+void PutLength(std::string& out, size_t n) {
+    auto v = static_cast<uint32_t>(n);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+bool TakeLength(std::string_view& in, uint32_t& n) {
+    if (in.size() < 4) return false;
+    n = 0;
+    for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    in.remove_prefix(4);
+    return true;
+}
+
+bool TakeText(std::string_view& in, std::string& out) {
+    uint32_t n = 0;
+    if (!TakeLength(in, n) || in.size() < n) return false;
+    out.assign(in.substr(0, n));
+    in.remove_prefix(n);
+    return true;
+}
+
+// Entries as length-prefixed bytes, so any text survives exactly.
+std::string Serialize(const std::map<std::string, std::string>& entries) {
+    std::string out;
+    PutLength(out, entries.size());
+    for (auto& [k, v] : entries) {
+        PutLength(out, k.size());
+        out += k;
+        PutLength(out, v.size());
+        out += v;
+    }
+    return out;
+}
+
+bool Deserialize(std::string_view in, std::map<std::string, std::string>& entries) {
+    uint32_t count = 0;
+    if (!TakeLength(in, count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string k, v;
+        if (!TakeText(in, k) || !TakeText(in, v)) return false;
+        entries[std::move(k)] = std::move(v);
+    }
+    return in.empty();
+}
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the bytes to file durably: a synced temporary file renamed over it, then the folder synced
+// so the rename itself survives a power cut. before runs between the sync and the rename.
+bool ReplaceFile(const fs::path& file, const std::string& bytes, const std::function<void()>& before = {}) {
+    fs::path temporary = file;
+    temporary += ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (before) before();
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+// Renames file to the first free name of file.unreadable, file.unreadable.2, ...; an earlier file set
+// aside may be the one a support case needs, so none is replaced.
+void SetAside(const fs::path& file) {
+    fs::path aside = fs::path(file) += EncryptedPrefsStore::UnreadableSuffix;
+    for (int n = 2; fs::exists(aside); ++n)
+        aside = (fs::path(file) += EncryptedPrefsStore::UnreadableSuffix) += "." + std::to_string(n);
+    std::error_code ignored;
+    fs::rename(file, aside, ignored);
+}
+
+}  // namespace
+
+std::optional<PrefsKey> PrefsKey::FromHex(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.size() != 2 * Size) return std::nullopt;
+    PrefsKey key;
+    size_t decoded = 0;
+    const char* end = nullptr;
+    if (sodium_hex2bin(key.bytes.data(), Size, text.data(), text.size(), nullptr, &decoded, &end) != 0 ||
+        decoded != Size || end != text.data() + text.size())
+        return std::nullopt;
+    return key;
+}
+
+PrefsKey PrefsKey::Generate() {
+    PrefsKey key;
+    crypto_aead_xchacha20poly1305_ietf_keygen(key.bytes.data());
+    return key;
+}
+
+PrefsKey::~PrefsKey() {
+    sodium_memzero(bytes.data(), bytes.size());
+}
+
+std::string PrefsKey::ToHex() const {
+    std::string hex(2 * Size + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
+    hex.pop_back();
+    return hex;
+}
+
+EncryptedPrefsStore::EncryptedPrefsStore(EncryptedPrefsOptions options)
+    : folder(std::move(options.folder)), key(std::move(options.key)) {
+    // A key file that exists but cannot be used is kept aside later, never replaced.
+    if (!key && fs::exists(folder / KeyFileName)) {
+        auto text = ReadFile(folder / KeyFileName);
+        if (text) key = PrefsKey::FromHex(*text);
+        keyFileUnreadable = !key;
+    }
+    if (Open(folder / FileName)) {
+        openedFrom = Source::Current;
+        currentIsGood = true;
+    } else if (Open(folder / PreviousFileName)) {
+        openedFrom = Source::Previous;
+    } else if (fs::exists(folder / FileName) || fs::exists(folder / PreviousFileName)) {
+        openedFrom = Source::Unreadable;
+        unreadableFilesPending = true;
+    }
+}
+
+bool EncryptedPrefsStore::Open(const fs::path& file) {
+    if (!sodiumReady || !key) return false;
+    auto bytes = ReadFile(file);
+    constexpr size_t headerSize = sizeof Header;
+    if (!bytes || bytes->size() < headerSize + NonceSize + TagSize) return false;
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes->data());
+    if (std::memcmp(raw, Header, headerSize) != 0) return false;
+    const unsigned char* nonce = raw + headerSize;
+    const unsigned char* sealed = nonce + NonceSize;
+    size_t sealedSize = bytes->size() - headerSize - NonceSize;
+    std::string plain(sealedSize - TagSize, '\0');
+    unsigned long long plainSize = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plainSize,
+                                                   nullptr, sealed, sealedSize, Header, headerSize, nonce,
+                                                   key->data()) != 0)
+        return false;
+    std::map<std::string, std::string> read;
+    bool whole = Deserialize(plain, read);
+    sodium_memzero(plain.data(), plain.size());
+    if (!whole) return false;
+    entries = std::move(read);
+    return true;
+}
+
+bool EncryptedPrefsStore::EnsureKey() {
+    if (key) return true;
+    const fs::path keyFile = folder / KeyFileName;
+    if (keyFileUnreadable) {
+        SetAside(keyFile);
+        keyFileUnreadable = false;
+    }
+    PrefsKey fresh = PrefsKey::Generate();
+    std::string hex = fresh.ToHex() + "\n";
+    bool stored = ReplaceFile(keyFile, hex);
+    sodium_memzero(hex.data(), hex.size());
+    if (!stored) return false;
+    key = fresh;
+    return true;
+}
+
+void EncryptedPrefsStore::SetAsideUnreadableFiles() {
+    for (const char* name : {FileName, PreviousFileName})
+        if (fs::exists(folder / name)) SetAside(folder / name);
+    unreadableFilesPending = false;
+}
+
+void EncryptedPrefsStore::Set(const std::string& k, const std::string& value) {
+    entries[k] = value;
+}
+
+std::string EncryptedPrefsStore::Get(const std::string& k, const std::string& defaultValue) const {
+    auto it = entries.find(k);
+    return it == entries.end() ? defaultValue : it->second;
+}
+
+bool EncryptedPrefsStore::Has(const std::string& k) const {
+    return entries.contains(k);
+}
+
+void EncryptedPrefsStore::Delete(const std::string& k) {
+    entries.erase(k);
+}
+
+void EncryptedPrefsStore::DeleteAll() {
+    entries.clear();
+}
+
+void EncryptedPrefsStore::Flush() {
+    if (!sodiumReady || !EnsureKey()) return;
+    if (unreadableFilesPending) SetAsideUnreadableFiles();
+
+    std::string plain = Serialize(entries);
+    std::string bytes(reinterpret_cast<const char*>(Header), sizeof Header);
+    bytes.resize(sizeof Header + NonceSize + plain.size() + TagSize);
+    auto* nonce = reinterpret_cast<unsigned char*>(bytes.data()) + sizeof Header;
+    randombytes_buf(nonce, NonceSize);
+    unsigned long long sealedSize = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        nonce + NonceSize, &sealedSize, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+        Header, sizeof Header, nullptr, nonce, key->data());
+    sodium_memzero(plain.data(), plain.size());
+
+    const fs::path current = folder / FileName;
+    const fs::path previous = folder / PreviousFileName;
+    // Only a generation that opens is worth keeping; a damaged one is simply replaced. A hard link
+    // keeps the current file in place until the new one replaces it; where the file system has no
+    // links, it moves, and for that moment the previous file covers a crash.
+    auto keepPrevious = [&] {
+        if (!currentIsGood) return;
+        fs::path staged = fs::path(previous) += ".tmp";
+        ::unlink(staged.c_str());
+        if (::link(current.c_str(), staged.c_str()) == 0 && ::rename(staged.c_str(), previous.c_str()) == 0)
+            return;
+        ::unlink(staged.c_str());
+        ::rename(current.c_str(), previous.c_str());
+    };
+    if (ReplaceFile(current, bytes, keepPrevious)) currentIsGood = true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "platform/engine/ScrollRect.h"
+#include "platform/engine/Slider.h"
+
+// The main screen's strip of five full-width pages with its tab bar. The strip snaps to whole
+// pages; the selected tab rises and grows.
+class NestedScrollManager : public Component, public PointerHandler {
+public:
+    static constexpr int SIZE = 5;
+    static NestedScrollManager* main;
+
+    Scrollbar* scrollbar = nullptr;
+    GameObject* contentTr = nullptr;
+    Slider* tabSlider = nullptr;
+    RectTransform* tabSliderHandle = nullptr;
+    std::array<RectTransform*, SIZE> BtnRect{};
+    float bottonSize = 0;
+    ScrollRect* scrollRect = nullptr;
+    std::array<float, SIZE> pos{};
+    float distance = 0.25f;
+    float curPos = 0;
+    float targetPos = 0;
+    int targetIndex = 0;
+    bool initialize = false;
+    std::vector<GameObject*>* checkMissionAll = nullptr;
+
+    bool IsDrag() const { return isDrag; }
+    void TabClick(int n);
+    void OnClickCoins();
+    Vector3 GetCheckMissonScale() const;
+    void OnScrollbarValueChanged(float value);
+    float SetPosition();
+    void VerticalScrollUp();
+    void SetButtonPosition(bool promp);
+    void SetContentFitSize();
+
+    void OnBeginDrag(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
+    bool HandlesDrag() const override { return true; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    Routine StartUp();
+    Routine OnUpdate();
+    static float MissionScale(float value);
+    bool isDrag = false;
+};

@@ -1,0 +1,746 @@
+#include "services/SoundBank.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace {
+constexpr double rate = AudioClip::frequency;
+constexpr double pi = 3.14159265358979323846;
+
+size_t Samples(double seconds) {
+    return static_cast<size_t>(std::lround(std::max(0.0, seconds) * rate));
+}
+double Midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12);
+}
+
+// Our own noise, so every sound comes out the same whatever the game's generator has done.
+class Noise {
+  public:
+    explicit Noise(uint32_t seed) : state(seed | 1u) {}
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+
+  private:
+    uint32_t state;
+};
+
+// Loudness over a note's life: a soft rise, an optional exponential decay, a hold, a soft fall.
+// It starts and ends at exactly 0, so no note clicks.
+struct Envelope {
+    double attack = 0.005;
+    double hold = 0;  // seconds between the rise and the fall
+    double release = 0.01;
+    double decay = 0;  // time constant of the decay after the rise; 0 keeps the level
+    double length() const { return attack + hold + release; }
+};
+
+// Scales n samples by a raised-cosine rise (0 to 1) or fall (1 to 0), stepped on a rotating phasor
+// instead of a cos per sample.
+void RaisedCosine(float* out, size_t n, bool rising) {
+    const double w = pi / static_cast<double>(std::max<size_t>(1, n));
+    const double c = std::cos(w), s = std::sin(w);
+    double x = 1, y = 0;
+    for (size_t i = 0; i < n; ++i) {
+        out[i] *= static_cast<float>(rising ? 0.5 - 0.5 * x : 0.5 + 0.5 * x);
+        const double nx = x * c - y * s;
+        y = x * s + y * c;
+        x = nx;
+    }
+}
+
+// The envelope without its decay, sample by sample.
+std::vector<float> Window(const Envelope& env) {
+    const size_t n = Samples(env.length());
+    const size_t attackEnd = std::min(n, Samples(env.attack));
+    const size_t releaseStart = std::clamp(Samples(env.attack + env.hold), attackEnd, n);
+    std::vector<float> out(n, 1.0f);
+    RaisedCosine(out.data(), attackEnd, true);
+    RaisedCosine(out.data() + releaseStart, n - releaseStart, false);
+    return out;
+}
+
+// The whole envelope, decay included.
+std::vector<float> Shape(const Envelope& env) {
+    std::vector<float> out = Window(env);
+    if (env.decay > 0) {
+        const double fall = std::exp(-1.0 / (env.decay * rate));
+        double level = 1;
+        for (size_t i = Samples(env.attack); i < out.size(); ++i, level *= fall)
+            out[i] *= static_cast<float>(level);
+    }
+    return out;
+}
+
+// One sine of a note: frequency ratio to the note, level, and how much faster than the note it decays.
+struct Partial {
+    double ratio;
+    double level;
+    double decayScale = 1;
+};
+
+// Adds four phasors into sum for n samples, turning each by its coefficients every sample. The
+// lanes live in named locals so that they stay in registers.
+void Rotate(double* sum, size_t n, double (&x)[4], double (&y)[4], const double (&c)[4],
+            const double (&s)[4]) {
+    double x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3];
+    for (size_t i = 0; i < n; ++i) {
+        sum[i] += (y0 + y1) + (y2 + y3);
+        const double n0 = x0 * c[0] - y0 * s[0], n1 = x1 * c[1] - y1 * s[1];
+        const double n2 = x2 * c[2] - y2 * s[2], n3 = x3 * c[3] - y3 * s[3];
+        y0 = x0 * s[0] + y0 * c[0], y1 = x1 * s[1] + y1 * c[1];
+        y2 = x2 * s[2] + y2 * c[2], y3 = x3 * s[3] + y3 * c[3];
+        x0 = n0, x1 = n1, x2 = n2, x3 = n3;
+    }
+    x[0] = x0, x[1] = x1, x[2] = x2, x[3] = x3, y[0] = y0, y[1] = y1, y[2] = y2, y[3] = y3;
+}
+
+// A note of fixed pitch as a sum of partials. Each partial runs on a rotating phasor, which is
+// much cheaper than calling sin for every sample; four partials step side by side so that their
+// updates overlap in the processor.
+std::vector<float> Note(double frequency, const std::vector<Partial>& partials, const Envelope& env) {
+    std::vector<float> out = Window(env);
+    std::vector<double> sum(out.size());
+    const size_t decayStart = std::min(out.size(), Samples(env.attack));
+    constexpr size_t lanes = 4;
+    for (size_t first = 0; first < partials.size(); first += lanes) {
+        // Rotation coefficients before the decay starts and after; after, they also shrink the phasor.
+        double x[lanes] = {}, y[lanes] = {}, c[lanes] = {}, s[lanes] = {}, cd[lanes] = {}, sd[lanes] = {};
+        for (size_t k = 0; k < lanes && first + k < partials.size(); ++k) {
+            const Partial& p = partials[first + k];
+            const double f = frequency * p.ratio;
+            if (f >= 12000) continue;  // higher partials only make a sound shrill
+            const double w = 2 * pi * f / rate;
+            const double fall = env.decay > 0 ? std::exp(-p.decayScale / (env.decay * rate)) : 1.0;
+            x[k] = p.level, c[k] = std::cos(w), s[k] = std::sin(w);
+            cd[k] = c[k] * fall, sd[k] = s[k] * fall;
+        }
+        Rotate(sum.data(), decayStart, x, y, c, s);
+        Rotate(sum.data() + decayStart, sum.size() - decayStart, x, y, cd, sd);
+    }
+    for (size_t i = 0; i < out.size(); ++i) out[i] *= static_cast<float>(sum[i]);
+    return out;
+}
+
+// A place to draw sound into. A loop wraps what rings past its end round to its start, so the
+// loop sounds as if it had always been playing and its seam is continuous.
+struct Canvas {
+    std::vector<float> s;
+    bool wrap = false;
+
+    Canvas(size_t samples, bool wrap) : s(samples), wrap(wrap) {}
+    void Add(size_t at, float value) {
+        if (wrap)
+            s[at % s.size()] += value;
+        else if (at < s.size())
+            s[at] += value;
+    }
+    void Add(double seconds, const std::vector<float>& part, float gain = 1) {
+        size_t at = Samples(seconds), from = 0;
+        if (wrap) at %= s.size();
+        // In runs up to the end of the canvas; a loop carries on from its start.
+        while (from < part.size() && at < s.size()) {
+            const size_t run = std::min(part.size() - from, s.size() - at);
+            for (size_t i = 0; i < run; ++i) s[at + i] += part[from + i] * gain;
+            from += run;
+            at = wrap ? 0 : s.size();
+        }
+    }
+};
+
+// A gliding tone with a few harmonics (frequency moves exponentially from f0 to f1).
+void Glide(Canvas& c, double start, double f0, double f1, int harmonics, float level, const Envelope& env) {
+    const size_t n = Samples(env.length()), at = Samples(start);
+    const std::vector<float> shape = Shape(env);
+    const double step = std::pow(f1 / f0, 1.0 / static_cast<double>(std::max<size_t>(1, n)));
+    double phase = 0, f = f0;
+    for (size_t i = 0; i < n; ++i, f *= step) {
+        phase += 2 * pi * f / rate;
+        double v = 0;
+        for (int h = 1; h <= harmonics; ++h) v += std::sin(phase * h) / (h * h);
+        c.Add(at + i, static_cast<float>(v * level * shape[i]));
+    }
+}
+
+// Noise through a resonant band-pass whose centre moves over time: two state-variable filters in a
+// row, so that little hiss is left outside the band.
+void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function<double(double)>& centre,
+               double q, float level, uint32_t seed) {
+    Noise noise(seed);
+    const size_t n = Samples(env.length()), at = Samples(start);
+    const std::vector<float> shape = Shape(env);
+    double low[2] = {}, band[2] = {}, f = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i % 32 == 0)
+            f = 2 *
+                std::sin(pi * std::min(centre(static_cast<double>(i) / static_cast<double>(n)), rate / 7) /
+                         rate);
+        double signal = noise.Next();
+        for (int stage = 0; stage < 2; ++stage) {
+            const double high = signal - low[stage] - q * band[stage];
+            band[stage] += f * high;
+            low[stage] += f * band[stage];
+            signal = band[stage];
+        }
+        c.Add(at + i, static_cast<float>(signal * level * shape[i]));
+    }
+}
+
+// A sung vowel: harmonics of a gliding pitch, shaped by three formants that move from one vowel
+// to another.
+struct Vowel {
+    double f1, f2, f3;
+};
+void Sing(Canvas& c, double start, double seconds, double pitch0, double pitch1, Vowel from, Vowel to,
+          float level) {
+    const Envelope env{.attack = 0.06, .hold = seconds - 0.26, .release = 0.2};
+    const size_t n = Samples(env.length()), at = Samples(start);
+    const std::vector<float> shape = Shape(env);
+    auto peak = [](double f, double centre, double width) {
+        const double d = (f - centre) / width;
+        return 1.0 / (1.0 + d * d);
+    };
+    // The formants move slowly: their gains are worked out every few milliseconds, not every sample.
+    constexpr size_t gainStep = 64;
+    std::vector<double> gains;
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(n);
+        const double vibrato = 1 + 0.012 * std::sin(2 * pi * 5.5 * static_cast<double>(i) / rate) * t;
+        const double f0 = (pitch0 + (pitch1 - pitch0) * t) * vibrato;
+        phase += 2 * pi * f0 / rate;
+        if (i % gainStep == 0) {
+            const double k = t * t * (3 - 2 * t);
+            const Vowel v{from.f1 + (to.f1 - from.f1) * k, from.f2 + (to.f2 - from.f2) * k,
+                          from.f3 + (to.f3 - from.f3) * k};
+            gains.clear();
+            for (int h = 1; h * f0 < 4500; ++h) {
+                const double f = h * f0;
+                gains.push_back((peak(f, v.f1, 90) + 0.6 * peak(f, v.f2, 120) + 0.25 * peak(f, v.f3, 160)) /
+                                std::sqrt(h));
+            }
+        }
+        // sin((h + 1) x) = 2 cos(x) sin(h x) - sin((h - 1) x): one sin and one cos per sample.
+        const double first = std::sin(phase), twiceCos = 2 * std::cos(phase);
+        double previous = 0, current = first, sum = 0;
+        for (double gain : gains) {
+            sum += gain * current;
+            const double next = twiceCos * current - previous;
+            previous = current;
+            current = next;
+        }
+        c.Add(at + i, static_cast<float>(sum * level * shape[i]));
+    }
+}
+
+// Instruments used by both effects and music.
+std::vector<float> Pluck(double f, double decay, double seconds) {
+    return Note(f, {{1, 1}, {2, 0.45, 1.6}, {3, 0.2, 2.5}, {4, 0.1, 3.5}},
+                {.attack = 0.004, .hold = seconds - 0.054, .release = 0.05, .decay = decay});
+}
+std::vector<float> Bell(double f, double decay, double seconds) {
+    return Note(f, {{1, 1}, {2.76, 0.3, 2}, {5.4, 0.12, 3.5}, {8.93, 0.05, 5}},
+                {.attack = 0.003, .hold = seconds - 0.053, .release = 0.05, .decay = decay});
+}
+std::vector<float> Marimba(double f, double seconds) {
+    return Note(f, {{1, 1}, {4, 0.3, 3}, {9.9, 0.06, 6}},
+                {.attack = 0.003, .hold = seconds - 0.043, .release = 0.04, .decay = 0.22});
+}
+std::vector<float> Pad(double f, double seconds) {
+    // Two slightly detuned voices beat slowly, which makes the sound warm instead of pure.
+    return Note(f, {{1, 0.6}, {1.0035, 0.6}, {2, 0.22}, {3.002, 0.08}},
+                {.attack = 0.7, .hold = seconds - 0.7, .release = 1.0});
+}
+std::vector<float> Bass(double f, double seconds) {
+    return Note(f, {{1, 1}, {2, 0.3, 1.5}, {3, 0.08, 2}},
+                {.attack = 0.01, .hold = seconds - 0.09, .release = 0.08, .decay = 0.9});
+}
+
+// Scales to the given peak, so every effect sits at a known loudness.
+AudioClipPtr Finish(std::string name, Canvas&& c, float peak) {
+    float top = 0;
+    for (float v : c.s) top = std::max(top, std::abs(v));
+    if (top > 0)
+        for (float& v : c.s) v *= peak / top;
+    return std::make_shared<AudioClip>(AudioClip{std::move(name), std::move(c.s)});
+}
+
+Canvas Effect(double seconds) {
+    return Canvas(Samples(seconds), false);
+}
+
+AudioAssistant::Sound One(const std::string& name, Canvas&& c, float peak) {
+    return {name, {Finish(name, std::move(c), peak)}};
+}
+
+// --- Effects ------------------------------------------------------------------------------------
+
+Canvas UIButton() {
+    Canvas c = Effect(0.09);
+    Glide(c, 0, 1400, 900, 2, 1, {.attack = 0.002, .hold = 0.03, .release = 0.05});
+    return c;
+}
+
+Canvas TouchTile() {
+    // A soft wooden tap: a short inharmonic knock over a low thump.
+    Canvas c = Effect(0.14);
+    c.Add(0.0, Note(760, {{1, 1}, {2.3, 0.4, 2}, {3.9, 0.15, 3}},
+                    {.attack = 0.002, .hold = 0.06, .release = 0.07, .decay = 0.025}));
+    c.Add(0.0, Note(230, {{1, 0.7}}, {.attack = 0.003, .hold = 0.05, .release = 0.06, .decay = 0.03}));
+    return c;
+}
+
+Canvas RemoveTiles() {
+    // A clear major chord, its notes rolled quickly upwards.
+    Canvas c = Effect(0.75);
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i)
+        c.Add(i * 0.035, Bell(Midi(notes[i]), 0.22, 0.75 - i * 0.035), 1.0f - 0.1f * i);
+    return c;
+}
+
+Canvas Shuffle() {
+    // A whoosh rising and falling, with the riffle of cards in it.
+    Canvas c = Effect(0.55);
+    NoiseBand(
+        c, 0, {.attack = 0.2, .hold = 0.05, .release = 0.3},
+        [](double t) { return 500 + 2500 * std::sin(pi * t); }, 0.5, 1, 11);
+    for (int i = 0; i < 9; ++i) {
+        const double at = 0.06 + 0.045 * i;
+        c.Add(at,
+              Note(1800 + 90 * i, {{1, 1}, {2.4, 0.3, 2}},
+                   {.attack = 0.001, .hold = 0.005, .release = 0.01, .decay = 0.005}),
+              0.12f);
+    }
+    return c;
+}
+
+Canvas TimeWarning() {
+    // Tick, tock.
+    Canvas c = Effect(0.45);
+    const Envelope tick{.attack = 0.001, .hold = 0.03, .release = 0.04, .decay = 0.012};
+    c.Add(0.0, Note(1250, {{1, 1}, {2.7, 0.35, 2}}, tick));
+    c.Add(0.25, Note(940, {{1, 1}, {2.7, 0.35, 2}}, tick));
+    return c;
+}
+
+Canvas YouWin() {
+    // A little fanfare: a rising arpeggio landing on a held chord.
+    Canvas c = Effect(1.9);
+    const std::vector<Partial> brass{{1, 1}, {2, 0.5, 1.2}, {3, 0.3, 1.5}, {4, 0.15, 2}, {5, 0.07, 2.5}};
+    const int run[] = {67, 72, 76};
+    for (int i = 0; i < 3; ++i)
+        c.Add(i * 0.13,
+              Note(Midi(run[i]), brass, {.attack = 0.015, .hold = 0.1, .release = 0.08, .decay = 0.4}), 0.8f);
+    for (int note : {72, 76, 79, 84})
+        c.Add(0.42, Note(Midi(note), brass, {.attack = 0.02, .hold = 0.8, .release = 0.6, .decay = 1.2}),
+              0.6f);
+    return c;
+}
+
+Canvas YouWinVoice() {
+    // "Yay!": a bright vowel opening up, the pitch lifting.
+    Canvas c = Effect(0.75);
+    Sing(c, 0, 0.75, 330, 440, {300, 2300, 3000}, {750, 1300, 2600}, 1);
+    return c;
+}
+
+Canvas YouWinFire() {
+    // A firework: a whistle going up, a soft pop, then crackles.
+    Canvas c = Effect(1.4);
+    Glide(c, 0, 700, 2100, 1, 0.5f, {.attack = 0.05, .hold = 0.25, .release = 0.1});
+    NoiseBand(
+        c, 0.4, {.attack = 0.005, .hold = 0.02, .release = 0.3, .decay = 0.08}, [](double) { return 400; },
+        0.7, 2.5, 5);
+    Noise pick(23);
+    for (int i = 0; i < 18; ++i) {
+        const double at = 0.45 + 0.05 * i + 0.02 * pick.Next();
+        const double f = 3000 + 1500 * pick.Next();
+        c.Add(
+            at,
+            Note(f, {{1, 1}, {1.5, 0.4, 2}}, {.attack = 0.001, .hold = 0.01, .release = 0.02, .decay = 0.01}),
+            0.25f * static_cast<float>(1.0 - i / 20.0));
+    }
+    return c;
+}
+
+Canvas YouLose() {
+    // Three notes falling by semitones, the last sagging further: a gentle "wah wah wah".
+    Canvas c = Effect(1.6);
+    const std::vector<Partial> soft{{1, 1}, {2, 0.35, 1.3}, {3, 0.12, 1.8}};
+    const int notes[] = {67, 66, 65};
+    for (int i = 0; i < 3; ++i)
+        c.Add(i * 0.32,
+              Note(Midi(notes[i]), soft, {.attack = 0.03, .hold = 0.22, .release = 0.06, .decay = 0.5}));
+    Glide(c, 0.96, Midi(64), Midi(59), 3, 0.9f, {.attack = 0.03, .hold = 0.35, .release = 0.25});
+    return c;
+}
+
+Canvas YouLoseVoice() {
+    // "Aww": an open vowel closing, the pitch sinking.
+    Canvas c = Effect(0.9);
+    Sing(c, 0, 0.9, 300, 200, {750, 1150, 2500}, {450, 800, 2400}, 1);
+    return c;
+}
+
+Canvas GoldCoins() {
+    // Two quick high pings and a sparkle after them.
+    Canvas c = Effect(0.7);
+    c.Add(0.0, Bell(Midi(95), 0.12, 0.4));
+    c.Add(0.07, Bell(Midi(100), 0.15, 0.5));
+    Noise pick(41);
+    for (int i = 0; i < 7; ++i)
+        c.Add(0.14 + 0.06 * i, Bell(Midi(96 + 7 * (pick.Next() + 1)), 0.05, 0.15), 0.25f);
+    return c;
+}
+
+Canvas Buy() {
+    // A register's drawer click, then a two-note chime.
+    Canvas c = Effect(0.65);
+    NoiseBand(
+        c, 0, {.attack = 0.003, .hold = 0.01, .release = 0.03, .decay = 0.01}, [](double) { return 2500; },
+        0.6, 1.2, 7);
+    c.Add(0.05, Pluck(Midi(79), 0.15, 0.3), 0.7f);
+    c.Add(0.16, Bell(Midi(86), 0.2, 0.48));
+    c.Add(0.16, Bell(Midi(91), 0.2, 0.48), 0.5f);
+    return c;
+}
+
+Canvas Stamp() {
+    // A thud: a falling low tone under a dull knock.
+    Canvas c = Effect(0.32);
+    Glide(c, 0, 140, 55, 2, 1, {.attack = 0.003, .hold = 0.12, .release = 0.15});
+    NoiseBand(
+        c, 0, {.attack = 0.001, .hold = 0.02, .release = 0.06, .decay = 0.02}, [](double) { return 350; },
+        0.8, 1.5, 3);
+    return c;
+}
+
+Canvas RainbowHeartCreate() {
+    // A magic glissando up a pentatonic scale, with a shimmer above it.
+    Canvas c = Effect(1.1);
+    const int scale[] = {72, 74, 76, 79, 81, 84, 86, 88, 91};
+    for (int i = 0; i < 9; ++i) c.Add(i * 0.05, Bell(Midi(scale[i]), 0.25, 0.65), 0.7f);
+    c.Add(0.45, Note(Midi(96), {{1, 0.3}, {1.006, 0.3}}, {.attack = 0.1, .hold = 0.2, .release = 0.3}));
+    return c;
+}
+
+Canvas DailySpinBonus() {
+    // The wheel's clicks slowing down, then a happy double ding.
+    Canvas c = Effect(1.4);
+    double at = 0;
+    for (int i = 0; i < 7; ++i) {
+        c.Add(at,
+              Note(2100, {{1, 1}, {2.3, 0.3, 2}},
+                   {.attack = 0.001, .hold = 0.01, .release = 0.02, .decay = 0.006}),
+              0.35f);
+        at += 0.04 + 0.015 * i;
+    }
+    c.Add(at + 0.05, Bell(Midi(84), 0.3, 0.6));
+    c.Add(at + 0.18, Bell(Midi(88), 0.3, 0.6));
+    c.Add(at + 0.18, Bell(Midi(91), 0.3, 0.6), 0.6f);
+    return c;
+}
+
+Canvas MissionClear() {
+    // A bright short jingle: three plucks up, a bell chord on top.
+    Canvas c = Effect(1.2);
+    const int run[] = {72, 76, 79};
+    for (int i = 0; i < 3; ++i) c.Add(i * 0.1, Pluck(Midi(run[i]), 0.2, 0.35));
+    for (int note : {84, 88, 91}) c.Add(0.3, Bell(Midi(note), 0.35, 0.9), 0.6f);
+    return c;
+}
+
+Canvas DecoCannon() {
+    // A soft confetti cannon: a low boom and a puff of air.
+    Canvas c = Effect(0.7);
+    Glide(c, 0, 95, 38, 2, 1, {.attack = 0.004, .hold = 0.2, .release = 0.4});
+    NoiseBand(
+        c, 0, {.attack = 0.003, .hold = 0.05, .release = 0.3, .decay = 0.07},
+        [](double t) { return 1200 - 900 * t; }, 0.9, 1.2, 13);
+    return c;
+}
+
+Canvas DecoExplosion() {
+    // A rumbling burst that darkens as it fades, with a few bright bits flying off.
+    Canvas c = Effect(1.0);
+    NoiseBand(
+        c, 0, {.attack = 0.005, .hold = 0.3, .release = 0.65, .decay = 0.25},
+        [](double t) { return 1600 * std::exp(-3 * t) + 120; }, 1.1, 2, 17);
+    Glide(c, 0, 70, 35, 1, 0.8f, {.attack = 0.005, .hold = 0.25, .release = 0.4});
+    Noise pick(29);
+    for (int i = 0; i < 6; ++i) c.Add(0.15 + 0.08 * i, Bell(4000 + 1200 * pick.Next(), 0.04, 0.12), 0.15f);
+    return c;
+}
+
+Canvas DecoEnd() {
+    // The closing jingle of a restored room: a four-note phrase resolving onto a warm chord.
+    Canvas c = Effect(1.7);
+    const int phrase[] = {67, 69, 72, 76};
+    for (int i = 0; i < 4; ++i) c.Add(i * 0.14, Bell(Midi(phrase[i]), 0.25, 0.5), 0.8f);
+    for (int note : {60, 64, 67, 72})
+        c.Add(0.56,
+              Note(Midi(note), {{1, 0.6}, {1.0035, 0.6}, {2, 0.2}},
+                   {.attack = 0.08, .hold = 0.5, .release = 0.5}),
+              0.5f);
+    c.Add(0.56, Bell(Midi(79), 0.5, 1.1), 0.6f);
+    return c;
+}
+
+// --- Music --------------------------------------------------------------------------------------
+
+struct Chord {
+    int bass;
+    std::vector<int> tones;
+};
+struct TuneNote {
+    int bar;      // within one round of the progression
+    double beat;  // within the bar
+    int note;
+    double beats;
+};
+enum class Lead { Pluck, Bell, Marimba };
+struct Song {
+    std::string name;
+    int bpm;
+    std::vector<Chord> chords;   // one bar each
+    int rounds;                  // times the progression plays in one loop
+    std::vector<TuneNote> tune;  // played in the last round
+    Lead lead;
+    float padLevel, arpLevel, bassLevel, tuneLevel, shakerLevel, kickLevel;
+};
+
+// Renders a note of an instrument once and hands out the same samples when it repeats.
+class NoteCache {
+  public:
+    const std::vector<float>& Get(char instrument, int note, double seconds,
+                                  const std::function<std::vector<float>()>& render) {
+        auto key = std::make_tuple(instrument, note, Samples(seconds));
+        auto it = notes.find(key);
+        if (it == notes.end()) it = notes.emplace(key, render()).first;
+        return it->second;
+    }
+
+  private:
+    std::map<std::tuple<char, int, size_t>, std::vector<float>> notes;
+};
+
+AudioClipPtr RenderSong(const Song& song) {
+    // A whole number of samples per beat keeps every note on the sample grid and the loop exact.
+    assert(static_cast<int>(rate) * 60 % song.bpm == 0);
+    const size_t beatSamples = static_cast<size_t>(rate) * 60 / static_cast<size_t>(song.bpm);
+    const double beat = static_cast<double>(beatSamples) / rate;
+    const double bar = 4 * beat;
+    const int bars = song.rounds * static_cast<int>(song.chords.size());
+    Canvas c(beatSamples * 4 * static_cast<size_t>(bars), true);
+    NoteCache cache;
+    auto lead = [&](int note, double seconds) -> const std::vector<float>& {
+        return cache.Get('l', note, seconds, [&] {
+            switch (song.lead) {
+                case Lead::Bell:
+                    return Bell(Midi(note), 0.35, seconds);
+                case Lead::Marimba:
+                    return Marimba(Midi(note), seconds);
+                case Lead::Pluck:
+                    break;
+            }
+            return Pluck(Midi(note), 0.4, seconds);
+        });
+    };
+    Noise jitter(static_cast<uint32_t>(song.bpm));
+    std::vector<float> shake(Samples(0.06));
+    {
+        Canvas s(shake.size(), false);
+        NoiseBand(
+            s, 0, {.attack = 0.004, .hold = 0.01, .release = 0.045, .decay = 0.015},
+            [](double) { return 6000; }, 0.8, 1, 31);
+        shake = std::move(s.s);
+    }
+    const std::vector<float> kick = [] {
+        Canvas k(Samples(0.3), false);
+        Glide(k, 0, 110, 45, 1, 1, {.attack = 0.003, .hold = 0.1, .release = 0.19});
+        return std::move(k.s);
+    }();
+
+    for (int b = 0; b < bars; ++b) {
+        const int round = b / static_cast<int>(song.chords.size());
+        const Chord& chord = song.chords[static_cast<size_t>(b) % song.chords.size()];
+        const double t0 = b * bar;
+        // The pad rings on into the next chord while that one swells, so changes are smooth. Each
+        // chord's pad is summed once and reused when the progression comes round again.
+        const int chordIndex = b % static_cast<int>(song.chords.size());
+        c.Add(t0,
+              cache.Get('c', chordIndex, bar + 0.6,
+                        [&] {
+                            Canvas pad(Samples(bar + 0.6 + 1.0), false);
+                            for (int tone : chord.tones)
+                                pad.Add(0.0, cache.Get('p', tone, bar + 0.6,
+                                                       [&] { return Pad(Midi(tone), bar + 0.6); }));
+                            return std::move(pad.s);
+                        }),
+              song.padLevel);
+        for (int q : {0, 2})
+            c.Add(t0 + q * beat,
+                  cache.Get('b', chord.bass, beat * 2, [&] { return Bass(Midi(chord.bass), beat * 2); }),
+                  q == 0 ? song.bassLevel : song.bassLevel * 0.7f);
+        // Quarter-note arpeggio in the first round, eighths after: the loop builds a little.
+        const int steps = round == 0 ? 4 : 8;
+        const double step = 4 * beat / steps;
+        static constexpr int order[] = {0, 1, 2, 3, 2, 1, 2, 3};
+        for (int i = 0; i < steps; ++i) {
+            const int tone = chord.tones[static_cast<size_t>(order[i]) % chord.tones.size()] + 12;
+            c.Add(t0 + i * step, lead(tone, step * 2.5), song.arpLevel * (i % 2 == 0 ? 1.0f : 0.75f));
+        }
+        for (int i = 0; i < 8 && song.shakerLevel > 0 && round > 0; ++i)
+            c.Add(t0 + i * beat / 2, shake,
+                  song.shakerLevel * (i % 2 == 0 ? 0.6f : 1.0f) * (1 + 0.1f * jitter.Next()));
+        for (int q : {0, 2})
+            if (song.kickLevel > 0) c.Add(t0 + q * beat, kick, song.kickLevel);
+    }
+    const int lastRound = song.rounds - 1;
+    for (const TuneNote& n : song.tune) {
+        const double at = ((lastRound * static_cast<int>(song.chords.size()) + n.bar) * 4 + n.beat) * beat;
+        c.Add(at, lead(n.note, n.beats * beat + 0.4), song.tuneLevel);
+    }
+    return Finish(song.name, std::move(c), 0.8f);
+}
+
+Song MainSong() {
+    // F major, unhurried: Fmaj7, Dm7, Bbmaj7, Cadd9.
+    return {.name = "Main",
+            .bpm = 84,
+            .chords = {{41, {53, 57, 60, 64}},
+                       {38, {53, 57, 60, 62}},
+                       {46, {50, 53, 57, 62}},
+                       {36, {52, 55, 60, 62}}},
+            .rounds = 3,
+            .tune = {{0, 0, 69, 1.5},
+                     {0, 1.5, 72, 0.5},
+                     {0, 2, 77, 2},
+                     {1, 0, 76, 1},
+                     {1, 1, 74, 1},
+                     {1, 2, 69, 2},
+                     {2, 0, 77, 1.5},
+                     {2, 1.5, 76, 0.5},
+                     {2, 2, 74, 1},
+                     {2, 3, 72, 1},
+                     {3, 0, 74, 1},
+                     {3, 1, 76, 1},
+                     {3, 2, 79, 2}},
+            .lead = Lead::Pluck,
+            .padLevel = 0.10f,
+            .arpLevel = 0.10f,
+            .bassLevel = 0.22f,
+            .tuneLevel = 0.16f,
+            .shakerLevel = 0,
+            .kickLevel = 0};
+}
+
+Song FieldSong() {
+    // A minor to C, light and steady for thinking: Am7, Fmaj7, C, G.
+    return {.name = "Field",
+            .bpm = 100,
+            .chords = {{45, {57, 60, 64, 67}},
+                       {41, {53, 57, 60, 64}},
+                       {48, {55, 60, 64, 67}},
+                       {43, {55, 59, 62, 67}}},
+            .rounds = 3,
+            .tune = {{0, 0, 76, 1},
+                     {0, 1, 74, 0.5},
+                     {0, 1.5, 72, 0.5},
+                     {0, 2, 69, 2},
+                     {1, 0, 72, 1},
+                     {1, 1, 74, 1},
+                     {1, 2, 76, 1},
+                     {1, 3, 79, 1},
+                     {2, 0, 76, 1.5},
+                     {2, 1.5, 74, 0.5},
+                     {2, 2, 72, 2},
+                     {3, 0, 74, 1},
+                     {3, 1, 71, 1},
+                     {3, 2, 67, 1},
+                     {3, 3, 74, 1}},
+            .lead = Lead::Marimba,
+            .padLevel = 0.06f,
+            .arpLevel = 0.12f,
+            .bassLevel = 0.2f,
+            .tuneLevel = 0.16f,
+            .shakerLevel = 0.05f,
+            .kickLevel = 0};
+}
+
+Song WinSong() {
+    // G major, bright: G, D/F#, Em, C.
+    return {.name = "Win",
+            .bpm = 120,
+            .chords = {{43, {55, 59, 62, 67}},
+                       {42, {54, 57, 62, 66}},
+                       {40, {55, 59, 64, 67}},
+                       {48, {55, 60, 64, 67}}},
+            .rounds = 3,
+            .tune = {{0, 0, 74, 1},
+                     {0, 1, 79, 1},
+                     {0, 2, 83, 1.5},
+                     {0, 3.5, 81, 0.5},
+                     {1, 0, 81, 1},
+                     {1, 1, 78, 1},
+                     {1, 2, 74, 2},
+                     {2, 0, 76, 1},
+                     {2, 1, 79, 1},
+                     {2, 2, 83, 1},
+                     {2, 3, 81, 1},
+                     {3, 0, 79, 1.5},
+                     {3, 1.5, 76, 0.5},
+                     {3, 2, 74, 2}},
+            .lead = Lead::Bell,
+            .padLevel = 0.07f,
+            .arpLevel = 0.09f,
+            .bassLevel = 0.2f,
+            .tuneLevel = 0.14f,
+            .shakerLevel = 0.04f,
+            .kickLevel = 0.18f};
+}
+}  // namespace
+
+std::vector<AudioAssistant::Sound> SoundBank::Effects() {
+    return {
+        One("UIButton", UIButton(), 0.4f),
+        One("TouchTile", TouchTile(), 0.6f),
+        One("RemoveTiles", RemoveTiles(), 0.7f),
+        One("Shuffle", Shuffle(), 0.6f),
+        One("TimeWarrning", TimeWarning(), 0.7f),
+        One("YouWin", YouWin(), 0.8f),
+        One("YouWinVoice", YouWinVoice(), 0.55f),
+        One("YouWinFire", YouWinFire(), 0.7f),
+        One("YouLose", YouLose(), 0.5f),
+        One("YouLoseVoice", YouLoseVoice(), 0.55f),
+        One("GoldCoins", GoldCoins(), 0.6f),
+        One("Buy", Buy(), 0.7f),
+        One("Stamp", Stamp(), 0.6f),
+        One("RainbowHeartCreate", RainbowHeartCreate(), 0.7f),
+        One("DailySpinBonus", DailySpinBonus(), 0.7f),
+        One("MissionClear", MissionClear(), 0.7f),
+        One("Deco_cannon", DecoCannon(), 0.65f),
+        One("Deco_explosion", DecoExplosion(), 0.8f),
+        One("Deco_end", DecoEnd(), 0.75f),
+    };
+}
+
+std::vector<AudioAssistant::Sound> SoundBank::Tracks() {
+    std::vector<AudioAssistant::Sound> tracks;
+    for (const Song& song : {MainSong(), FieldSong(), WinSong()})
+        tracks.push_back({song.name, {RenderSong(song)}});
+    return tracks;
+}

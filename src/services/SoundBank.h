@@ -1,0 +1,14 @@
+#pragma once
+#include <vector>
+
+#include "services/AudioAssistant.h"
+
+// The game's sounds, made by our own code when the scene is built: the same samples every run.
+class SoundBank {
+  public:
+    // One group per effect name the game plays, each with a clip of its own.
+    static std::vector<AudioAssistant::Sound> Effects();
+    // The music: "Main" (title and map), "Field" (levels) and "Win" (the win page). Each lasts a
+    // whole number of bars and loops without a seam.
+    static std::vector<AudioAssistant::Sound> Tracks();
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Picture.h"
+
+// The pictures of the themes, drawn by our code from the colour emoji and text fonts.
+namespace ThemePictures {
+
+// The 20 tile pictures of a tile theme by its name ("Default", "Fruits", … "Numbers"); picture c
+// is the picture of tile colour c. An unknown name gives the Default set.
+std::vector<SpritePtr> TileSet(const std::string& theme);
+// The symbols of an emoji theme, or the characters of a letter theme, in colour order.
+const std::vector<std::string>& Symbols(const std::string& theme);
+const std::vector<std::string>& TileThemes();
+
+// Builds the full-screen background of a background theme ("Default", "Baking", … "Spring")
+// under parent: a gradient with a sparse pattern of fitting emoji. The object is named after it.
+GameObject* BuildBackground(const std::string& theme, GameObject* parent);
+const std::vector<std::string>& BackgroundThemes();
+
+}  // namespace ThemePictures

@@ -1,0 +1,34 @@
+#include "EngineFixture.h"
+#include "app/Scene.h"
+#include "platform/services/MemoryPrefsStore.h"
+#include "profile/AchievementManager.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/TarselPrefs.h"
+
+namespace {
+
+using SceneTest = EngineTest;
+
+// The scene reads the profile and counts the install on whatever store it is given; in tests that
+// is the store in memory, never the player's folder.
+TEST_F(SceneTest, BuildsTheProfileAndTheCountersOnTheInstalledStore) {
+    auto store = std::make_shared<MemoryPrefsStore>();
+    store->Set("pf_current_level", "3");
+    TarselPrefs::Use(store);
+    BuildScene();
+    ASSERT_TRUE(ProfileAssistant::main);
+    EXPECT_EQ(ProfileAssistant::main->local_profile.current_level, 3);
+    ProfileAssistant::main->InventoryRefresh();
+    EXPECT_GT(ProfileAssistant::main->local_profile["coins"], 0);
+    ASSERT_TRUE(AchievementManager::instance);
+    EXPECT_TRUE(AchievementManager::instance->GetAchieved(AchievementManager::INSTALLED_COMPLETED));
+    EXPECT_TRUE(store->Has("achivement_key"));
+    for (const char* total :
+         {AchievementManager::PAY_COUNT, AchievementManager::PLAYER_TOTAL_PLAY_COUNT,
+          AchievementManager::PLAYER_TOTAL_RV_AD_COUNT, AchievementManager::PLAYER_TOTAL_INTER_AD_COUNT}) {
+        AchievementManager::instance->AddAchievementProgress(total, 1);
+        EXPECT_FLOAT_EQ(AchievementManager::instance->GetAchieveProgress(total), 1) << total;
+    }
+}
+
+}  // namespace

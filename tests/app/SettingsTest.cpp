@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "app/CommandLine.h"
+#include "app/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string key = "Zq0SL6mUbyEeVw8xHnJ3TfCk4pRd7aGiYo2Ms9Xu";
+
+class SettingsTest : public testing::Test {
+  protected:
+    fs::path config = fs::path(testing::TempDir()) / ("settings_" + std::to_string(getpid()));
+    std::map<std::string, std::string> variables;
+    Options options;
+
+    void SetUp() override { fs::create_directories(config); }
+    void TearDown() override { fs::remove_all(config); }
+    void Write(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    SettingsResult Load() {
+        return LoadSettings(
+            options, [this](const char* name) { return variables.contains(name) ? variables[name] : ""; },
+            config);
+    }
+};
+
+TEST_F(SettingsTest, NothingSetMeansOffline) {
+    SettingsResult result = Load();
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.settings.contentUrl, "");
+    EXPECT_EQ(result.settings.gatewayUrl, "");
+    EXPECT_EQ(result.settings.apiKey, "");
+}
+
+TEST_F(SettingsTest, FlagBeatsEnvironmentBeatsSettingsFile) {
+    Write(config / "settings.json",
+          R"({"content_url":"https://file.test/c/","gateway_url":"https://file.test/prod/",
+                                       "api_key_file":"key.txt"})");
+    Write(config / "key.txt", "file-key\n");
+    Write(config / "flag-key.txt", " flag-key ");
+    struct Case {
+        const char* what;
+        std::string flag, variable, expected;
+    };
+    const Case cases[] = {
+        {"file only", "", "", "https://file.test/prod/"},
+        {"environment", "", "https://env.test/prod/", "https://env.test/prod/"},
+        {"flag", "https://flag.test/prod/", "https://env.test/prod/", "https://flag.test/prod/"},
+    };
+    for (const Case& c : cases) {
+        options.gatewayUrl = c.flag;
+        variables["QUORLIN_GATEWAY_URL"] = c.variable;
+        EXPECT_EQ(Load().settings.gatewayUrl, c.expected) << c.what;
+    }
+    EXPECT_EQ(Load().settings.contentUrl, "https://file.test/c/");
+
+    EXPECT_EQ(Load().settings.apiKey, "file-key");
+    variables["QUORLIN_API_KEY"] = key;
+    EXPECT_EQ(Load().settings.apiKey, key);
+    options.apiKeyFile = (config / "flag-key.txt").string();
+    EXPECT_EQ(Load().settings.apiKey, "flag-key");
+}
+
+TEST_F(SettingsTest, AddressesAreCheckedAndEndWithASlash) {
+    variables["QUORLIN_API_KEY"] = key;
+    struct Case {
+        std::string url, expected;  // expected empty: refused
+    };
+    const Case cases[] = {
+        {"https://gateway.test/prod", "https://gateway.test/prod/"},
+        {"https://gateway.test/prod/", "https://gateway.test/prod/"},
+        {"http://127.0.0.1:8080/prod/", "http://127.0.0.1:8080/prod/"},
+        {"http://localhost:8080/prod/", "http://localhost:8080/prod/"},
+        {"http://gateway.test/prod/", ""},
+        {"http://127.0.0.1@gateway.test/prod/", ""},
+        {"ftp://127.0.0.1/prod/", ""},
+        {"not an address", ""},
+    };
+    for (const Case& c : cases) {
+        options.gatewayUrl = c.url;
+        options.contentUrl = c.url;
+        SettingsResult result = Load();
+        if (c.expected.empty()) {
+            EXPECT_NE(result.error, "") << c.url;
+        } else {
+            EXPECT_EQ(result.error, "") << c.url;
+            EXPECT_EQ(result.settings.gatewayUrl, c.expected);
+            EXPECT_EQ(result.settings.contentUrl, c.expected);
+        }
+    }
+}
+
+TEST_F(SettingsTest, KeyProblemsAreErrorsThatNeverShowTheKey) {
+    options.gatewayUrl = "https://gateway.test/prod/";
+    EXPECT_NE(Load().error, "");  // a gateway without a key
+
+    variables["QUORLIN_API_KEY"] = key + "\r\nX-Other: 1";
+    SettingsResult injected = Load();
+    EXPECT_NE(injected.error, "");
+    EXPECT_EQ(injected.error.find(key), std::string::npos);
+
+    variables.clear();
+    options.apiKeyFile = (config / "missing").string();
+    EXPECT_NE(Load().error, "");
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNotAnObjectIsAnError) {
+    Write(config / "settings.json", "[\"https://gateway.test/prod/\"]");
+    EXPECT_NE(Load().error, "");
+}
+
+TEST(CommandLineTest, TakesTheServerSettings) {
+    ParseResult parsed = ParseCommandLine({"--content-url", "https://c.test/", "--gateway-url",
+                                           "https://g.test/prod/", "--api-key-file", "/tmp/k"});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.contentUrl, "https://c.test/");
+    EXPECT_EQ(parsed.options.gatewayUrl, "https://g.test/prod/");
+    EXPECT_EQ(parsed.options.apiKeyFile, "/tmp/k");
+    EXPECT_NE(ParseCommandLine({"--gateway-url"}).error, "");
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "Loopback.h"
+#include "tools/server/LiveOpsServer.h"
+#include "tools/server/ServerCommandLine.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const std::string key = "k3yk3yk3yk3yk3yk3yk3yk3yk3yk3yk3yk3yk3y0";
+
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+json ReadBody(const std::string& table, const json& key) {
+    return {{"operation", "read"}, {"payload", {{"TableName", table}, {"Key", key}}}};
+}
+
+class LiveOpsServerTest : public EngineTest {
+  protected:
+    fs::path folder = fs::path(testing::TempDir()) / ("liveops_" + std::to_string(getpid()));
+    std::vector<std::string> logLines;
+    std::mutex logLock;
+    std::unique_ptr<LiveOpsServer> server;
+
+    void SetUp() override {
+        fs::create_directories(folder / "content");
+        Write(folder / "content" / "ep_0001_v02.ep", "{\"version\":2,\"levels\":[]}");
+        Write(folder / "secret", "../content/ep_0001_v02.ep");
+        json records = {{"VersionData",
+                         {{{"Title", "Quorlin"}, {"Platform", "*"}, {"Version", "1.0.0"}},
+                          {{"Title", "Quorlin"},
+                           {"Platform", "Linux"},
+                           {"Version", "1.2.0"},
+                           {"Episode", "{\"ep_0001\":2}"}},
+                          {{"Title", "*"}, {"Platform", "*"}, {"Version", "0.9.0"}}}}};
+        server = std::make_unique<LiveOpsServer>(
+            LiveOpsServer::Options{.contentDir = folder / "content",
+                                   .records = records,
+                                   .apiKey = key,
+                                   .port = 0,
+                                   .log = [this](const std::string& line) {
+                                       std::lock_guard<std::mutex> hold(logLock);
+                                       logLines.push_back(line);
+                                   }});
+        ASSERT_EQ(server->Start(), "");
+    }
+    void TearDown() override {
+        Http::Install(nullptr);  // closes the client's idle connections first
+        server.reset();
+        fs::remove_all(folder);
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server->port()) + path;
+    }
+    HttpResponse Get(const std::string& path) { return loopback::Fetch(run, {.url = url(path)}); }
+    HttpResponse Post(const std::string& body, const std::string& sentKey = key,
+                      const std::string& path = "/prod/dynamodb/") {
+        HttpRequest request{.method = HttpRequest::Method::Post, .url = url(path), .body = body};
+        if (!sentKey.empty()) request.headers.emplace_back("x-api-key", sentKey);
+        return loopback::Fetch(run, request);
+    }
+};
+
+TEST_F(LiveOpsServerTest, ServesEpisodeFilesByStrictName) {
+    HttpResponse episode = Get("/games/quorlin/episode/ep_0001_v02.ep");
+    EXPECT_TRUE(episode.ok()) << episode.error;
+    EXPECT_EQ(episode.body, "{\"version\":2,\"levels\":[]}");
+
+    for (const char* path :
+         {"/games/quorlin/episode/ep_0001_v03.ep", "/games/quorlin/episode/ep_001_v02.ep",
+          "/games/quorlin/episode/ep_0001_v2.ep", "/games/quorlin/episode/../../secret",
+          "/games/quorlin/episode/%2e%2e/secret", "/games/quorlin/episode/ep_0001_v02.ep/",
+          "/games/quorlin/episode/ep_0001_v02.epx", "/games/quorlin/episode/ep_00a1_v02.ep"})
+        EXPECT_EQ(Get(path).status, 404) << path;
+}
+
+TEST_F(LiveOpsServerTest, ReadsTheVersionRecordWithTheBestMatch) {
+    HttpResponse linux = Post(ReadBody("VersionData", {{"Title", "Quorlin"}, {"Platform", "Linux"}}).dump());
+    ASSERT_TRUE(linux.ok()) << linux.error;
+    json answer = json::parse(linux.body);
+    EXPECT_EQ(answer["Item"]["Version"], "1.2.0");
+    EXPECT_EQ(answer["Item"]["Episode"], "{\"ep_0001\":2}");
+
+    EXPECT_EQ(json::parse(
+                  Post(ReadBody("VersionData", {{"Title", "Quorlin"}, {"Platform", "Android"}}).dump()).body),
+              json::parse(R"({"Item":{"Title":"Quorlin","Platform":"*","Version":"1.0.0"}})"));
+    EXPECT_EQ(json::parse(Post(ReadBody("VersionData", {{"Title", "Other"}, {"Platform", "Linux"}}).dump())
+                              .body)["Item"]["Version"],
+              "0.9.0");
+}
+
+TEST_F(LiveOpsServerTest, ReadWithoutAMatchAnswersAnEmptyObject) {
+    json items = json::parse(R"([{"Title":"Quorlin","Platform":"Linux","Version":"1"}])");
+    EXPECT_EQ(LiveOpsServer::Read(items, {{"Title", "Quorlin"}, {"Platform", "Android"}}), json::object());
+    EXPECT_EQ(LiveOpsServer::Read(items, {{"Title", "Quorlin"}, {"Region", "EU"}}), json::object());
+    EXPECT_EQ(LiveOpsServer::Read(json::array(), {{"Title", "Quorlin"}}), json::object());
+}
+
+TEST_F(LiveOpsServerTest, RefusesRequestsItCannotServe) {
+    const std::string good = ReadBody("VersionData", {{"Title", "Quorlin"}, {"Platform", "Linux"}}).dump();
+    struct Case {
+        const char* what;
+        std::string body, sentKey, path;
+        long status;
+    };
+    const Case cases[] = {
+        {"no key", good, "", "/prod/dynamodb/", 403},
+        {"a wrong key", good, key.substr(0, 39) + "1", "/prod/dynamodb/", 403},
+        {"a key one longer", good, key + "0", "/prod/dynamodb/", 403},
+        {"a prefix of the key", good, key.substr(0, 10), "/prod/dynamodb/", 403},
+        {"a body over 64 KiB", std::string(LiveOpsServer::maxBodyBytes + 1, ' '), key, "/prod/dynamodb/",
+         413},
+        {"another function", good, key, "/prod/lambda/", 404},
+        {"no trailing slash", good, key, "/prod/dynamodb", 404},
+        {"not JSON", "<html>", key, "/prod/dynamodb/", 400},
+        {"an operation other than read", R"({"operation":"write","payload":{}})", key, "/prod/dynamodb/",
+         400},
+        {"no key members", ReadBody("VersionData", json::object()).dump(), key, "/prod/dynamodb/", 400},
+        {"an unknown table", ReadBody("Players", {{"Title", "Quorlin"}}).dump(), key, "/prod/dynamodb/", 400},
+    };
+    for (const Case& c : cases) {
+        HttpResponse response = Post(c.body, c.sentKey, c.path);
+        EXPECT_EQ(response.status, c.status) << c.what;
+        EXPECT_FALSE(response.ok()) << c.what;
+    }
+}
+
+TEST_F(LiveOpsServerTest, LogsOneLinePerRequestWithoutTheKey) {
+    Post(ReadBody("VersionData", {{"Title", "Quorlin"}, {"Platform", "Linux"}}).dump());
+    Get("/games/quorlin/episode/ep_0001_v02.ep");
+    Get("/games/quorlin/episode/ep_0001%0Aforged_v02.ep");
+    std::lock_guard<std::mutex> hold(logLock);
+    ASSERT_EQ(logLines.size(), 3u);
+    EXPECT_NE(logLines[0].find("POST /prod/dynamodb/ 200"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[1].find("GET /games/quorlin/episode/ep_0001_v02.ep 200"), std::string::npos);
+    EXPECT_NE(logLines[2].find("ep_0001?forged_v02.ep 404"), std::string::npos) << logLines[2];
+    for (auto& line : logLines) EXPECT_EQ(line.find(key), std::string::npos);
+}
+
+TEST(LiveOpsServerFiles, RecordsAndKeyFilesAreChecked) {
+    fs::path folder = fs::path(testing::TempDir()) / ("liveops_files_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    struct Case {
+        const char* text;
+        bool usable;
+    };
+    const Case records[] = {
+        {R"({"VersionData":[{"Title":"Quorlin","Platform":"Linux","Version":"1.0.0"}]})", true},
+        {R"({"VersionData":[]})", true},
+        {R"({"VersionData":[{"Title":"Quorlin","Version":1}]})", false},
+        {R"({"VersionData":{"Title":"Quorlin"}})", false},
+        {R"([{"Title":"Quorlin"}])", false},
+        {"{not json", false},
+    };
+    for (const Case& c : records) {
+        Write(folder / "records.json", c.text);
+        json loaded;
+        EXPECT_EQ(LoadRecords(folder / "records.json", loaded).empty(), c.usable) << c.text;
+    }
+    json loaded;
+    EXPECT_FALSE(LoadRecords(folder / "missing.json", loaded).empty());
+
+    std::string loadedKey;
+    Write(folder / "key", "  " + key + "\n");
+    EXPECT_EQ(LoadApiKey(folder / "key", loadedKey), "");
+    EXPECT_EQ(loadedKey, key);
+    Write(folder / "key", "\n \n");
+    EXPECT_NE(LoadApiKey(folder / "key", loadedKey), "");
+    fs::remove_all(folder);
+}
+
+TEST(LiveOpsServerKeys, SameKeyComparesWholeKeys) {
+    EXPECT_TRUE(SameKey(key, key));
+    EXPECT_FALSE(SameKey("", key));
+    EXPECT_FALSE(SameKey(key + "x", key));
+    EXPECT_FALSE(SameKey(key.substr(1), key));
+    EXPECT_FALSE(SameKey(std::string(key.size(), '\0'), key));
+}
+
+TEST(ServerCommandLineTest, ParsesAndRefuses) {
+    ServerCommandLine ok = ParseServerCommandLine(
+        {"--content", "c", "--records", "r.json", "--api-key-file", "k", "--port", "0", "--bind", "0.0.0.0"});
+    EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.port, 0);
+    EXPECT_EQ(ok.bind, "0.0.0.0");
+    EXPECT_EQ(ok.contentDir, "c");
+
+    ServerCommandLine defaults =
+        ParseServerCommandLine({"--content", "c", "--records", "r", "--api-key-file", "k"});
+    EXPECT_EQ(defaults.bind, "127.0.0.1");
+    EXPECT_EQ(defaults.port, 8080);
+    EXPECT_TRUE(ParseServerCommandLine({"--help"}).help);
+
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--content", "c", "--records", "r"},
+             {"--content", "c", "--records", "r", "--api-key-file", "k", "--port", "70000"},
+             {"--content", "c", "--records", "r", "--api-key-file", "k", "--port", "8o"},
+             {"--content", "c", "--records", "r", "--api-key-file"},
+             {"--verbose"}})
+        EXPECT_NE(ParseServerCommandLine(bad).error, "") << bad.back();
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+class Server;
+}
+
+// The live-ops server the game talks to: episode files from a content folder, and the gateway's
+// table function answering reads from a records file (table name -> array of items, each an object
+// of strings; a key member "*" matches any value).
+class LiveOpsServer {
+  public:
+    static constexpr std::size_t maxBodyBytes = 64 * 1024;
+
+    struct Options {
+        std::filesystem::path contentDir{};
+        nlohmann::json records{};
+        std::string apiKey{};
+        std::string bind = "127.0.0.1";
+        int port = 8080;                                // 0 picks a free port
+        std::function<void(const std::string&)> log{};  // one line per request; never holds the key
+    };
+
+    explicit LiveOpsServer(Options options);
+    ~LiveOpsServer();
+    LiveOpsServer(const LiveOpsServer&) = delete;
+    LiveOpsServer& operator=(const LiveOpsServer&) = delete;
+
+    // Binds and serves on a thread of its own. Empty on success, else why it could not bind.
+    std::string Start();
+    void Stop();
+    int port() const { return boundPort; }
+
+    // The answer to one "read": {"Item": {...}} for the best matching item (fewest "*" members,
+    // then the first in the file), {} when none matches.
+    static nlohmann::json Read(const nlohmann::json& items, const nlohmann::json& key);
+
+  private:
+    void Route();
+    Options options;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int boundPort = 0;
+};
+
+// Reads and checks a records file; empty on success, else what is wrong with it.
+std::string LoadRecords(const std::filesystem::path& file, nlohmann::json& records);
+// Reads an API key file (surrounding white space dropped); empty on success, else the problem.
+std::string LoadApiKey(const std::filesystem::path& file, std::string& key);
+// Compares in time that depends only on the expected key's length.
+bool SameKey(const std::string& given, const std::string& expected);

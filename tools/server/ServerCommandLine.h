@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct ServerCommandLine {
+    bool help = false;
+    std::string contentDir, recordsFile, apiKeyFile;
+    std::string bind = "127.0.0.1";
+    int port = 8080;
+    std::string error;  // empty when the command line was understood
+};
+
+ServerCommandLine ParseServerCommandLine(const std::vector<std::string>& args);
+std::string ServerUsageText();

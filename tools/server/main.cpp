@@ -1,0 +1,58 @@
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/server/LiveOpsServer.h"
+#include "tools/server/ServerCommandLine.h"
+
+int main(int argc, char** argv) {
+    ServerCommandLine command = ParseServerCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!command.error.empty()) {
+        std::cerr << "quorlin-server: " << command.error << "\n" << ServerUsageText();
+        return 2;
+    }
+    if (command.help) {
+        std::cout << ServerUsageText();
+        return 0;
+    }
+
+    LiveOpsServer::Options options{
+        .contentDir = command.contentDir, .bind = command.bind, .port = command.port};
+    for (const std::string& error : {LoadRecords(command.recordsFile, options.records),
+                                     LoadApiKey(command.apiKeyFile, options.apiKey)}) {
+        if (error.empty()) continue;
+        std::cerr << "quorlin-server: " << error << "\n";
+        return 1;
+    }
+    std::mutex logLock;
+    options.log = [&logLock](const std::string& line) {
+        std::lock_guard<std::mutex> hold(logLock);
+        std::cerr << line << std::endl;
+    };
+
+    // The signals are taken by sigwait below, not by a handler, so stopping runs in plain code.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    LiveOpsServer server(std::move(options));
+    if (std::string error = server.Start(); !error.empty()) {
+        std::cerr << "quorlin-server: " << error << "\n";
+        return 1;
+    }
+    if (command.bind != "127.0.0.1" && command.bind != "localhost" && command.bind != "::1")
+        std::cerr << "quorlin-server: warning: plain HTTP on " << command.bind
+                  << " sends the API key unencrypted; put a TLS proxy in front\n";
+    std::cout << nlohmann::json{{"listening", command.bind + ":" + std::to_string(server.port())}}.dump()
+              << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.Stop();
+    return 0;
+}
