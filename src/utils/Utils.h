@@ -73,7 +73,18 @@ public:
     static const std::array<Side, 2> crossSides;
     // The diagonal neighbour of coord on the floor above (Up) or below (Down); the place (0, 0) of
     // that floor for a side that is not diagonal. The place may lie off the board or below floor 0.
-    static int3 SideFloor(UpDown updown, const int3& coord, Side side);
+    // Inline: the cover rule asks it for every tile of the board.
+    static int3 SideFloor(UpDown updown, const int3& coord, Side side) {
+        const int floor = coord.floor + (updown == UpDown::Up ? 1 : -1);
+        const bool odd = (coord.floor & 1) != 0;
+        switch (side) {
+            case Side::TopRight: return {floor, coord.x + (odd ? 1 : 0), coord.y + (odd ? 1 : 0)};
+            case Side::TopLeft: return {floor, coord.x + (odd ? 0 : -1), coord.y + (odd ? 1 : 0)};
+            case Side::BottomRight: return {floor, coord.x + (odd ? 1 : 0), coord.y + (odd ? 0 : -1)};
+            case Side::BottomLeft: return {floor, coord.x + (odd ? 0 : -1), coord.y + (odd ? 0 : -1)};
+            default: return {floor, 0, 0};
+        }
+    }
     // The same x and y two floors up, or two floors down.
     static int3 UpStair(const int3& coord) { return {coord.floor + 2, coord.x, coord.y}; }
     static int3 DownStair(const int3& coord) { return {coord.floor - 2, coord.x, coord.y}; }
