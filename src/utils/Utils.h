@@ -78,11 +78,16 @@ public:
         const int floor = coord.floor + (updown == UpDown::Up ? 1 : -1);
         const bool odd = (coord.floor & 1) != 0;
         switch (side) {
-            case Side::TopRight: return {floor, coord.x + (odd ? 1 : 0), coord.y + (odd ? 1 : 0)};
-            case Side::TopLeft: return {floor, coord.x + (odd ? 0 : -1), coord.y + (odd ? 1 : 0)};
-            case Side::BottomRight: return {floor, coord.x + (odd ? 1 : 0), coord.y + (odd ? 0 : -1)};
-            case Side::BottomLeft: return {floor, coord.x + (odd ? 0 : -1), coord.y + (odd ? 0 : -1)};
-            default: return {floor, 0, 0};
+            case Side::TopRight:
+                return {floor, coord.x + (odd ? 1 : 0), coord.y + (odd ? 1 : 0)};
+            case Side::TopLeft:
+                return {floor, coord.x + (odd ? 0 : -1), coord.y + (odd ? 1 : 0)};
+            case Side::BottomRight:
+                return {floor, coord.x + (odd ? 1 : 0), coord.y + (odd ? 0 : -1)};
+            case Side::BottomLeft:
+                return {floor, coord.x + (odd ? 0 : -1), coord.y + (odd ? 0 : -1)};
+            default:
+                return {floor, 0, 0};
         }
     }
     // The same x and y two floors up, or two floors down.
