@@ -6,5 +6,6 @@ Field::Field(const LevelProfile& profile)
     : width(profile.width), height(profile.height), colorCount(profile.colorCount) {
     std::unordered_set<int3> taken;
     for (const SlotSettings& settings : *profile.slots)
-        if (taken.insert(settings.position).second) slots.emplace_back(settings.position, settings.GetClone());
+        if (taken.insert(settings.position).second)
+            slots.emplace_back(settings.position, settings.GetClone());
 }
