@@ -37,7 +37,8 @@ class BoxAssistant : public Component {
     void RemoveSlot(Slot* tile);
 
     bool IsFull() const { return static_cast<int>(slots.size()) == MAX_BOX_SIZE; }
-    bool IsMax() const { return slots.size() == box.size(); }
+    // At or past the places the scene has (a forced tap may pass a tray of fewer than seven).
+    bool IsMax() const { return slots.size() >= box.size(); }
     bool IsEmpty() const { return slots.empty(); }
     int GetSlotCount() const { return static_cast<int>(slots.size()); }
     Slot* GetLastSlot() const { return slots.empty() ? nullptr : slots.back(); }
