@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
-#include "app/LevelScene.h"
+#include "app/Scene.h"
 #include "board/BoxAssistant.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
@@ -124,7 +124,7 @@ int RunLevel(const Options& options, HeadlessRunner& runner) {
         std::fprintf(stderr, "quorlin: %s\n", read.error.c_str());
         return 2;
     }
-    BuildLevelScene();
+    BuildScene();
     int level = StartLevelFromProfile(*read.profile);
     if (!options.autoplay) {
         runner.RunFrames(options.frames.value_or(60));

@@ -1,5 +1,7 @@
 #include "app/LevelScene.h"
 
+#include <cassert>
+
 #include "board/BoxAssistant.h"
 #include "board/FieldArea.h"
 #include "board/FieldAssistant.h"
@@ -61,13 +63,8 @@ void BuildTray(GameObject* root) {
 }  // namespace
 
 void BuildLevelScene() {
+    assert(ProjectParameters::main && ContentAssistant::main && Camera::main && "part of BuildScene");
     GameObject* root = GameObject::Create("Level");
-    // On its own (a headless level run, tests) the board brings the settings and templates it needs.
-    if (!ProjectParameters::main)
-        GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();
-    if (!ContentAssistant::main)
-        GameObject::Create("ContentAssistant", root)
-            ->AddComponent<ContentAssistant>(std::vector<ContentAssistant::ContentAssistantItem>{});
     GameObject::Create("ThemeAssistant", root)->AddComponent<ThemeAssistant>();
     GameObject::Create("FieldAssistant", root)->AddComponent<FieldAssistant>();
     GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>();
@@ -81,9 +78,7 @@ void BuildLevelScene() {
     area->AddComponent<FieldArea>();
 
     // The board is seen through the scene's main camera, so taps on tiles reach them.
-    GameObject* camera = Camera::main ? Camera::main->gameObject : GameObject::Create("GameCamera", root);
-    if (!camera->GetComponent<Camera>()) camera->AddComponent<Camera>();
-    camera->AddComponent<GameCamera>();
+    Camera::main->gameObject->AddComponent<GameCamera>();
 
     Slot::folder = GameObject::Create("Board", root);
     Slot::boxfolder = GameObject::Create("BoxFolder", root);

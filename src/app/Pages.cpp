@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayPages.h"
 #include "app/Skin.h"
 #include "app/Ui.h"
 #include "platform/engine/Resources.h"
@@ -218,8 +219,8 @@ void BuildPages(UIAssistant& ui) {
     CPanel* mainUI = nullptr;
     BuildMainUI(root, mainUI);
     screens.push_back(mainUI);
-    CPanel* field = BuildPlaceholderScreen(root, "Field", "Level");
-    CPanel* tutorial = BuildPlaceholderScreen(root, "Tutorial", "Tutorial");
+    CPanel* field = BuildFieldPage(root);
+    screens.push_back(field);
     CPanel* burn = BuildPlaceholderScreen(root, "BurnLastMoves", "Last moves");
 
     struct PopupSpec {
@@ -227,10 +228,6 @@ void BuildPages(UIAssistant& ui) {
         float timeScale;
     };
     const PopupSpec popups[] = {
-        {"YouWin", "Level clear!", "The board is empty.", 1},
-        {"YouLose", "Tray full", "No three of a kind fit.", 1},
-        {"Pause", "Paused", "Take your time.", 0},
-        {"SettingInGame", "Settings", "Music, sound and more.", 0},
         {"Quitthegame", "Leave?", "Come back soon!", 1},
         {"Reward", "Reward", "A little something for you.", 1},
         {"NeedMoreClear", "Not yet", "Clear more levels to open this.", 1},
@@ -250,17 +247,25 @@ void BuildPages(UIAssistant& ui) {
         ScreenPage("MainUI", {mainUI}, "Main"),
         ScreenPage("LevelList", {mainUI}, "Main"),
         ScreenPage("Field", {field}, "Field"),
-        ScreenPage("Tutorial", {tutorial}, "Field"),
+        ScreenPage("Tutorial", {field}, "Field"),  // the tutorials' own pages come later
         ScreenPage("BurnLastMoves", {burn}),
     };
-    std::vector<CPanel*> popupPanels;
+    CPanel* win = BuildWinPage(root);
+    CPanel* lose = BuildLosePage(root);
+    CPanel* pause = BuildPausePage(root, "Pause", "Paused");
+    CPanel* settings = BuildPausePage(root, "SettingInGame", "Settings");
+    std::vector<CPanel*> popupPanels{win, lose, pause, settings};
+    pages.push_back(PopupPage("YouWin", win, 1, "Win"));
+    pages.push_back(PopupPage("YouLose", lose));
+    pages.push_back(PopupPage("Pause", pause, 0));
+    pages.push_back(PopupPage("SettingInGame", settings, 0));
+    // Both spellings of the in-game settings are asked for; they show one page.
+    pages.push_back(PopupPage("SettingsInGame", settings, 0));
     for (const PopupSpec& p : popups) {
         CPanel* panel = BuildPlaceholderPopup(root, p.page, p.title, p.message);
         popupPanels.push_back(panel);
-        pages.push_back(PopupPage(p.page, panel, p.timeScale, std::string(p.page) == "YouWin" ? "Win" : "-"));
+        pages.push_back(PopupPage(p.page, panel, p.timeScale));
     }
-    // Both spellings of the in-game settings are asked for; they show one page.
-    pages.push_back(PopupPage("SettingsInGame", popupPanels[3], 0));
     CPanel* update = BuildPlaceholderPopup(root, "Update", "Update", "A new version of Quorlin is ready.");
     pages.push_back(PopupPage("Update", update));
     CPanel* tutorialOuter = Ui::ScreenPanel(root, "Tutorial_Outer");

@@ -1,5 +1,6 @@
 #include "app/Scene.h"
 
+#include "app/LevelScene.h"
 #include "app/Pages.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
@@ -7,6 +8,8 @@
 #include "platform/engine/World.h"
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
+#include "profile/SyncAssistant.h"
+#include "store/AdsAssistantS.h"
 #include "profile/ServerAssistant.h"
 #include "profile/TarselPrefs.h"
 #include "screens/UIAssistant.h"
@@ -77,7 +80,11 @@ void BuildScene(const Settings& settings) {
     GameObject::Create("ServerAssistant", root)->AddComponent<ServerAssistant>(gateway);
     BuildAudio(root);
 
+    GameObject::Create("AdsAssistantS", root)->AddComponent<AdsAssistantS>();
+    GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>();
+
     GameObject::Create("Main Camera")->AddComponent<Camera>();
+    BuildLevelScene();
 
     GameObject* ui = GameObject::Create("UI");
     ui->AddComponent<Canvas>();

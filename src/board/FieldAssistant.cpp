@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoxAssistant.h"
+#include "screens/CPanel.h"
+#include "play_ui/TutorialPageTab.h"
+#include "store/AdsAssistantS.h"
 #include "board/SessionAssistant.h"
 #include "board/Slot.h"
 #include "platform/engine/Engine.h"
@@ -116,11 +119,29 @@ void FieldAssistant::StartLevel() {
 }
 
 Routine FieldAssistant::StartLevelRoutine() {
+    auto noPanelAnimates = [] { return CPanel::uiAnimation == 0; };
+    UIAssistant::main->ShowPage("Loading");
+    co_await Pellic::Utils::Utils::WaitFor(noPanelAnimates, 0);
+    if (AdsAssistantS::main)
+        AdsAssistantS::main->ShowInterstitial(AdsAssistantS::Placement::DefaultInterstitial, false);
+    SessionAssistant& session = *SessionAssistant::main;
+    // Off while the board is built; the last level's watch must not see the old board go.
+    session.SetEnabled(false);
+    session.StopAllRoutines();
     SessionAssistant::Reset();
     BoxAssistant::main->Initialize();
     co_await CreateField();
-    SessionAssistant::main->StartSession();
-    if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
+    session.SetEnabled(true);
+    ++session.eventCount;
+    session.StartSession();
+    TutorialType tutorial = LevelProfile::main->tutorial;
+    std::string page = "Field";
+    if (tutorial != TutorialType::NONE) {
+        TutorialPageTab::currentTutorial = tutorial;
+        page = "Tutorial";
+    }
+    co_await Pellic::Utils::Utils::WaitFor(noPanelAnimates, 0);
+    UIAssistant::main->ShowPage(page);
 }
 
 Routine FieldAssistant::CreateField() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "board/Field.h"
 #include "board/LevelProfile.h"
 #include "platform/engine/Component.h"
+
+class StageList;
 
 // A level record read into a profile, or why it could not be read.
 struct LevelRecordRead {
@@ -32,6 +36,24 @@ class FieldAssistant : public Component {
 
     // Starts the level of LevelProfile::main: empties the tray, builds the board, starts play.
     void StartLevel();
+
+    // Episodes: twenty levels each, two to a stage; one stage's levels are in Level::all at a time.
+    static constexpr int countEpisodePerStage = 2, countLevelsPerEpisode = 20;
+    std::map<std::string, int> episodever;  // the version list: episode key to current version
+    int countLoadedEpisodes = 0;
+    bool lastStage = false;  // the last load found the end of the available levels
+    StageList* stageList = nullptr;
+    std::string contentBaseUrl;  // the content server; empty keeps the game offline
+
+    static int GetStage(int level);
+    static std::string EpisodeKey(int ep);
+    // Reads the version list: the stored one, else the shipped one.
+    void LoadLocalEpiversion();
+    // Merges a version list received from the remote configuration and stores it.
+    void UpdateEpisodeVer(const std::string& data);
+    // Loads the levels of a stage (the stage before, when it does not exist); the caller waits.
+    RoutineHandle LoadEpisode(int stage, bool showLoading);
+    int loadedStage() const { return currentStage; }
     // Builds the board of LevelProfile::main; the caller waits for it.
     Routine CreateField();
     // Destroys every object under Slot::folder (the removal happens at the end of the frame).
@@ -44,6 +66,16 @@ class FieldAssistant : public Component {
     void Awake() override { main = this; }
     void OnDestroy() override;
 
+    void Start() override { LoadLocalEpiversion(); }
+
   private:
     Routine StartLevelRoutine();
+    Routine OnLoadEpisode(int stage, bool showLoading);
+    // An episode's levels from the cache or the shipped copy (the first usable), with its version
+    // (-1 when it states none); none when neither can be used.
+    std::optional<std::vector<LevelProfile>> LoadEpisodeFromLocal(int ep, int& version);
+    static std::optional<std::vector<LevelProfile>> ReadEpisode(const std::string& text, int& version);
+    std::string DownloadAddress(int ep, int version) const;
+    Routine DownLoadEpisode(int ep, int version, std::function<void(bool)> callback);
+    int currentStage = -1;
 };

@@ -2,30 +2,60 @@
 
 #include <algorithm>
 
+#include "board/BoxAssistant.h"
+#include "board/FieldAssistant.h"
 #include "board/GameCamera.h"
+#include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "platform/engine/Engine.h"
+#include "play_ui/ScoreBarStar.h"
+#include "play_ui/TutorialPageTab.h"
+#include "profile/AchievementManager.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/SyncAssistant.h"
+#include "screens/CPanel.h"
+#include "screens/ItemCounter.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
-#include "utils/Utils.h"
+#include "services/ServiceAssistant.h"
+#include "services/TrackingAssistant.h"
+#include "store/AdsAssistantS.h"
+#include "store/StoreAssistant.h"
+#include "themes/ThemeBGSelector.h"
+#include "utils/ProjectParameters.h"
 
 using Pellic::Utils::Utils;
 
 SessionAssistant* SessionAssistant::main = nullptr;
+int SessionAssistant::session_count_play = 0;
 
 namespace {
-const bool registered = (Engine::OnReset([] { SessionAssistant::main = nullptr; }), true);
+const bool registered = (Engine::OnReset([] {
+                             SessionAssistant::main = nullptr;
+                             SessionAssistant::session_count_play = 0;
+                         }),
+                         true);
 
 Slot* IdleAt(const int3& place) {
     Slot* tile = Slot::all.Get(place);
     return tile && tile->status == Slot::Status::Idle ? tile : nullptr;
 }
+
+bool NoPanelAnimates() { return CPanel::uiAnimation == 0; }
+
+UserProfile& Profile() { return ProfileAssistant::main->local_profile; }
+
+// The board tiles (not in the tray or on the way), in record order.
+std::vector<Slot*> BoardTiles() {
+    std::vector<Slot*> tiles;
+    for (auto& [place, tile] : Slot::all)
+        if (tile->status == Slot::Status::Idle) tiles.push_back(tile);
+    return tiles;
+}
 }  // namespace
 
-void SessionAssistant::Awake() {
-    main = this;
-}
+void SessionAssistant::Awake() { main = this; }
 
 void SessionAssistant::OnDestroy() {
     if (main == this) main = nullptr;
@@ -33,31 +63,273 @@ void SessionAssistant::OnDestroy() {
 
 void SessionAssistant::Reset() {
     if (!main) return;
-    main->isPlaying = false;
-    main->iteraction = true;
-    main->timeLeft = LevelProfile::main ? static_cast<float>(LevelProfile::main->limittime) : 0;
+    SessionAssistant& s = *main;
+    s.isPlaying = false;
+    s.iteraction = true;
+    s.timeLeft = LevelProfile::main ? static_cast<float>(LevelProfile::main->limittime) : 0;
+    s.stars = 3;
+    s.score = 0;
+    s.bombsCount = 0;
+    s.eventCount = 0;
+    s.extraReviveCount = 0;
+    s.extraVideoDone = s.extraBoosterDone = s.doubleCoinsDone = s.clearRewardDone = s.isFirstClear = false;
+    s.use_item_undo_count = s.use_item_hint_count = s.use_item_shuffle_count = 0;
+    s.play_start_time = DateTime::Now();
+    s.useBooster = BOOSTER_USE::NOTUSED;
+    s.targetRoutineIsOver = s.limitationRoutineIsOver = s.outOfLimit = false;
+    s.matchedPairs.clear();
+    ScoreBarStar::RaiseRefresh();
 }
 
 void SessionAssistant::StartSession() {
+    StopAllRoutines();
     isPlaying = true;
+    StartRoutine(TargetSessions());
+    StartRoutine(BaseSession());
     if (GameCamera::main) GameCamera::main->ShowField();
+    ++session_count_play;
+    Profile().SetDidPlayCount(GetLevel(), 1);
+    if (AchievementManager::instance)
+        AchievementManager::instance->AddAchievementProgress(AchievementManager::PLAYER_TOTAL_PLAY_COUNT, 1);
+    TrackingAssistant::EventLoggingGameStart(GetLevel());
 }
 
-bool SessionAssistant::CanIWait() const {
-    return isPlaying && Slot::busyList.empty();
-}
+bool SessionAssistant::CanIWait() const { return isPlaying && Slot::busyList.empty(); }
 
 void SessionAssistant::AddTime(float seconds) {
     float limit = LevelProfile::main ? static_cast<float>(LevelProfile::main->limittime) : timeLeft + seconds;
     timeLeft = std::min(timeLeft + seconds, limit);
 }
 
+void SessionAssistant::AddExtraTime() {
+    if (!isPlaying || Profile()["time"] < 1) return;
+    Profile()["time"] -= 1;
+    ItemCounter::RefreshAll();
+    timeLeft += 15;
+    Continue();
+}
+
+void SessionAssistant::Continue() {
+    isPlaying = true;
+    UIAssistant::main->ShowPage("Field");
+}
+
 void SessionAssistant::ShowLosePopup() {
     AudioAssistant::Shot("YouLose");
     AudioAssistant::Shot("YouLoseVoice");
     isPlaying = false;
-    if (UIAssistant::main) UIAssistant::main->ShowPage("YouLose");
+    UIAssistant::main->ShowPage("YouLose");
+    TrackingAssistant::EventLoggingGameOver(GetLevel());
 }
+
+Routine SessionAssistant::TargetSessions() {
+    co_await NextFrame();
+    while (true) {
+        if (outOfLimit || Slot::all.empty()) {
+            targetRoutineIsOver = true;
+            co_return;
+        }
+        co_await WaitSeconds(0.33f);
+    }
+}
+
+Routine SessionAssistant::BaseSession() {
+    co_await WaitUntil([this] { return targetRoutineIsOver || limitationRoutineIsOver; });
+    iteraction = false;
+    co_await NextFrame();
+    CompleteWin(false);
+}
+
+void SessionAssistant::CompleteWin(bool) {
+    StopAllRoutines();
+    FieldAssistant::main->RemoveField();
+    StartRoutine(YouWinMoves());
+}
+
+Routine SessionAssistant::YouWinMoves() {
+    AudioAssistant::Shot("YouWin");
+    isPlaying = false;
+    int level = GetLevel();
+    UserProfile& profile = Profile();
+    if (profile.current_level == level) {
+        isFirstClear = true;
+        ++profile.current_level;
+        ProfileAssistant::main->IncreaseGem(1);
+    }
+    if (profile.GetStars(level) < stars) profile.SetStars(level, stars);
+    co_await Utils::WaitFor(NoPanelAnimates, 0);
+    UIAssistant::main->ShowPage("YouWin");
+    TrackingAssistant::EventLoggingGameClear(level, stars);
+    TrackingAssistant::EventHuddleLevel(level);
+}
+
+void SessionAssistant::ReviveCoins() {
+    if (!NoPanelAnimates()) return;
+    int price = RevivePrice();
+    if (!StoreAssistant::CanPurchase(price)) return;
+    Profile()["coins"] -= price;
+    TrackingAssistant::EventCoinConsumed(price, "revive", "purchase");
+    ++extraReviveCount;
+    StartRoutine(ProcessRevive());
+}
+
+void SessionAssistant::ReviveVideo() {
+    if (NoPanelAnimates()) StartRoutine(OnReviveVideo());
+}
+
+Routine SessionAssistant::OnReviveVideo() {
+    UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::Revive);
+    UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+    if (AdsAssistantS::main->rewardStatus != AdsAssistantS::RewardStatus::REWARED) co_return;
+    extraVideoDone = true;
+    StartRoutine(ProcessRevive());
+}
+
+Routine SessionAssistant::ProcessRevive() {
+    Continue();
+    for (int i = 0; i < 3; ++i) co_await BoosterReDo(true);
+    co_await BoosterShuffle(true);
+}
+
+void SessionAssistant::PlayNextLevel() {
+    if (NoPanelAnimates()) StartRoutine(PlayLevelRoutine(LevelProfile::main->level + 1));
+}
+
+Routine SessionAssistant::PlayLevelRoutine(int level) {
+    if (CheckNextEvents(level)) co_return;
+    if (!Level::all.contains(level))
+        co_await FieldAssistant::main->LoadEpisode(Profile().CurrentStage(), true);
+    if (!Level::LoadLevel(level, true)) UIAssistant::main->ShowPage("MainUI");
+}
+
+void SessionAssistant::RestartLevel() {
+    if (!NoPanelAnimates()) return;
+    StopAllRoutines();
+    Level::LoadLevel(LevelProfile::main->level, true);
+}
+
+void SessionAssistant::Quit() {
+    StopAllRoutines();
+    StartRoutine(QuitRoutine());
+}
+
+Routine SessionAssistant::QuitRoutine() {
+    co_await Utils::WaitFor(NoPanelAnimates, 0);
+    isPlaying = false;
+    UIAssistant::main->ShowPage("Loading");
+    co_await Utils::WaitFor([] { return NoPanelAnimates() && (!SyncAssistant::main || SyncAssistant::main->IsSyncDone()); }, 0);
+    FieldAssistant::main->RemoveField();
+    ServiceAssistant::LevelMapPopup(ServiceAssistant::EventPopup::NONE);
+}
+
+void SessionAssistant::ShowSettingPopup() {
+    if (iteraction && isPlaying && TutorialPageTab::currentTutorial == TutorialType::NONE &&
+        UIAssistant::main->CurrentPage == "Field" && !UIAssistant::main->GetPanelVisible("LoadingSimple"))
+        UIAssistant::main->ShowPage("SettingInGame");
+}
+
+void SessionAssistant::OnApplicationPause(bool) {
+    if (!isPlaying || TutorialPageTab::currentTutorial != TutorialType::NONE || !UIAssistant::main) return;
+    auto page = UIAssistant::main->CurrentPage;
+    if ((page == "Field" || page == "BurnLastMoves") && !UIAssistant::main->GetPanelVisible("LoadingSimple"))
+        UIAssistant::main->ShowPage("Pause");
+}
+
+int SessionAssistant::GetLevel() const { return LevelProfile::main ? LevelProfile::main->level : Profile().current_level; }
+
+bool SessionAssistant::CheckNextEvents(int) {
+    if (ServiceAssistant::ShowRateIt()) return true;
+    UserProfile& profile = Profile();
+    for (const BGReward& reward : ProjectParameters::main->bgRewards) {
+        if (profile.IsThemeBG(reward.themebg) || reward.level != profile.current_level) continue;
+        profile.SetThemeBG(reward.themebg);
+        ThemeBGSelector::unlockbg = reward.themebg;
+        UIAssistant::main->ShowPage("UnlockBackground");
+        return true;
+    }
+    return false;
+}
+
+// --- In-level boosters ------------------------------------------------------------------------
+
+RoutineHandle SessionAssistant::BoosterReDo(bool free) { return StartRoutine(OnBoosterRedo(free)); }
+RoutineHandle SessionAssistant::BoosterHint(bool free) { return StartRoutine(OnBoosterHint(free)); }
+RoutineHandle SessionAssistant::BoosterShuffle(bool free) { return StartRoutine(OnBoosterShuffle(free)); }
+
+void SessionAssistant::Charge(const char* key, int& counter) {
+    Profile()[key] -= 1;
+    ItemCounter::RefreshAll();
+    ++counter;
+    TrackingAssistant::EventItemUsed(key, 1, "user");
+}
+
+Routine SessionAssistant::OnBoosterRedo(bool free) {
+    iteraction = false;
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 0);
+    Slot* last = BoxAssistant::main->GetLastSlot();
+    if (last) {
+        co_await last->MoveTo(last->position, ProjectParameters::main->speed_gotobox);
+        BoxAssistant::main->RemoveSlot(last);
+        last->SetStatus(Slot::Status::Idle);
+        CheckVisibleUp(last);
+        CheckVisibleDown(last);
+        Slot::SiblingSortSlots();
+        if (!free) Charge("redo", use_item_undo_count);
+    }
+    iteraction = true;
+}
+
+Routine SessionAssistant::OnBoosterHint(bool free) {
+    iteraction = false;
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 0);
+    BoxAssistant& box = *BoxAssistant::main;
+    std::vector<Slot*> board = BoardTiles();
+    bool refused = box.IsDifferentAll();
+    int colour = -1, wanted = 0;
+    if (!refused && box.IsEmpty()) {
+        if (board.empty())
+            refused = true;
+        else {
+            colour = (*Utils::GetRandom(board))->color_id;
+            wanted = 3;
+        }
+    } else if (!refused) {
+        Slot* hint = box.GetHintSlot();
+        colour = hint->color_id;
+        wanted = box.GetColorCount(colour) == 1 ? 2 : 1;
+    }
+    if (!refused) {
+        std::vector<Slot*> same;
+        for (Slot* tile : board)
+            if (tile->color_id == colour) same.push_back(tile);
+        for (auto it = same.rbegin(); it != same.rend() && wanted > 0; ++it, --wanted) (*it)->ForceClick();
+        co_await NextFrame();
+        if (!free) Charge("hint", use_item_hint_count);
+    }
+    iteraction = true;
+}
+
+Routine SessionAssistant::OnBoosterShuffle(bool free) {
+    iteraction = false;
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 0);
+    std::vector<Slot*> board = BoardTiles();
+    if (!board.empty()) {
+        std::vector<int> colours;
+        for (Slot* tile : board) colours.push_back(tile->color_id);
+        Utils::Shuffle(colours);
+        for (size_t i = 0; i < board.size(); ++i) {
+            board[i]->SetColorId(colours[i]);
+            board[i]->CreateAnimation();
+        }
+        AudioAssistant::Shot("Shuffle");
+        co_await Utils::WaitFor([this] { return CanIWait(); }, 0);
+        if (!free) Charge("shuffle", use_item_shuffle_count);
+    }
+    iteraction = true;
+}
+
+// --- The cover rule ---------------------------------------------------------------------------
 
 bool SessionAssistant::IsCovered(const Slot& tile, const Slot* ignored) const {
     const int floors = LevelProfile::main->floors;

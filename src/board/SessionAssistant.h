@@ -1,20 +1,44 @@
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/DateTime.h"
+#include "utils/Utils.h"
 
 class Slot;
 
-// The level session. For now it holds what the board and the tray need of it: whether play is
-// on and taps are allowed, the time budget, the lose hook, and the cover rule that decides which
-// tiles may be tapped.
+// The level session: from the start of a chosen level until it is won, lost for good, restarted
+// or left. Holds whether play is on and taps are allowed, the time budget, the stars and the
+// continues; runs the in-level boosters; and decides which tiles the cover rule leaves free.
 class SessionAssistant : public Component {
-  public:
+public:
+    enum class BOOSTER_USE { NOTUSED = 0, BOOSTER = 1 };
+
     static SessionAssistant* main;
+    static int session_count_play;  // sessions started since the program started
 
     bool isPlaying = false;
     bool iteraction = true;  // taps and boosters allowed
     float timeLeft = 0;      // seconds; nothing counts it down
+    int stars = 3;
+    int score = 0;
+    float bombsCount = 0;
+    int eventCount = 0;
+    int extraReviveCount = 0;
+    bool extraVideoDone = false;
+    bool extraBoosterDone = false;
+    bool doubleCoinsDone = false;
+    bool clearRewardDone = false;
+    bool isFirstClear = false;
+    int use_item_undo_count = 0, use_item_hint_count = 0, use_item_shuffle_count = 0;
+    DateTime play_start_time;
+    BOOSTER_USE useBooster = BOOSTER_USE::NOTUSED;
+    bool targetRoutineIsOver = false;
+    bool limitationRoutineIsOver = false, outOfLimit = false;
+    bool TestMode = false;
+    // A record the session keeps of tile pairs; no rule reads it.
+    std::unordered_map<Pellic::Utils::Pair, int> matchedPairs;
 
     // Puts the session to the state of a level about to start.
     static void Reset();
@@ -23,8 +47,29 @@ class SessionAssistant : public Component {
     bool CanIWait() const;
     // Adds to the time budget, never above the level's limit.
     void AddTime(float seconds);
+    // Uses a "time" item: 15 s more, beyond the limit, and play goes on.
+    void AddExtraTime();
+    void Continue();
     // The tray is full and nothing clears.
     void ShowLosePopup();
+    void CompleteWin(bool bUserSkip);
+    // Continues after a loss: for coins (200, 300, 400 …) or for a rewarded video.
+    void ReviveCoins();
+    void ReviveVideo();
+    int RevivePrice() const { return 200 + 100 * extraReviveCount; }
+    void PlayNextLevel();
+    void RestartLevel();
+    void Quit();
+    void ShowSettingPopup();
+    int GetLevel() const;
+    // The rating prompt or a background unlocked at the current level, when due, instead of the
+    // next level; true when it opened its page.
+    bool CheckNextEvents(int level);
+
+    // The in-level boosters; free uses charge nothing. The handle ends with the booster.
+    RoutineHandle BoosterReDo(bool free);
+    RoutineHandle BoosterHint(bool free);
+    RoutineHandle BoosterShuffle(bool free);
 
     // The cover rule: a tile is covered while an idle tile lies on one of the four diagonal
     // columns above it, or straight above it two, four… floors up, below the level's floors.
@@ -38,7 +83,22 @@ class SessionAssistant : public Component {
     // The nearest idle tile of each column beneath tile: the ones its leaving may free.
     std::vector<Slot*> CoveredBy(const Slot& tile) const;
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    Routine TargetSessions();
+    Routine BaseSession();
+    Routine YouWinMoves();
+    Routine OnReviveVideo();
+    Routine ProcessRevive();
+    Routine PlayLevelRoutine(int level);
+    Routine QuitRoutine();
+    Routine OnBoosterRedo(bool free);
+    Routine OnBoosterHint(bool free);
+    Routine OnBoosterShuffle(bool free);
+    // A paid booster that acted takes one of its item and counts the use.
+    void Charge(const char* key, int& counter);
 };

@@ -1,8 +1,21 @@
 #pragma once
+#include <string>
+#include <vector>
 
-// The labels that show an item count. Every change of an inventory count calls RefreshAll so that
-// the labels and their masks redraw; the widgets themselves arrive with the settings screen.
-class ItemCounter {
+#include "platform/engine/Text.h"
+
+// A label showing how many of an item the player owns. Every change of an inventory count calls
+// RefreshAll so that every label redraws.
+class ItemCounter : public Component {
 public:
-    static void RefreshAll() {}
+    std::string itemID;
+    static std::vector<ItemCounter*> all;
+
+    void Refresh();
+    static void RefreshAll();
+
+protected:
+    void Awake() override;
+    void OnEnable() override { Refresh(); }
+    void OnDestroy() override;
 };

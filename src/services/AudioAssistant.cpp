@@ -1,5 +1,7 @@
 #include "services/AudioAssistant.h"
 
+#include <random>
+
 #include <algorithm>
 #include <cassert>
 
@@ -60,7 +62,7 @@ void AudioAssistant::Shot(const std::string& clip) {
     if (!group || group->clips.empty()) return;
     if (std::find(mixBuffer.begin(), mixBuffer.end(), clip) != mixBuffer.end()) return;
     mixBuffer.push_back(clip);
-    main->sfx->PlayOneShot(*Pellic::Utils::Utils::GetRandom(group->clips));
+    main->sfx->PlayOneShot(main->PickClip(group->clips));
 }
 
 Routine AudioAssistant::MixBufferRoutine() {
@@ -81,7 +83,7 @@ void AudioAssistant::PlayMusic(const std::string& trackName) {
     const Sound* track = nullptr;
     for (const Sound& candidate : tracks)
         if (candidate.name == trackName) track = &candidate;
-    AudioClipPtr clip = track ? Pellic::Utils::Utils::GetRandom(track->clips).value_or(nullptr) : nullptr;
+    AudioClipPtr clip = track && !track->clips.empty() ? PickClip(track->clips) : nullptr;
     music->SetClip(clip);
     if (!music->isPlaying()) music->Play();
     // A fade still running would put its own clip back at its end.
@@ -136,4 +138,10 @@ void AudioAssistant::SetSfxOn(bool bSet) {
 const AudioAssistant::Sound* AudioAssistant::GetSoundByName(const std::string& name) const {
     auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; });
     return it == sounds.end() ? nullptr : &*it;
+}
+
+AudioClipPtr AudioAssistant::PickClip(const std::vector<AudioClipPtr>& clips) {
+    // A generator of the sound's own: what plays never changes the game's dealing.
+    std::uniform_int_distribution<size_t> pick(0, clips.size() - 1);
+    return clips[pick(clipChooser)];
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class AudioAssistant : public Component {
     Routine CrossFade(AudioClipPtr to);
     float MusicVolumeMax() const;
 
+    AudioClipPtr PickClip(const std::vector<AudioClipPtr>& clips);
+
     SwitchStore switches;
     RoutineHandle crossFade;
+    std::minstd_rand clipChooser;
 };

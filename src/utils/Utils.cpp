@@ -16,7 +16,8 @@ const bool registered = (Engine::OnReset([] { Utils::fixedClockSecond.reset(); }
 Routine Utils::WaitFor(std::function<bool()> condition, float delay) {
     float held = 0;
     while (held <= delay) {
-        held = condition() ? held + Time::smoothDeltaTime : 0;
+        // Real time: a wait for the pages must end also while a page has stopped the game's time.
+        held = condition() ? held + Time::smoothUnscaledDeltaTime : 0;
         co_await NextFrame();
     }
 }

@@ -17,7 +17,7 @@ namespace Pellic::Utils {
 
 class Utils {
 public:
-    // Ends once condition has held on consecutive frames for more than delay seconds (smoothed game
+    // Ends once condition has held on consecutive frames for more than delay seconds (smoothed real
     // time); with delay 0, on the frame after the first frame on which it holds. A frame on which
     // it is false starts the count again.
     static Routine WaitFor(std::function<bool()> condition, float delay);

@@ -87,7 +87,6 @@ class LevelSceneInGame : public EngineTest {};
 
 TEST_F(LevelSceneInGame, TheBoardJoinsTheGamesSceneAndItsCamera) {
     BuildScene();
-    BuildLevelScene();
     EXPECT_EQ(GameCamera::cam, Camera::main);
     EXPECT_NE(ContentAssistant::main->GetTemplate("SlotEmpty0"), nullptr);
     EXPECT_NE(BoxAssistant::main, nullptr);

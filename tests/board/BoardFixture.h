@@ -3,7 +3,7 @@
 
 #include "EngineFixture.h"
 #include "app/LevelRunner.h"
-#include "app/LevelScene.h"
+#include "app/Scene.h"
 #include "board/BoxAssistant.h"
 #include "board/FieldAssistant.h"
 #include "board/GameCamera.h"
@@ -15,7 +15,7 @@
 // A board scene on a fresh engine; levels are given as lists of places.
 class BoardTest : public EngineTest {
   protected:
-    void SetUp() override { BuildLevelScene(); }
+    void SetUp() override { BuildScene(); }
 
     static LevelProfile MakeLevel(const std::vector<int3>& places, int floors = 1, int width = 9,
                                   int height = 9) {
@@ -31,6 +31,8 @@ class BoardTest : public EngineTest {
     // Starts the level and waits until the board has appeared.
     void Play(const LevelProfile& profile) {
         StartLevelFromProfile(profile);
+        // The start shows the loading page first; the level before plays on until then.
+        ASSERT_TRUE(run.RunUntil([] { return !SessionAssistant::main->isPlaying; }, 5));
         ASSERT_TRUE(run.RunUntil(
             [] { return SessionAssistant::main->isPlaying && !Slot::all.empty() && Slot::busyList.empty(); },
             5));

@@ -201,3 +201,12 @@ TEST_F(UtilsTest, ResourcesStayInsideTheContentFolder) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(UtilsTest, WaitForEndsWhileGameTimeIsStopped) {
+    Time::timeScale = 0;  // a pause page
+    waiter->StartRoutine(waiter->Wait(0));
+    run.RunFrames(3);
+    EXPECT_TRUE(waiter->done);
+}
+}  // namespace

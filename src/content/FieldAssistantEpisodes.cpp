@@ -1,0 +1,212 @@
+// The episode part of FieldAssistant: the version list, reading, downloading and caching episode
+// texts, and loading one stage's levels into Level::all.
+#include <charconv>
+#include <cstdio>
+#include <set>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "board/FieldAssistant.h"
+#include "board/Level.h"
+#include "content/CompressionHelper.h"
+#include "platform/engine/Resources.h"
+#include "platform/services/Http.h"
+#include "screens/StageList.h"
+#include "screens/UIAssistant.h"
+#include "utils/ProjectParameters.h"
+#include "utils/Utils.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Pellic::Utils::Utils;
+
+namespace {
+
+std::string Number(int value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", digits, value);
+    return text;
+}
+
+fs::path VersionListFile() { return Application::persistentDataPath() / "ep_version.json"; }
+fs::path CacheFile(int ep) { return Application::persistentDataPath() / ("ep_" + Number(ep, 4) + ".txt"); }
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// An integer as a JSON number or as the text of one.
+std::optional<int> IntegerOf(const json& value) {
+    if (value.is_number_integer()) return value.get<int>();
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        int n = 0;
+        auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (error == std::errc{} && end == s.data() + s.size() && !s.empty()) return n;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int FieldAssistant::GetStage(int level) { return (level - 1) / (countEpisodePerStage * countLevelsPerEpisode); }
+
+std::string FieldAssistant::EpisodeKey(int ep) { return "ep_" + Number(ep, 4); }
+
+void FieldAssistant::LoadLocalEpiversion() {
+    std::string text;
+    if (fs::exists(VersionListFile()))
+        text = ReadFile(VersionListFile()).value_or("");
+    else
+        text = Resources::LoadText("ep/ep_version.json").value_or("");
+    json list = json::parse(text, nullptr, false);
+    if (list.is_object())
+        for (auto& [key, value] : list.items())
+            if (auto version = IntegerOf(value)) episodever[key] = *version;
+    if (stageList) stageList->totalLevels = static_cast<int>(episodever.size()) * countLevelsPerEpisode;
+}
+
+void FieldAssistant::UpdateEpisodeVer(const std::string& data) {
+    json received = json::parse(data, nullptr, false);
+    if (!received.is_object() || received.empty()) return;
+    std::string before = json(episodever).dump();
+    for (auto& [key, value] : received.items())
+        if (auto version = IntegerOf(value)) episodever[key] = *version;
+    if (received.dump() == before) return;
+    WriteFile(VersionListFile(), json(episodever).dump());
+}
+
+RoutineHandle FieldAssistant::LoadEpisode(int stage, bool showLoading) {
+    return StartRoutine(OnLoadEpisode(stage, showLoading));
+}
+
+std::optional<std::vector<LevelProfile>> FieldAssistant::ReadEpisode(const std::string& text, int& version) {
+    json episode = json::parse(text, nullptr, false);
+    if (!episode.is_object() || !episode.contains("levels") || !episode["levels"].is_array()) return std::nullopt;
+    version = -1;
+    if (episode.contains("version")) {
+        auto v = IntegerOf(episode["version"]);
+        if (!v) return std::nullopt;
+        version = *v;
+    }
+    std::vector<LevelProfile> levels;
+    for (const json& record : episode["levels"]) {
+        LevelRecordRead read = JsonToLevelProfile(record);
+        if (!read.profile) return std::nullopt;  // one broken record makes the whole text unusable
+        levels.push_back(std::move(*read.profile));
+    }
+    return levels;
+}
+
+// The episode from the cache, else the shipped copy: the first of them that can be used.
+std::optional<std::vector<LevelProfile>> FieldAssistant::LoadEpisodeFromLocal(int ep, int& version) {
+    if (fs::exists(CacheFile(ep))) {
+        if (auto text = ReadFile(CacheFile(ep))) {
+            std::optional<std::string> plain;
+            try {
+                plain = Tarsel::Compress::CompressionHelper::UnzipString(*text);
+            } catch (const Tarsel::Compress::UnzipError&) {
+                text.reset();  // a damaged cache file counts as no copy
+            }
+            if (text) {
+                if (auto levels = ReadEpisode(plain && !plain->empty() ? *plain : *text, version)) return levels;
+            }
+        }
+    }
+    if (auto shipped = Resources::LoadText("ep/" + EpisodeKey(ep) + ".json"))
+        if (auto levels = ReadEpisode(*shipped, version)) return levels;
+    return std::nullopt;
+}
+
+std::string FieldAssistant::DownloadAddress(int ep, int version) const {
+    std::string base = contentBaseUrl;
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base + "games/quorlin/episode/ep_" + Number(ep, 4) + "_v" + Number(version, 2) + ".ep";
+}
+
+Routine FieldAssistant::DownLoadEpisode(int ep, int version, std::function<void(bool)> callback) {
+    if (!Utils::IsNetwrokAvailable() || contentBaseUrl.empty()) {
+        callback(false);
+        co_return;
+    }
+    bool done = false;
+    HttpResponse answer;
+    HttpRequest request;
+    request.url = DownloadAddress(ep, version);
+    request.timeoutSeconds = static_cast<float>(ProjectParameters::main ? ProjectParameters::main->server_time_out : 5);
+    HttpRequestHandle pending = Http::client().Send(std::move(request), [&done, &answer](const HttpResponse& r) {
+        answer = r;
+        done = true;
+    });
+    co_await WaitUntil([&done] { return done; });
+    callback(answer.ok() && WriteFile(CacheFile(ep), answer.body));
+}
+
+Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
+    if (stage == currentStage) co_return;
+    if (showLoading && UIAssistant::main) UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    std::vector<LevelProfile> profiles;
+    int e = countEpisodePerStage * stage + 1;
+    countLoadedEpisodes = 0;
+    lastStage = false;
+    std::set<int> downloaded;  // an episode is fetched once per load, so a bad download cannot loop
+    while (countLoadedEpisodes < countEpisodePerStage) {
+        const std::string key = EpisodeKey(e);
+        int version = -1;
+        auto levels = LoadEpisodeFromLocal(e, version);
+        if (!levels) {
+            if (!episodever.contains(key)) {
+                lastStage = true;
+                if (countLoadedEpisodes > 0 || stage == 0) break;
+                --stage;  // the stage does not exist: the one before it
+                e = countEpisodePerStage * stage + 1;
+                continue;
+            }
+            bool fetched = false;
+            if (!downloaded.contains(e)) {
+                downloaded.insert(e);
+                co_await DownLoadEpisode(e, episodever[key], [&fetched](bool ok) { fetched = ok; });
+            }
+            if (fetched) continue;  // read again, from the cache
+            ++countLoadedEpisodes;
+            ++e;
+            continue;
+        }
+        if (version >= 0 && episodever.contains(key) && version < episodever[key] && !downloaded.contains(e)) {
+            downloaded.insert(e);
+            bool fetched = false;
+            co_await DownLoadEpisode(e, episodever[key], [&fetched](bool ok) { fetched = ok; });
+            if (fetched) {
+                episodever[key] = 0;  // take the fresh copy whatever version it states
+                continue;
+            }
+        }
+        for (auto& profile : *levels) profiles.push_back(std::move(profile));
+        ++countLoadedEpisodes;
+        ++e;
+    }
+    currentStage = stage;
+    std::stable_sort(profiles.begin(), profiles.end(), [](auto& a, auto& b) { return a.level < b.level; });
+    std::erase_if(Level::all, [](auto& entry) { return entry.first != Level::tournamentLevel; });
+    for (auto& profile : profiles) {
+        int number = profile.level;
+        if (!Level::all.contains(number)) Level::all.emplace(number, std::make_shared<LevelProfile>(std::move(profile)));
+    }
+    if (showLoading && UIAssistant::main) UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+// The stars a player has earned on a level, as the level map shows them.
+class ScoreStarFromMemory : public Component {
+public:
+    std::vector<GameObject*> Stars;
+    int level = 0;
+
+    // Shows as many of Stars as the player's stored stars for level.
+    void Refresh();
+    int HowManyStars() const { return HowManyStars(level); }
+    static int HowManyStars(int level);
+};

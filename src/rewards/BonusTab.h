@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/engine/Text.h"
+#include "platform/engine/World.h"
+#include "rewards/MapReward.h"
+
+// The reward popup ("Reward"): shows the pending reward and pays it once, or twice after a video.
+class BonusTab : public Component {
+public:
+    static MapReward currentReward;
+    Text* rewardCount = nullptr;
+    // The popup's item pictures, each named like its inventory key.
+    GameObject* items = nullptr;
+
+    static void SetReward(const std::string& id, int count, RewardType type, int level);
+    void ClaimJust() { Claim(1); }
+    void ClaimDouble();
+    void Claim(int multify);
+
+protected:
+    void OnEnable() override;
+
+private:
+    Routine Double();
+};
+
+// A chest on the level map that holds a reward from its level on. It sits in the map's rows, on
+// the interface, so a tap reaches it through its button.
+class Bonus : public Component {
+public:
+    MapReward reward;
+    void OnClick();
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,61 @@
+#include "rewards/WinReward.h"
+
+#include "board/SessionAssistant.h"
+#include "play_ui/CoinBubble.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/CPanel.h"
+#include "screens/ItemCounter.h"
+#include "screens/UIAssistant.h"
+#include "services/TrackingAssistant.h"
+#include "store/AdsAssistantS.h"
+#include "utils/Utils.h"
+
+using Pellic::Utils::Utils;
+
+void WinReward::OnEnable() {
+    SessionAssistant* session = SessionAssistant::main;
+    if (!session || !ProfileAssistant::main) return;
+    bonusCoins = session->isFirstClear ? firstCoins : retryCoins;
+    if (txtBonusCoins) txtBonusCoins->text = "x " + std::to_string(bonusCoins);
+    DoubleRewardRefresh();
+    if (winParticle) winParticle->SetActive(false);
+    if (session->clearRewardDone) return;
+    ProfileAssistant::main->local_profile["coins"] += bonusCoins;
+    TrackingAssistant::EventCoinEarned("level_reward", "level", bonusCoins);
+    session->clearRewardDone = true;
+    StartRoutine(Payout());
+}
+
+Routine WinReward::Payout() {
+    if (winParticle) winParticle->SetActive(true);
+    co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 1.5f);
+    CoinBubble::Bubbling(winCoinStart, bonusCoins, winCoinTarget);
+    ProfileAssistant::main->SaveUserInventory();
+    ItemCounter::RefreshAll();
+}
+
+void WinReward::DoubleRewardRefresh() {
+    bool done = SessionAssistant::main && SessionAssistant::main->doubleCoinsDone;
+    if (imgDouble) imgDouble->color = done ? disabledColor : Color::white();
+    if (bntDouble) bntDouble->interactable = !done;
+}
+
+void WinReward::OnClickDouble() {
+    if (SessionAssistant::main && !SessionAssistant::main->doubleCoinsDone) StartRoutine(Double());
+}
+
+Routine WinReward::Double() {
+    UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::Double_Coins);
+    if (AdsAssistantS::main->rewardStatus == AdsAssistantS::RewardStatus::REWARED &&
+        !SessionAssistant::main->doubleCoinsDone) {
+        CoinBubble::Bubbling(videoCoinStart, bonusCoins, videoCoinTarget);
+        ProfileAssistant::main->local_profile["coins"] += bonusCoins;
+        TrackingAssistant::EventCoinEarned("level_reward_double", "level", bonusCoins);
+        ProfileAssistant::main->SaveUserInventory();
+        ItemCounter::RefreshAll();
+        SessionAssistant::main->doubleCoinsDone = true;
+        DoubleRewardRefresh();
+    }
+    UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+}

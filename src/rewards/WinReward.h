@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
+
+// The coins for a cleared level on the win page: paid once per win, doubled once by a video.
+class WinReward : public Component {
+public:
+    int firstCoins = 50;
+    int retryCoins = 5;
+    int bonusCoins = 0;
+    GameObject* winParticle = nullptr;
+    GameObject* winCoinStart = nullptr;
+    GameObject* winCoinTarget = nullptr;
+    GameObject* videoCoinStart = nullptr;
+    GameObject* videoCoinTarget = nullptr;
+    Image* imgDouble = nullptr;
+    Button* bntDouble = nullptr;
+    Color disabledColor{0.6f, 0.6f, 0.6f, 1};
+    Text* txtBonusCoins = nullptr;
+
+    void OnClickDouble();
+    void DoubleRewardRefresh();
+
+protected:
+    void OnEnable() override;
+
+private:
+    Routine Payout();
+    Routine Double();
+};

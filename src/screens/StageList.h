@@ -1,0 +1,93 @@
+#pragma once
+#include "platform/engine/Button.h"
+#include "platform/engine/ListView.h"
+#include "platform/engine/Text.h"
+
+class ScoreStarFromMemory;
+
+// One level on the map: locked, current, or cleared with its stars.
+class LevelButton : public Component {
+public:
+    int level = 0;
+    GameObject* imgLocked = nullptr;
+    GameObject* imgCurrent = nullptr;
+    ScoreStarFromMemory* stars = nullptr;
+    Button* bnt = nullptr;
+    Text* level_number = nullptr;
+    GameObject* isHard = nullptr;
+    bool isInitialize = false;
+
+    void Initialize(bool force);
+    bool IsLocked() const;
+    void OnClicked();
+
+protected:
+    void Awake() override;
+
+private:
+    Routine OnStartGame();
+};
+
+// One row of level buttons.
+class Stage : public Component {
+public:
+    GameObject* levelList = nullptr;  // its children are the row's LevelButtons, left to right
+    // Fills row idx (0-based row number, not list index).
+    void Refresh(int idx);
+};
+
+// The level list of the map: rows of levelsPerStage buttons from level 1 up, built only while in
+// view, with one house-ad row two rows above the current level's.
+class StageList : public Component {
+public:
+    static StageList* main;
+    ListView* mLoopListView = nullptr;
+    int totalLevels = 1000;
+    int levelsPerStage = 4;
+    int crossAdIndex = 0;
+    int totalStages = 0;
+    bool initialized = false;
+
+    ListItem* OnGetItemByIndex(ListView& listView, int index);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+};
+
+// Starts the player's current level; shows its second picture when every level is cleared.
+class PlayButton : public Component {
+public:
+    int level = 0;
+    std::vector<GameObject*> buttons;  // 0: the normal look, 1: nothing left to play
+    Button* bnt = nullptr;
+    void StartGame();
+
+protected:
+    void OnEnable() override;
+
+private:
+    Routine Start(int number);
+};
+
+// Starts the level already chosen, without loading an episode.
+class StarLevelButton : public Component {
+public:
+    void OnClick();
+};
+
+// Starts the tournament level, when the loaded levels hold one.
+class StartTourButton : public Component {
+public:
+    void OnClick();
+};
+
+// Shown only from a level on.
+class UIDisableLevel : public Component {
+public:
+    int level = 0;
+
+protected:
+    void OnEnable() override;
+};
