@@ -24,6 +24,7 @@ std::string UsageText() {
            "  --content-url URL   content server for episode updates (or QUORLIN_CONTENT_URL)\n"
            "  --gateway-url URL   server gateway, ending in /prod/ (or QUORLIN_GATEWAY_URL)\n"
            "  --api-key-file FILE the gateway's API key (or QUORLIN_API_KEY)\n"
+           "  --store-url URL     the game's store page, opened to update (or QUORLIN_STORE_URL)\n"
            "  --level FILE        play the level of FILE (a level record, or an episode with \"levels\")\n"
            "  --level-number N    the level of the episode FILE to play\n"
            "  --autoplay          with --headless --level: a built-in player plays; prints one JSON line\n";
@@ -87,9 +88,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.showPage);
         else if (arg == "--dump-prefs")
             o.dumpPrefs = true;
-        else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file")
+        else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file" ||
+                 arg == "--store-url")
             ok = value(arg == "--content-url"   ? o.contentUrl
                        : arg == "--gateway-url" ? o.gatewayUrl
+                       : arg == "--store-url"   ? o.storeUrl
                                                 : o.apiKeyFile);
         else {
             result.error = "unknown option '" + arg + "'";

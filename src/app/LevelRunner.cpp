@@ -74,6 +74,7 @@ LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNum
 }
 
 int StartLevelFromProfile(const LevelProfile& profile) {
+    SessionAssistant::main->TestMode = true;  // the game's start-up stays out of the way
     Level::all[profile.level] = std::make_shared<LevelProfile>(profile);
     Level::LoadLevel(profile.level, true);
     return profile.level;

@@ -16,7 +16,8 @@ struct LevelFileRead {
 LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNumber);
 
 // Registers the level in Level::all and starts it on a scene made by BuildScene and
-// BuildLevelScene. Returns the level number.
+// BuildLevelScene, in the session's test mode (the game's start-up does not run). Returns the
+// level number.
 int StartLevelFromProfile(const LevelProfile& profile);
 
 // The --level run mode on the headless backend: plays the level (with --autoplay, by the built-in

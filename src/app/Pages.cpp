@@ -6,6 +6,7 @@
 
 #include "app/PlayPages.h"
 #include "app/Skin.h"
+#include "app/Startup.h"
 #include "app/Ui.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
@@ -167,6 +168,7 @@ void BuildLoading(GameObject* root) {
     auto* bar = Ui::AddImage(fill, Skin::Rounded(), gold);
     bar->type = Image::Type::Filled;
     bar->fillAmount = 0;
+    ShowStartupProgress(bar);
 }
 
 // The busy overlay: shown while the game waits on a video, a purchase or a download.
@@ -266,7 +268,7 @@ void BuildPages(UIAssistant& ui) {
         popupPanels.push_back(panel);
         pages.push_back(PopupPage(p.page, panel, p.timeScale));
     }
-    CPanel* update = BuildPlaceholderPopup(root, "Update", "Update", "A new version of Quorlin is ready.");
+    CPanel* update = BuildUpdatePopup(root);
     pages.push_back(PopupPage("Update", update));
     CPanel* tutorialOuter = Ui::ScreenPanel(root, "Tutorial_Outer");
     BuildLoadingSimple(root);

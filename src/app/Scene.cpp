@@ -2,13 +2,13 @@
 
 #include "app/LevelScene.h"
 #include "app/Pages.h"
+#include "app/Startup.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
-#include "profile/SyncAssistant.h"
 #include "store/AdsAssistantS.h"
 #include "profile/ServerAssistant.h"
 #include "profile/TarselPrefs.h"
@@ -81,7 +81,6 @@ void BuildScene(const Settings& settings) {
     BuildAudio(root);
 
     GameObject::Create("AdsAssistantS", root)->AddComponent<AdsAssistantS>();
-    GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>();
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     BuildLevelScene();
@@ -94,4 +93,5 @@ void BuildScene(const Settings& settings) {
         if (ProfileAssistant::main) ProfileAssistant::main->TryToSaveProfile(page);
     });
     BuildPages(*ui->AddComponent<UIAssistant>());
+    BuildStartup(root, settings);
 }

@@ -25,7 +25,8 @@ std::string Trim(const std::string& text) {
 }
 
 // https anywhere; plain http only to this machine, since the API key would travel in clear.
-std::string CheckAddress(const char* what, std::string& url) {
+// A folder address gets its closing "/".
+std::string CheckAddress(const char* what, std::string& url, bool folder = true) {
     if (url.empty()) return "";
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
     char* scheme = nullptr;
@@ -40,7 +41,7 @@ std::string CheckAddress(const char* what, std::string& url) {
     bool local = hostText == "127.0.0.1" || hostText == "localhost" || hostText == "[::1]";
     if (schemeText != "https" && !(schemeText == "http" && local))
         return std::string(what) + " must be https (plain http only to 127.0.0.1 or localhost)";
-    if (url.back() != '/') url += '/';
+    if (folder && url.back() != '/') url += '/';
     return "";
 }
 
@@ -89,6 +90,7 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     };
     s.contentUrl = pick(options.contentUrl, "QUORLIN_CONTENT_URL", "content_url");
     s.gatewayUrl = pick(options.gatewayUrl, "QUORLIN_GATEWAY_URL", "gateway_url");
+    s.storeUrl = pick(options.storeUrl, "QUORLIN_STORE_URL", "store_url");
 
     std::filesystem::path keyFile = options.apiKeyFile;
     s.apiKey = keyFile.empty() ? Trim(environment("QUORLIN_API_KEY")) : "";
@@ -101,6 +103,7 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
 
     if (result.error.empty()) result.error = CheckAddress("the content address", s.contentUrl);
     if (result.error.empty()) result.error = CheckAddress("the gateway address", s.gatewayUrl);
+    if (result.error.empty()) result.error = CheckAddress("the store address", s.storeUrl, false);
     if (result.error.empty() && !s.apiKey.empty() && !UsableKey(s.apiKey))
         result.error = "the API key must be one line of visible characters";
     if (result.error.empty() && !s.gatewayUrl.empty() && s.apiKey.empty())

@@ -75,6 +75,8 @@ class FieldAssistant : public Component {
     // (-1 when it states none); none when neither can be used.
     std::optional<std::vector<LevelProfile>> LoadEpisodeFromLocal(int ep, int& version);
     static std::optional<std::vector<LevelProfile>> ReadEpisode(const std::string& text, int& version);
+    // The same for a text as the cache and the server hold it: plain or compressed.
+    static std::optional<std::vector<LevelProfile>> ReadStoredEpisode(const std::string& text, int& version);
     std::string DownloadAddress(int ep, int version) const;
     Routine DownLoadEpisode(int ep, int version, std::function<void(bool)> callback);
     int currentStage = -1;

@@ -1,6 +1,7 @@
 // The episode part of FieldAssistant: the version list, reading, downloading and caching episode
 // texts, and loading one stage's levels into Level::all.
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <set>
 #include <filesystem>
@@ -42,18 +43,30 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     return text.str();
 }
 
+// Written beside the file and renamed over it, so a failed write leaves the old copy whole.
 bool WriteFile(const fs::path& path, const std::string& text) {
+    fs::path partial = path;
+    partial += ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) return false;
+    }
     std::error_code ec;
-    fs::remove(path, ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    fs::rename(partial, path, ec);
+    if (ec) fs::remove(partial, ec);
+    return !ec;
 }
 
 // An integer as a JSON number or as the text of one.
 std::optional<int> IntegerOf(const json& value) {
-    if (value.is_number_integer()) return value.get<int>();
+    if (value.is_number_integer()) {
+        auto wide = value.get<long long>();
+        if (value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX) return std::nullopt;
+        if (wide < INT_MIN || wide > INT_MAX) return std::nullopt;
+        return static_cast<int>(wide);
+    }
     if (value.is_string()) {
         const std::string& s = value.get_ref<const std::string&>();
         int n = 0;
@@ -70,12 +83,10 @@ int FieldAssistant::GetStage(int level) { return (level - 1) / (countEpisodePerS
 std::string FieldAssistant::EpisodeKey(int ep) { return "ep_" + Number(ep, 4); }
 
 void FieldAssistant::LoadLocalEpiversion() {
-    std::string text;
-    if (fs::exists(VersionListFile()))
-        text = ReadFile(VersionListFile()).value_or("");
-    else
-        text = Resources::LoadText("ep/ep_version.json").value_or("");
-    json list = json::parse(text, nullptr, false);
+    json list;
+    if (fs::exists(VersionListFile())) list = json::parse(ReadFile(VersionListFile()).value_or(""), nullptr, false);
+    // A stored list that cannot be read would hide every level: the shipped one stands in.
+    if (!list.is_object()) list = json::parse(Resources::LoadText("ep/ep_version.json").value_or(""), nullptr, false);
     if (list.is_object())
         for (auto& [key, value] : list.items())
             if (auto version = IntegerOf(value)) episodever[key] = *version;
@@ -88,8 +99,9 @@ void FieldAssistant::UpdateEpisodeVer(const std::string& data) {
     std::string before = json(episodever).dump();
     for (auto& [key, value] : received.items())
         if (auto version = IntegerOf(value)) episodever[key] = *version;
-    if (received.dump() == before) return;
-    WriteFile(VersionListFile(), json(episodever).dump());
+    // Written only when the merge changed the list, so a record naming part of it is no write.
+    std::string after = json(episodever).dump();
+    if (after != before) WriteFile(VersionListFile(), after);
 }
 
 RoutineHandle FieldAssistant::LoadEpisode(int stage, bool showLoading) {
@@ -114,21 +126,21 @@ std::optional<std::vector<LevelProfile>> FieldAssistant::ReadEpisode(const std::
     return levels;
 }
 
+std::optional<std::vector<LevelProfile>> FieldAssistant::ReadStoredEpisode(const std::string& text, int& version) {
+    std::optional<std::string> plain;
+    try {
+        plain = Tarsel::Compress::CompressionHelper::UnzipString(text);
+    } catch (const Tarsel::Compress::UnzipError&) {
+        return std::nullopt;  // Base64 that is not a compressed text
+    }
+    return ReadEpisode(plain && !plain->empty() ? *plain : text, version);
+}
+
 // The episode from the cache, else the shipped copy: the first of them that can be used.
 std::optional<std::vector<LevelProfile>> FieldAssistant::LoadEpisodeFromLocal(int ep, int& version) {
-    if (fs::exists(CacheFile(ep))) {
-        if (auto text = ReadFile(CacheFile(ep))) {
-            std::optional<std::string> plain;
-            try {
-                plain = Tarsel::Compress::CompressionHelper::UnzipString(*text);
-            } catch (const Tarsel::Compress::UnzipError&) {
-                text.reset();  // a damaged cache file counts as no copy
-            }
-            if (text) {
-                if (auto levels = ReadEpisode(plain && !plain->empty() ? *plain : *text, version)) return levels;
-            }
-        }
-    }
+    if (fs::exists(CacheFile(ep)))
+        if (auto text = ReadFile(CacheFile(ep)))
+            if (auto levels = ReadStoredEpisode(*text, version)) return levels;
     if (auto shipped = Resources::LoadText("ep/" + EpisodeKey(ep) + ".json"))
         if (auto levels = ReadEpisode(*shipped, version)) return levels;
     return std::nullopt;
@@ -155,7 +167,9 @@ Routine FieldAssistant::DownLoadEpisode(int ep, int version, std::function<void(
         done = true;
     });
     co_await WaitUntil([&done] { return done; });
-    callback(answer.ok() && WriteFile(CacheFile(ep), answer.body));
+    // A broken file from the server must not replace a good copy: only a readable episode is kept.
+    int statedVersion = -1;
+    callback(answer.ok() && ReadStoredEpisode(answer.body, statedVersion) && WriteFile(CacheFile(ep), answer.body));
 }
 
 Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {

@@ -5,6 +5,8 @@
 class DecorationAssistant : public Component {
 public:
     static DecorationAssistant* main;
+    // Set by the start-up once the quest table is ready; the room waits for it.
+    bool QuestDataInitialized = false;
     // Brings the mission markers up to date with the player's gems and progress.
     void RefreshCheckMissions(bool animate);
 

@@ -1,5 +1,13 @@
 #include "services/TrackingAssistant.h"
 
+#include "platform/engine/Engine.h"
+
+TrackingAssistant* TrackingAssistant::main = nullptr;
+
+namespace {
+const bool registered = (Engine::OnReset([] { TrackingAssistant::main = nullptr; }), true);
+}
+
 void TrackingAssistant::EventLoggingGameStart(int) {}
 void TrackingAssistant::EventLoggingGameOver(int) {}
 void TrackingAssistant::EventLoggingGameClear(int, int) {}

@@ -21,6 +21,8 @@ public:
     RewardStatus rewardStatus = RewardStatus::READY;
     Placement current_placement_rewarded = Placement::DefaultRewardedVideo;
 
+    // Called by the start-up. The stand-in has no ad network to bring up.
+    void Initialize() {}
     // The caller waits on it, then pays only when rewardStatus is REWARED.
     Routine ShowRewardVideo(Placement placement);
     // A counted interstitial request between levels.

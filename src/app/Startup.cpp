@@ -1,0 +1,69 @@
+#include "app/Startup.h"
+
+#include "app/Ui.h"
+#include "board/FieldAssistant.h"
+#include "board/Level.h"
+#include "decoration/DataAssistantS.h"
+#include "profile/ProfileLinks.h"
+#include "profile/SyncAssistant.h"
+#include "screens/UIAssistant.h"
+#include "services/ServiceAssistant.h"
+#include "services/TrackingAssistant.h"
+
+namespace {
+
+// The loading page's bar follows the start-up.
+class StartupProgress : public Component {
+public:
+    explicit StartupProgress(Image* bar) : bar(bar) {}
+
+protected:
+    void Update() override {
+        if (SyncAssistant::main) bar->fillAmount = SyncAssistant::main->LoadingProgress();
+    }
+
+private:
+    Image* bar;
+};
+
+void ShowLevelMap() { ServiceAssistant::LevelMapPopup(ServiceAssistant::EventPopup::NONE); }
+
+// Level 1 once its stage is in; without a level 1 to play, the level map instead of a dead end.
+Routine PlayFirstLevel() {
+    co_await FieldAssistant::main->LoadEpisode(FieldAssistant::GetStage(1), false);
+    if (!Level::LoadLevel(1, true)) ShowLevelMap();
+}
+
+}  // namespace
+
+void BuildStartup(GameObject* root, const Settings& settings) {
+    FieldAssistant::main->contentBaseUrl = settings.contentUrl;
+    ServiceAssistant::storePageUrl = settings.storeUrl;
+    GameObject::Create("TrackingAssistant", root)->AddComponent<TrackingAssistant>();
+    GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>();
+
+    ProfileLinks::startupReady = [] {
+        return CPanel::uiAnimation == 0 && SyncAssistant::main && SyncAssistant::main->IsVersionCheckDone();
+    };
+    ProfileLinks::playFirstLevel = [] { SyncAssistant::main->StartRoutine(PlayFirstLevel()); };
+    ProfileLinks::startLevelMapPopups = ShowLevelMap;
+    ProfileLinks::announcedTermsVersion = [] { return SyncAssistant::main ? SyncAssistant::main->TermsVersion() : 0; };
+    ProfileLinks::gemTotalChanged = [](int gems) {
+        if (DataAssistantS* data = DataAssistantS::Instance()) data->GetQuestData().UpdateMatchedQuest(gems);
+    };
+}
+
+CPanel* BuildUpdatePopup(GameObject* root) {
+    using namespace Skin::Palette;
+    CPanel* panel = Ui::PopupPanel(root, "Update", {880, 820}, "Update");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -250});
+    Ui::Label(window, "Message", "A new version of Quorlin is ready, with new levels and fixes.", Skin::bodySize,
+              ink, {0.5f, 0.5f}, {0, 10}, {740, 200}, FontStyle::Regular);
+    Ui::MakeButton(window, "Update", "Update", {0.5f, 0}, {0, 290}, {520, 150}, ServiceAssistant::DownloadUpdate);
+    Ui::MakeButton(window, "Later", "Later", {0.5f, 0}, {0, 120}, {420, 120},
+                   [] { UIAssistant::main->ShowPreviousPage(); }, {paperEdge, ink, 48});
+    return panel;
+}
+
+void ShowStartupProgress(Image* bar) { bar->gameObject->AddComponent<StartupProgress>(bar); }

@@ -1,0 +1,16 @@
+#pragma once
+#include "app/Settings.h"
+
+class CPanel;
+class GameObject;
+class Image;
+
+// The start-up of the game: analytics, the synchronisation with the server and the profile's
+// start, wired to the level content and the pages. Built last, once the pages exist, so that the
+// first thing the start-up shows is there to be shown.
+void BuildStartup(GameObject* root, const Settings& settings);
+
+// The "Update" popup: the server asks for a newer version of the game.
+CPanel* BuildUpdatePopup(GameObject* root);
+// Keeps the loading page's bar at the start-up's progress.
+void ShowStartupProgress(Image* bar);
