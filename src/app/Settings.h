@@ -10,10 +10,10 @@
 // settings.json in the configuration folder ("content_url", "gateway_url", "api_key_file",
 // "store_url"). Empty addresses keep the game offline with its shipped content.
 struct Settings {
-    std::string contentUrl;  // ends with "/"
-    std::string gatewayUrl;  // ends with "/", normally in "/prod/"
-    std::string apiKey;      // a secret: never logged or printed
-    std::string storeUrl;    // the game's store page, opened to update; empty where there is none
+    std::string contentUrl{};  // ends with "/"
+    std::string gatewayUrl{};  // ends with "/", normally in "/prod/"
+    std::string apiKey{};      // a secret: never logged or printed
+    std::string storeUrl{};    // the game's store page, opened to update; empty where there is none
 };
 
 struct SettingsResult {

@@ -18,11 +18,13 @@ public:
     explicit StartupProgress(Image* bar) : bar(bar) {}
 
 protected:
-    void Update() override {
-        if (SyncAssistant::main) bar->fillAmount = SyncAssistant::main->LoadingProgress();
-    }
+    void OnEnable() override { Follow(); }
+    void Update() override { Follow(); }
 
 private:
+    void Follow() {
+        if (SyncAssistant::main) bar->fillAmount = SyncAssistant::main->LoadingProgress();
+    }
     Image* bar;
 };
 

@@ -6,6 +6,7 @@
 struct PieceReward {
     std::string id;
     int count = 0;
+    bool operator==(const PieceReward&) const = default;
 };
 
 // Several pieces given together (one day of the weekly calendar).
