@@ -14,21 +14,23 @@ namespace {
 
 // The loading page's bar follows the start-up.
 class StartupProgress : public Component {
-public:
+  public:
     explicit StartupProgress(Image* bar) : bar(bar) {}
 
-protected:
+  protected:
     void OnEnable() override { Follow(); }
     void Update() override { Follow(); }
 
-private:
+  private:
     void Follow() {
         if (SyncAssistant::main) bar->fillAmount = SyncAssistant::main->LoadingProgress();
     }
     Image* bar;
 };
 
-void ShowLevelMap() { ServiceAssistant::LevelMapPopup(ServiceAssistant::EventPopup::NONE); }
+void ShowLevelMap() {
+    ServiceAssistant::LevelMapPopup(ServiceAssistant::EventPopup::NONE);
+}
 
 // Level 1 once its stage is in; without a level 1 to play, the level map instead of a dead end.
 Routine PlayFirstLevel() {
@@ -49,7 +51,9 @@ void BuildStartup(GameObject* root, const Settings& settings) {
     };
     ProfileLinks::playFirstLevel = [] { SyncAssistant::main->StartRoutine(PlayFirstLevel()); };
     ProfileLinks::startLevelMapPopups = ShowLevelMap;
-    ProfileLinks::announcedTermsVersion = [] { return SyncAssistant::main ? SyncAssistant::main->TermsVersion() : 0; };
+    ProfileLinks::announcedTermsVersion = [] {
+        return SyncAssistant::main ? SyncAssistant::main->TermsVersion() : 0;
+    };
     ProfileLinks::gemTotalChanged = [](int gems) {
         if (DataAssistantS* data = DataAssistantS::Instance()) data->GetQuestData().UpdateMatchedQuest(gems);
     };
@@ -60,12 +64,15 @@ CPanel* BuildUpdatePopup(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "Update", {880, 820}, "Update");
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -250});
-    Ui::Label(window, "Message", "A new version of Quorlin is ready, with new levels and fixes.", Skin::bodySize,
-              ink, {0.5f, 0.5f}, {0, 10}, {740, 200}, FontStyle::Regular);
-    Ui::MakeButton(window, "Update", "Update", {0.5f, 0}, {0, 290}, {520, 150}, ServiceAssistant::DownloadUpdate);
+    Ui::Label(window, "Message", "A new version of Quorlin is ready, with new levels and fixes.",
+              Skin::bodySize, ink, {0.5f, 0.5f}, {0, 10}, {740, 200}, FontStyle::Regular);
+    Ui::MakeButton(window, "Update", "Update", {0.5f, 0}, {0, 290}, {520, 150},
+                   ServiceAssistant::DownloadUpdate);
     Ui::MakeButton(window, "Later", "Later", {0.5f, 0}, {0, 120}, {420, 120},
                    [] { UIAssistant::main->ShowPreviousPage(); }, {paperEdge, ink, 48});
     return panel;
 }
 
-void ShowStartupProgress(Image* bar) { bar->gameObject->AddComponent<StartupProgress>(bar); }
+void ShowStartupProgress(Image* bar) {
+    bar->gameObject->AddComponent<StartupProgress>(bar);
+}

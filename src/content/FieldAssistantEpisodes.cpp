@@ -3,10 +3,10 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <set>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "board/FieldAssistant.h"
@@ -31,8 +31,12 @@ std::string Number(int value, int digits) {
     return text;
 }
 
-fs::path VersionListFile() { return Application::persistentDataPath() / "ep_version.json"; }
-fs::path CacheFile(int ep) { return Application::persistentDataPath() / ("ep_" + Number(ep, 4) + ".txt"); }
+fs::path VersionListFile() {
+    return Application::persistentDataPath() / "ep_version.json";
+}
+fs::path CacheFile(int ep) {
+    return Application::persistentDataPath() / ("ep_" + Number(ep, 4) + ".txt");
+}
 
 std::optional<std::string> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,15 +82,21 @@ std::optional<int> IntegerOf(const json& value) {
 
 }  // namespace
 
-int FieldAssistant::GetStage(int level) { return (level - 1) / (countEpisodePerStage * countLevelsPerEpisode); }
+int FieldAssistant::GetStage(int level) {
+    return (level - 1) / (countEpisodePerStage * countLevelsPerEpisode);
+}
 
-std::string FieldAssistant::EpisodeKey(int ep) { return "ep_" + Number(ep, 4); }
+std::string FieldAssistant::EpisodeKey(int ep) {
+    return "ep_" + Number(ep, 4);
+}
 
 void FieldAssistant::LoadLocalEpiversion() {
     json list;
-    if (fs::exists(VersionListFile())) list = json::parse(ReadFile(VersionListFile()).value_or(""), nullptr, false);
+    if (fs::exists(VersionListFile()))
+        list = json::parse(ReadFile(VersionListFile()).value_or(""), nullptr, false);
     // A stored list that cannot be read would hide every level: the shipped one stands in.
-    if (!list.is_object()) list = json::parse(Resources::LoadText("ep/ep_version.json").value_or(""), nullptr, false);
+    if (!list.is_object())
+        list = json::parse(Resources::LoadText("ep/ep_version.json").value_or(""), nullptr, false);
     if (list.is_object())
         for (auto& [key, value] : list.items())
             if (auto version = IntegerOf(value)) episodever[key] = *version;
@@ -110,7 +120,8 @@ RoutineHandle FieldAssistant::LoadEpisode(int stage, bool showLoading) {
 
 std::optional<std::vector<LevelProfile>> FieldAssistant::ReadEpisode(const std::string& text, int& version) {
     json episode = json::parse(text, nullptr, false);
-    if (!episode.is_object() || !episode.contains("levels") || !episode["levels"].is_array()) return std::nullopt;
+    if (!episode.is_object() || !episode.contains("levels") || !episode["levels"].is_array())
+        return std::nullopt;
     version = -1;
     if (episode.contains("version")) {
         auto v = IntegerOf(episode["version"]);
@@ -126,7 +137,8 @@ std::optional<std::vector<LevelProfile>> FieldAssistant::ReadEpisode(const std::
     return levels;
 }
 
-std::optional<std::vector<LevelProfile>> FieldAssistant::ReadStoredEpisode(const std::string& text, int& version) {
+std::optional<std::vector<LevelProfile>> FieldAssistant::ReadStoredEpisode(const std::string& text,
+                                                                           int& version) {
     std::optional<std::string> plain;
     try {
         plain = Tarsel::Compress::CompressionHelper::UnzipString(text);
@@ -161,15 +173,18 @@ Routine FieldAssistant::DownLoadEpisode(int ep, int version, std::function<void(
     HttpResponse answer;
     HttpRequest request;
     request.url = DownloadAddress(ep, version);
-    request.timeoutSeconds = static_cast<float>(ProjectParameters::main ? ProjectParameters::main->server_time_out : 5);
-    HttpRequestHandle pending = Http::client().Send(std::move(request), [&done, &answer](const HttpResponse& r) {
-        answer = r;
-        done = true;
-    });
+    request.timeoutSeconds =
+        static_cast<float>(ProjectParameters::main ? ProjectParameters::main->server_time_out : 5);
+    HttpRequestHandle pending =
+        Http::client().Send(std::move(request), [&done, &answer](const HttpResponse& r) {
+            answer = r;
+            done = true;
+        });
     co_await WaitUntil([&done] { return done; });
     // A broken file from the server must not replace a good copy: only a readable episode is kept.
     int statedVersion = -1;
-    callback(answer.ok() && ReadStoredEpisode(answer.body, statedVersion) && WriteFile(CacheFile(ep), answer.body));
+    callback(answer.ok() && ReadStoredEpisode(answer.body, statedVersion) &&
+             WriteFile(CacheFile(ep), answer.body));
 }
 
 Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
@@ -202,7 +217,8 @@ Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
             ++e;
             continue;
         }
-        if (version >= 0 && episodever.contains(key) && version < episodever[key] && !downloaded.contains(e)) {
+        if (version >= 0 && episodever.contains(key) && version < episodever[key] &&
+            !downloaded.contains(e)) {
             downloaded.insert(e);
             bool fetched = false;
             co_await DownLoadEpisode(e, episodever[key], [&fetched](bool ok) { fetched = ok; });
@@ -220,7 +236,8 @@ Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
     std::erase_if(Level::all, [](auto& entry) { return entry.first != Level::tournamentLevel; });
     for (auto& profile : profiles) {
         int number = profile.level;
-        if (!Level::all.contains(number)) Level::all.emplace(number, std::make_shared<LevelProfile>(std::move(profile)));
+        if (!Level::all.contains(number))
+            Level::all.emplace(number, std::make_shared<LevelProfile>(std::move(profile)));
     }
     if (showLoading && UIAssistant::main) UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
 }

@@ -31,9 +31,13 @@ const bool registered = (Engine::OnReset([] { SyncAssistant::main = nullptr; }),
 // Where the loading bar stands after each step; the stage's episodes fill the part between.
 constexpr float titleDone = 0.3f, episodesDone = 0.9f;
 
-bool NoPanelAnimates() { return CPanel::uiAnimation == 0; }
+bool NoPanelAnimates() {
+    return CPanel::uiAnimation == 0;
+}
 
-bool InTestMode() { return SessionAssistant::main && SessionAssistant::main->TestMode; }
+bool InTestMode() {
+    return SessionAssistant::main && SessionAssistant::main->TestMode;
+}
 
 void ShowPage(const char* page) {
     if (UIAssistant::main) UIAssistant::main->ShowPage(page);
@@ -53,11 +57,13 @@ const std::string* StringMember(const json& object, const char* name) {
 std::optional<int> SyncAssistant::VersionNumber(const std::string& version) {
     std::string digits = version;
     std::erase(digits, '.');
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     int number = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;  // too long for an int
+    if (error != std::errc{} || end != digits.data() + digits.size())
+        return std::nullopt;  // too long for an int
     return number;
 }
 
@@ -65,7 +71,9 @@ void SyncAssistant::Start() {
     if (!InTestMode()) StartRoutine(OnStartTitle());
 }
 
-void SyncAssistant::StartImmediate() { StartRoutine(OnStartImmediate()); }
+void SyncAssistant::StartImmediate() {
+    StartRoutine(OnStartImmediate());
+}
 
 Routine SyncAssistant::OnStartTitle() {
     if (TrackingAssistant::main) TrackingAssistant::main->Initialize();
@@ -121,7 +129,8 @@ Routine SyncAssistant::OnStartImmediate() {
         int stage = ProfileAssistant::main ? ProfileAssistant::main->local_profile.CurrentStage() : 0;
         RoutineHandle load = field->LoadEpisode(stage, false);
         while (!load.done()) {
-            float episodes = static_cast<float>(field->countLoadedEpisodes) / FieldAssistant::countEpisodePerStage;
+            float episodes =
+                static_cast<float>(field->countLoadedEpisodes) / FieldAssistant::countEpisodePerStage;
             loadingProgress = titleDone + (episodesDone - titleDone) * std::min(episodes, 1.f);
             co_await NextFrame();
         }

@@ -14,10 +14,13 @@ void ServiceAssistant::LevelMapPopup(EventPopup) {
     if (UIAssistant::main) UIAssistant::main->ShowPage("MainUI");
 }
 
-bool ServiceAssistant::ShowRateIt() { return false; }
+bool ServiceAssistant::ShowRateIt() {
+    return false;
+}
 
 void ServiceAssistant::DownloadUpdate() {
     if (!storePageUrl.empty()) Application::OpenURL(storePageUrl);
     // Back to the page under it, so the start-up that waits on the answer goes on.
-    if (UIAssistant::main && UIAssistant::main->CurrentPage == "Update") UIAssistant::main->ShowPreviousPage();
+    if (UIAssistant::main && UIAssistant::main->CurrentPage == "Update")
+        UIAssistant::main->ShowPreviousPage();
 }

@@ -40,9 +40,12 @@ class StartupServerTest : public EngineTest {
     // A live-ops server on a free port, answering to serverKey.
     int ServeLiveOps(const std::string& serverKey = key) {
         json records = {{"VersionData",
-                         {{{"Title", "Quorlin"}, {"Platform", "Linux"}, {"Version", "1.0.0"}, {"Episode", R"({"ep_0001":2})"}}}}};
-        liveOps = std::make_unique<LiveOpsServer>(
-            LiveOpsServer::Options{.contentDir = served.path, .records = records, .apiKey = serverKey, .port = 0});
+                         {{{"Title", "Quorlin"},
+                           {"Platform", "Linux"},
+                           {"Version", "1.0.0"},
+                           {"Episode", R"({"ep_0001":2})"}}}}};
+        liveOps = std::make_unique<LiveOpsServer>(LiveOpsServer::Options{
+            .contentDir = served.path, .records = records, .apiKey = serverKey, .port = 0});
         EXPECT_EQ(liveOps->Start(), "");
         return liveOps->port();
     }
@@ -126,8 +129,8 @@ std::string FaultName(const testing::TestParamInfo<Fault>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StartupServerFault,
-                         testing::Values(Fault::WrongKey, Fault::NeverAnswers, Fault::InternalError, Fault::NotJson,
-                                         Fault::Stopped),
+                         testing::Values(Fault::WrongKey, Fault::NeverAnswers, Fault::InternalError,
+                                         Fault::NotJson, Fault::Stopped),
                          FaultName);
 
 }  // namespace

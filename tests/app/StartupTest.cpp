@@ -54,7 +54,9 @@ class StartupTest : public EngineTest {
         ASSERT_NE(target, nullptr) << path;
         EventSystem::Tap(target->GetComponent<RectTransform>()->CanvasRect().center());
     }
-    static Image* LoadingBar() { return UIAssistant::main->gameObject->Find("Loading/Progress/Fill")->GetComponent<Image>(); }
+    static Image* LoadingBar() {
+        return UIAssistant::main->gameObject->Find("Loading/Progress/Fill")->GetComponent<Image>();
+    }
 };
 
 TEST_F(StartupTest, OfflineTheFirstRunPlaysLevelOneOfTheShippedEpisodes) {
@@ -85,7 +87,8 @@ TEST_F(StartupTest, ALaterRunOpensTheLevelMapOnTheCurrentStage) {
 }
 
 TEST_F(StartupTest, TheRecordIsReadAndANewerEpisodeComesFromTheContentServer) {
-    json item = {{"Title", "Quorlin"}, {"Version", "1.0.0"}, {"Terms", "1.1"}, {"Episode", R"({"ep_0001":2})"}};
+    json item = {
+        {"Title", "Quorlin"}, {"Version", "1.0.0"}, {"Terms", "1.1"}, {"Episode", R"({"ep_0001":2})"}};
     http->RespondOk(versionRead, json{{"Item", item}}.dump());
     http->RespondOk(episodeOneV2, episodes::Text(1, 2));
     Start(online);
@@ -99,8 +102,9 @@ TEST_F(StartupTest, TheRecordIsReadAndANewerEpisodeComesFromTheContentServer) {
 
     ASSERT_EQ(http->sent.size(), 2u);
     EXPECT_EQ(http->sent[0].method, HttpRequest::Method::Post);
-    EXPECT_EQ(http->sent[0].body,
-              R"({"operation":"read","payload":{"TableName":"VersionData","Key":{"Title":"Quorlin","Platform":"Linux"}}})");
+    EXPECT_EQ(
+        http->sent[0].body,
+        R"({"operation":"read","payload":{"TableName":"VersionData","Key":{"Title":"Quorlin","Platform":"Linux"}}})");
     EXPECT_EQ(http->sent[1].url, episodeOneV2);
 }
 

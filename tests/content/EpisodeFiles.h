@@ -12,7 +12,9 @@
 namespace episodes {
 
 // Every level of a version has this time limit, so a level tells which version it came from.
-inline int LimitOf(int version) { return 100 + version; }
+inline int LimitOf(int version) {
+    return 100 + version;
+}
 
 // Episode ep, version version: its twenty levels of three tiles in a row.
 inline std::string Text(int ep, int version) {

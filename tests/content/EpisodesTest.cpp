@@ -113,7 +113,8 @@ TEST_F(EpisodesTest, ANewerVersionIsDownloadedAndCachedOrTheOlderCopyKept) {
     };
     const Case cases[] = {
         {"downloaded", true, HttpResponse{.status = 200, .body = episodes::Text(1, 2)}, 2},
-        {"compressed download", true, HttpResponse{.status = 200, .body = CompressionHelper::ZipString(episodes::Text(1, 2))}, 2},
+        {"compressed download", true,
+         HttpResponse{.status = 200, .body = CompressionHelper::ZipString(episodes::Text(1, 2))}, 2},
         {"no network", false, std::nullopt, 1},
         {"not on the server", true, std::nullopt, 1},
         {"server error", true, HttpResponse{.status = 500, .body = episodes::Text(1, 2)}, 1},
@@ -131,7 +132,8 @@ TEST_F(EpisodesTest, ANewerVersionIsDownloadedAndCachedOrTheOlderCopyKept) {
         Field();
         ASSERT_NO_FATAL_FAILURE(Load(0));
 
-        EXPECT_EQ(SentUrls(), c.network ? std::vector<std::string>{Download(1, 2)} : std::vector<std::string>{});
+        EXPECT_EQ(SentUrls(),
+                  c.network ? std::vector<std::string>{Download(1, 2)} : std::vector<std::string>{});
         ASSERT_EQ(LevelNumbers(), Range(1, 40));
         EXPECT_EQ(Level::all[1]->limittime, episodes::LimitOf(c.playedVersion));
         EXPECT_EQ(Level::all[21]->limittime, episodes::LimitOf(1)) << "episode 2 from its shipped copy";
@@ -201,8 +203,9 @@ TEST_F(EpisodesTest, PlainAndCompressedCopiesGiveTheSameLevels) {
     EXPECT_EQ(plain[0][1], episodes::LimitOf(5));
     EXPECT_EQ(levelsFrom(CompressionHelper::ZipString(episodes::Text(1, 5))), plain);
     // Damaged copies fall back to the shipped one.
-    for (const std::string& damaged : {std::string("QUJDREVGR0g="), std::string("{\"levels\": [{\"number\": \"x\"}]}"),
-                                       episodes::Text(1, 5).substr(0, 100)}) {
+    for (const std::string& damaged :
+         {std::string("QUJDREVGR0g="), std::string("{\"levels\": [{\"number\": \"x\"}]}"),
+          episodes::Text(1, 5).substr(0, 100)}) {
         std::vector<json> levels = levelsFrom(damaged);
         ASSERT_EQ(levels.size(), 20u) << damaged;
         EXPECT_EQ(levels[0][1], episodes::LimitOf(1)) << damaged;
@@ -221,7 +224,8 @@ TEST_F(EpisodesTest, TheVersionListIsStoredOnlyWhenAMergeChangesIt) {
     EXPECT_FALSE(std::filesystem::exists(stored));
 
     field->UpdateEpisodeVer(R"({"ep_0003":"2"})");
-    EXPECT_EQ(json::parse(files.data.Read("ep_version.json")), json({{"ep_0001", 1}, {"ep_0002", 1}, {"ep_0003", 2}}));
+    EXPECT_EQ(json::parse(files.data.Read("ep_version.json")),
+              json({{"ep_0001", 1}, {"ep_0002", 1}, {"ep_0003", 2}}));
 
     files.data.Write("ep_version.json", "untouched");
     field->UpdateEpisodeVer(R"({"ep_0003":2})");

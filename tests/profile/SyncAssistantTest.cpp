@@ -14,7 +14,8 @@ using nlohmann::json;
 // The response handler on its own: the record arrives as the gateway hands it over.
 class SyncRecordTest : public EngineTest {
   protected:
-    ProjectParameters* parameters = GameObject::Create("ProjectParameters")->AddComponent<ProjectParameters>();
+    ProjectParameters* parameters =
+        GameObject::Create("ProjectParameters")->AddComponent<ProjectParameters>();
     SyncAssistant* sync = GameObject::Create("SyncAssistant")->AddComponent<SyncAssistant>();
     std::string appVersion = Application::version;
 
@@ -26,8 +27,15 @@ class SyncRecordTest : public EngineTest {
 
 TEST(SyncVersionNumber, TheDigitsJoined) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"1.2.3", 123}, {"1.10.0", 1100}, {"1.2", 12}, {"20", 20},   {"", std::nullopt},
-        {"1.a", std::nullopt}, {"-1.0", std::nullopt}, {" 1.0", std::nullopt}, {"99999999999", std::nullopt},
+        {"1.2.3", 123},
+        {"1.10.0", 1100},
+        {"1.2", 12},
+        {"20", 20},
+        {"", std::nullopt},
+        {"1.a", std::nullopt},
+        {"-1.0", std::nullopt},
+        {" 1.0", std::nullopt},
+        {"99999999999", std::nullopt},
     };
     for (auto [text, number] : cases) EXPECT_EQ(SyncAssistant::VersionNumber(text), number) << text;
 }
@@ -61,21 +69,25 @@ TEST_F(SyncRecordTest, ARewardTextWithOnlyHourlyChangesOnlyTheHourlyList) {
     parameters->dailyRewards = Rewards({{"coins", 10}, {"hint", 1}});
     parameters->hourlyRewards = Rewards({{"coins", 20}, {"redo", 1}, {"shuffle", 1}});
     parameters->tournamentRewards = Rewards({{"coins", 100}});
-    json reward = {{"version", "winter"}, {"hourly", {{{"id", "hint"}, {"num", 2}}, {{"id", "coins"}, {"num", 50}}}}};
+    json reward = {{"version", "winter"},
+                   {"hourly", {{{"id", "hint"}, {"num", 2}}, {{"id", "coins"}, {"num", 50}}}}};
     Receive({{"Reward", reward.dump()}});
     EXPECT_EQ(parameters->hourlyRewards, Rewards({{"hint", 2}, {"coins", 50}, {"shuffle", 1}}));
     EXPECT_EQ(parameters->dailyRewards, Rewards({{"coins", 10}, {"hint", 1}}));
     EXPECT_EQ(parameters->tournamentRewards, Rewards({{"coins", 100}}));
 
     // A longer table than the list fills the list and no more; broken entries change nothing.
-    sync->UpdateRewardsData(R"({"daily":[{"id":"redo","num":3},"junk",{"id":"time","num":4},{"id":"x","num":9}]})");
+    sync->UpdateRewardsData(
+        R"({"daily":[{"id":"redo","num":3},"junk",{"id":"time","num":4},{"id":"x","num":9}]})");
     EXPECT_EQ(parameters->dailyRewards, Rewards({{"redo", 3}, {"hint", 1}}));
-    for (const char* unusable : {"", "[1]", "{\"daily\":", "{\"daily\":{\"id\":\"x\"}}"}) sync->UpdateRewardsData(unusable);
+    for (const char* unusable : {"", "[1]", "{\"daily\":", "{\"daily\":{\"id\":\"x\"}}"})
+        sync->UpdateRewardsData(unusable);
     EXPECT_EQ(parameters->dailyRewards, Rewards({{"redo", 3}, {"hint", 1}}));
 }
 
 TEST_F(SyncRecordTest, TheRemoteSettingsReplaceTheScenesNumbers) {
-    Receive({{"Config", R"({"ct_wait_time_reward_ads":45,"ct_count_interstitial":4.0,"ct_block_interstitial_level":6,
+    Receive({{"Config",
+              R"({"ct_wait_time_reward_ads":45,"ct_count_interstitial":4.0,"ct_block_interstitial_level":6,
                           "on_move_video":5,"on_move_extra":"7","unknown":1})"}});
     EXPECT_EQ(parameters->wait_time_reward_ads, 45);
     EXPECT_EQ(parameters->count_interstitial, 4);
