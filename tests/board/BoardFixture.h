@@ -12,10 +12,14 @@
 #include "platform/engine/EventSystem.h"
 #include "utils/ProjectParameters.h"
 
-// A board scene on a fresh engine; levels are given as lists of places.
+// A board scene on a fresh engine; levels are given as lists of places. The session's test mode
+// keeps the game's start-up from loading and starting levels of its own.
 class BoardTest : public EngineTest {
   protected:
-    void SetUp() override { BuildScene(); }
+    void SetUp() override {
+        BuildScene();
+        SessionAssistant::main->TestMode = true;
+    }
 
     static LevelProfile MakeLevel(const std::vector<int3>& places, int floors = 1, int width = 9,
                                   int height = 9) {

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "app/Scene.h"
+#include "board/SessionAssistant.h"
 #include "decoration/CheckMission.h"
 #include "platform/engine/EventSystem.h"
 #include "screens/NestedScrollManager.h"
@@ -12,6 +13,7 @@ protected:
     NestedScrollManager* strip = nullptr;
     void SetUp() override {
         BuildScene();
+        SessionAssistant::main->TestMode = true;  // the game's start-up would open pages of its own
         run.RunFrames(2);
         UIAssistant::main->ShowPage("MainUI");
         run.RunFor(0.5f);
