@@ -17,6 +17,7 @@
 #include "services/SoundBank.h"
 #include "utils/ContentAssistant.h"
 #include "utils/ProjectParameters.h"
+#include "utils/Utils.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ protected:
 
 private:
     Routine Open() {
-        co_await WaitUntil([] { return CPanel::uiAnimation == 0 && UIAssistant::main && UIAssistant::main->CurrentPage; });
+        co_await Pellic::Utils::Utils::WaitFor(
+            [] { return CPanel::uiAnimation == 0 && UIAssistant::main && UIAssistant::main->CurrentPage && StartupSettled(); },
+            0.25f);
         UIAssistant::main->ShowPage(page);
     }
     std::string page;

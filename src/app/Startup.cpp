@@ -3,6 +3,7 @@
 #include "app/Ui.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
+#include "board/SessionAssistant.h"
 #include "decoration/DataAssistantS.h"
 #include "profile/ProfileLinks.h"
 #include "profile/SyncAssistant.h"
@@ -59,16 +60,21 @@ void BuildStartup(GameObject* root, const Settings& settings) {
     };
 }
 
+bool StartupSettled() {
+    if (!SyncAssistant::main || (SessionAssistant::main && SessionAssistant::main->TestMode)) return true;
+    return SyncAssistant::main->LoadingProgress() >= 1 && UIAssistant::main->CurrentPage != "Loading";
+}
+
 CPanel* BuildUpdatePopup(GameObject* root) {
     using namespace Skin::Palette;
-    CPanel* panel = Ui::PopupPanel(root, "Update", {880, 820}, "Update");
+    CPanel* panel = Ui::PopupPanel(root, "Update", {880, 900}, "Update");
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -250});
+    Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -230});
     Ui::Label(window, "Message", "A new version of Quorlin is ready, with new levels and fixes.",
-              Skin::bodySize, ink, {0.5f, 0.5f}, {0, 10}, {740, 200}, FontStyle::Regular);
-    Ui::MakeButton(window, "Update", "Update", {0.5f, 0}, {0, 290}, {520, 150},
+              Skin::bodySize, ink, {0.5f, 0.5f}, {0, 30}, {740, 200}, FontStyle::Regular);
+    Ui::MakeButton(window, "Update", "Update", {0.5f, 0}, {0, 280}, {520, 150},
                    ServiceAssistant::DownloadUpdate);
-    Ui::MakeButton(window, "Later", "Later", {0.5f, 0}, {0, 120}, {420, 120},
+    Ui::MakeButton(window, "Later", "Later", {0.5f, 0}, {0, 110}, {420, 120},
                    [] { UIAssistant::main->ShowPreviousPage(); }, {paperEdge, ink, 48});
     return panel;
 }

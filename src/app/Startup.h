@@ -10,6 +10,9 @@ class Image;
 // first thing the start-up shows is there to be shown.
 void BuildStartup(GameObject* root, const Settings& settings);
 
+// The start-up has opened the game's first page (level 1 or the level map), or does not run.
+bool StartupSettled();
+
 // The "Update" popup: the server asks for a newer version of the game.
 CPanel* BuildUpdatePopup(GameObject* root);
 // Keeps the loading page's bar at the start-up's progress.
