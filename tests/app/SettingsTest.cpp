@@ -111,6 +111,17 @@ TEST_F(SettingsTest, KeyProblemsAreErrorsThatNeverShowTheKey) {
     EXPECT_NE(Load().error, "");
 }
 
+TEST_F(SettingsTest, TheStorePageIsAnAddressKeptAsGiven) {
+    Write(config / "settings.json", R"({"store_url":"https://store.test/apps/quorlin"})");
+    EXPECT_EQ(Load().settings.storeUrl, "https://store.test/apps/quorlin");
+    variables["QUORLIN_STORE_URL"] = "https://env.test/quorlin";
+    EXPECT_EQ(Load().settings.storeUrl, "https://env.test/quorlin");
+    ParseResult parsed = ParseCommandLine({"--store-url", "market://details?id=quorlin"});
+    ASSERT_EQ(parsed.error, "");
+    options = parsed.options;
+    EXPECT_NE(Load().error, "") << "only https pages open on the desktop";
+}
+
 TEST_F(SettingsTest, ASettingsFileThatIsNotAnObjectIsAnError) {
     Write(config / "settings.json", "[\"https://gateway.test/prod/\"]");
     EXPECT_NE(Load().error, "");
