@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MapPages.h"
 #include "app/PlayPages.h"
 #include "app/Skin.h"
 #include "app/Ui.h"
@@ -120,7 +121,14 @@ void BuildMainUI(GameObject* root, CPanel*& panelOut) {
 
     StripPage(content, "Store", "Store");
     StripPage(content, "Decoration", "Decoration");
-    StripPage(content, "Home", "Level map");
+    GameObject* home = GameObject::Create("Home", content);
+    auto& homeRect = *home->AddComponent<RectTransform>();
+    homeRect.anchorMin = {0, 0};
+    homeRect.anchorMax = {0, 1};
+    homeRect.pivot = {0, 0.5f};
+    homeRect.sizeDelta = {Canvas::referenceWidth, 0};
+    homeRect.anchoredPosition = {2 * Canvas::referenceWidth, 0};
+    BuildHomePage(home);
     StripPage(content, "Themes", "Themes");
     StripPage(content, "Settings", "Settings");
 
@@ -181,7 +189,6 @@ void BuildLoadingSimple(GameObject* root) {
         Ui::AddImage(dot, Skin::Circle(), white.WithAlpha(0.3f + 0.7f * i / 7.f));
     }
     DORotate(spinner->transform, -360, 1.2f)->SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental).SetRealtime();
-    o->SetActive(false);
 }
 
 // A page whose content comes later: its title on the game's background and a way back.
@@ -203,10 +210,6 @@ CPanel* BuildPlaceholderPopup(GameObject* root, const std::string& name, const s
     Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 130}, {420, 150}, Back);
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Back);
     return panel;
-}
-
-void HideAll(const std::vector<CPanel*>& panels) {
-    for (CPanel* p : panels) p->gameObject->SetActive(false);
 }
 
 }  // namespace
@@ -254,7 +257,6 @@ void BuildPages(UIAssistant& ui) {
     CPanel* lose = BuildLosePage(root);
     CPanel* pause = BuildPausePage(root, "Pause", "Paused");
     CPanel* settings = BuildPausePage(root, "SettingInGame", "Settings");
-    std::vector<CPanel*> popupPanels{win, lose, pause, settings};
     pages.push_back(PopupPage("YouWin", win, 1, "Win"));
     pages.push_back(PopupPage("YouLose", lose));
     pages.push_back(PopupPage("Pause", pause, 0));
@@ -263,17 +265,12 @@ void BuildPages(UIAssistant& ui) {
     pages.push_back(PopupPage("SettingsInGame", settings, 0));
     for (const PopupSpec& p : popups) {
         CPanel* panel = BuildPlaceholderPopup(root, p.page, p.title, p.message);
-        popupPanels.push_back(panel);
         pages.push_back(PopupPage(p.page, panel, p.timeScale));
     }
     CPanel* update = BuildPlaceholderPopup(root, "Update", "Update", "A new version of Quorlin is ready.");
     pages.push_back(PopupPage("Update", update));
-    CPanel* tutorialOuter = Ui::ScreenPanel(root, "Tutorial_Outer");
+    Ui::ScreenPanel(root, "Tutorial_Outer");
     BuildLoadingSimple(root);
 
-    HideAll(screens);
-    HideAll(popupPanels);
-    update->gameObject->SetActive(false);
-    tutorialOuter->gameObject->SetActive(false);
     ui.pages = std::move(pages);
 }

@@ -2,6 +2,12 @@
 
 #include "app/LevelScene.h"
 #include "app/Pages.h"
+#include "app/Skin.h"
+#include "board/FieldAssistant.h"
+#include "platform/engine/Text.h"
+#include "play_ui/CoinBubble.h"
+#include "play_ui/UIEffects.h"
+#include "screens/StageList.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -66,6 +72,31 @@ void BuildAudio(GameObject* root) {
                      .SetBool = [](const std::string& key, bool value) { TarselPrefs::SetBool(key, value); }}});
 }
 
+// The layer flying effects live on, over every page, and the coin template they are made from.
+void BuildEffects(GameObject* ui) {
+    GameObject* layer = GameObject::Create("Effects", ui);
+    layer->AddComponent<RectTransform>()->Stretch();
+    GameObject* coinCorner = GameObject::Create("CoinTarget", layer);
+    coinCorner->AddComponent<RectTransform>()->Anchor({0, 1}, {120, -90}, {80, 80});
+    layer->SetActive(false);  // the targets are set before the effects wake
+    layer->AddComponent<UIEffects>()->targetCoins = coinCorner;
+    layer->SetActive(true);
+    ContentAssistant::main->cItems.push_back(
+        {0, Prefab{"CoinBubble", [](GameObject* parent) {
+                       GameObject* coin = GameObject::Create("CoinBubble", parent);
+                       coin->AddComponent<RectTransform>()->Anchor({0, 0}, {0, 0}, {90, 90});
+                       auto* picture = coin->AddComponent<Text>();
+                       picture->text = Skin::IconCoin();
+                       picture->style = FontStyle::Emoji;
+                       picture->fontSize = 72;
+                       picture->bestFit = false;
+                       coin->AddComponent<CoinBubble>();
+                       return coin;
+                   }},
+         "effects"});
+    ContentAssistant::main->Initialize();
+}
+
 }  // namespace
 
 void ShowPageWhenIdle(const std::string& page) { GameObject::Create("PageOpener")->AddComponent<PageOpener>(page); }
@@ -94,4 +125,6 @@ void BuildScene(const Settings& settings) {
         if (ProfileAssistant::main) ProfileAssistant::main->TryToSaveProfile(page);
     });
     BuildPages(*ui->AddComponent<UIAssistant>());
+    BuildEffects(ui);
+    FieldAssistant::main->stageList = ui->GetComponentInChildren<StageList>(true);
 }
