@@ -4,6 +4,8 @@
 #include "app/Pages.h"
 #include "app/Skin.h"
 #include "board/FieldAssistant.h"
+#include "themes/ThemeAssistant.h"
+#include "themes/ThemePictures.h"
 #include "platform/engine/Text.h"
 #include "play_ui/CoinBubble.h"
 #include "play_ui/UIEffects.h"
@@ -72,6 +74,16 @@ void BuildAudio(GameObject* root) {
                      .SetBool = [](const std::string& key, bool value) { TarselPrefs::SetBool(key, value); }}});
 }
 
+// The full-screen backgrounds behind the board, one per background theme; the Default shows.
+void BuildBackgrounds() {
+    GameObject* canvas = GameObject::Create("Backgrounds");
+    canvas->AddComponent<Canvas>()->behindWorld = true;
+    canvas->AddComponent<RectTransform>()->Stretch();
+    for (const std::string& theme : ThemePictures::BackgroundThemes()) ThemePictures::BuildBackground(theme, canvas);
+    ThemeAssistant::main->themeSkinParent = canvas;
+    ThemeAssistant::main->ShowBackground("Default");
+}
+
 // The layer flying effects live on, over every page, and the coin template they are made from.
 void BuildEffects(GameObject* ui) {
     GameObject* layer = GameObject::Create("Effects", ui);
@@ -116,6 +128,7 @@ void BuildScene(const Settings& settings) {
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     BuildLevelScene();
+    BuildBackgrounds();
 
     GameObject* ui = GameObject::Create("UI");
     ui->AddComponent<Canvas>();
