@@ -232,7 +232,6 @@ void BuildPages(UIAssistant& ui) {
     };
     const PopupSpec popups[] = {
         {"Quitthegame", "Leave?", "Come back soon!", 1},
-        {"Reward", "Reward", "A little something for you.", 1},
         {"NeedMoreClear", "Not yet", "Clear more levels to open this.", 1},
         {"WeekReward", "Daily bonus", "Come back every day.", 1},
         {"UnlockBackground", "New background", "A new background is yours.", 1},
@@ -258,6 +257,7 @@ void BuildPages(UIAssistant& ui) {
     CPanel* pause = BuildPausePage(root, "Pause", "Paused");
     CPanel* settings = BuildPausePage(root, "SettingInGame", "Settings");
     pages.push_back(PopupPage("YouWin", win, 1, "Win"));
+    pages.push_back(PopupPage("Reward", BuildRewardPage(root)));
     pages.push_back(PopupPage("YouLose", lose));
     pages.push_back(PopupPage("Pause", pause, 0));
     pages.push_back(PopupPage("SettingInGame", settings, 0));
