@@ -96,6 +96,7 @@ CPanel* BuildWinPage(GameObject* root) {
     win->bntDouble = twice;
     win->imgDouble = twice->GetComponent<Image>();
     win->disabledColor = Color{0.7f, 0.7f, 0.75f, 1};
+    win->enabledColor = blue;
     twice->AddListener([win] { win->OnClickDouble(); });
     return panel;
 }

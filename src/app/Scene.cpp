@@ -24,6 +24,7 @@
 #include "services/AudioAssistant.h"
 #include "services/SoundBank.h"
 #include "utils/ContentAssistant.h"
+#include "utils/Utils.h"
 #include "utils/ProjectParameters.h"
 
 namespace {
@@ -37,11 +38,20 @@ protected:
     void Start() override { StartRoutine(Open()); }
 
 private:
+    // Once the start has settled (the same page for a second, nothing animating), the page opens.
     Routine Open() {
-        co_await WaitUntil([] { return CPanel::uiAnimation == 0 && UIAssistant::main && UIAssistant::main->CurrentPage; });
+        co_await Pellic::Utils::Utils::WaitFor(
+            [this] {
+                auto now = UIAssistant::main ? UIAssistant::main->CurrentPage : std::nullopt;
+                bool same = now && now == seen;
+                seen = now;
+                return same && CPanel::uiAnimation == 0;
+            },
+            1);
         UIAssistant::main->ShowPage(page);
     }
     std::string page;
+    std::optional<std::string> seen;
 };
 
 // The player's data: the profile and the lifetime counters, on whichever store TarselPrefs has.
