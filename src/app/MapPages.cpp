@@ -5,6 +5,7 @@
 #include "platform/engine/ListView.h"
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
+#include "rewards/BonusTab.h"
 #include "screens/ItemCounter.h"
 #include "screens/ScrollScript.h"
 #include "screens/StageList.h"
@@ -52,7 +53,14 @@ Prefab StageRow() {
                 GameObject* row = Ui::Node("Stage", parent, {0.5f, 1}, {0, 0}, {0, RowHeight});
                 GameObject* buttons = Ui::Node("Levels", row);
                 for (int c = 0; c < 4; ++c) MakeLevelButton(buttons, c);
-                row->AddComponent<Stage>()->levelList = buttons;
+                auto* stage = row->AddComponent<Stage>();
+                stage->levelList = buttons;
+                // A chest at the row's end, on a little plinth so it reads as a button.
+                GameObject* chest = Ui::Node("Chest", row, {1, 0.5f}, {-70, 110}, {120, 120});
+                Ui::AddImage(chest, Skin::Circle(), white.WithAlpha(0.8f));
+                Ui::Icon(chest, "🎁", 78, {0.5f, 0.5f}, {0, 4});
+                chest->AddComponent<Button>();
+                stage->chest = chest->AddComponent<Bonus>();
                 return row;
             }};
 }

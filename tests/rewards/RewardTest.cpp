@@ -78,14 +78,14 @@ TEST_F(Rewards, AChestOpensOnlyFromItsLevel) {
 TEST_F(Rewards, ALevelChestReturnsToTheMapOrStartsItsLevel) {
     Level::all[30] = std::make_shared<LevelProfile>();
     Level::all[30]->level = 30;
-    for (const char* from : {"LevelList", "MainUI"}) {
+    for (const char* from : {"LevelList", "MainUI", "Field"}) {
         BonusTab::SetReward("hint", 2, RewardType::Level, 30);
         Show(from);
         int hints = ProfileAssistant::main->local_profile["hint"];
         Show("Reward");
         GameObject::FindInScene("Reward")->GetComponentInChildren<BonusTab>()->ClaimJust();
         EXPECT_EQ(ProfileAssistant::main->local_profile["hint"], hints + 2);
-        if (std::string(from) == "LevelList") {
+        if (std::string(from) != "Field") {
             EXPECT_EQ(Page(), "LevelList");
         } else {
             EXPECT_EQ(LevelProfile::main->level, 30);  // the chest's level starts
@@ -107,4 +107,27 @@ TEST_F(Rewards, AZeroCountHidesTheCountAndPaysNothing) {
     EXPECT_EQ(Page(), "LevelList");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Rewards, MapChestsStandEveryTenLevelsAndStayClaimed) {
+    EXPECT_FALSE(Bonus::ChestAt(9));
+    EXPECT_EQ(Bonus::ChestAt(10)->itemid, "coins");
+    EXPECT_EQ(Bonus::ChestAt(50)->itemid, "hint");
+    ProfileAssistant::main->local_profile.current_level = 12;
+    Show("MainUI");
+    Bonus* chest = nullptr;
+    for (Bonus* b : GameObject::FindInScene("Home")->GetComponentsInChildren<Bonus>())
+        if (b->reward.level == 10) chest = b;
+    ASSERT_NE(chest, nullptr);
+    chest->OnClick();
+    ASSERT_EQ(Page(), "Reward");
+    run.RunFor(0.5f);
+    int before = coins();
+    GameObject::FindInScene("Reward")->GetComponentInChildren<BonusTab>()->ClaimJust();
+    EXPECT_EQ(coins(), before + 100);
+    EXPECT_TRUE(Bonus::IsClaimed(10));
+    EXPECT_EQ(Page(), "LevelList");
+    EXPECT_FALSE(chest->gameObject->activeSelf());
+}
 }  // namespace
