@@ -7,7 +7,9 @@
 #include "app/MapPages.h"
 #include "app/PlayPages.h"
 #include "app/Skin.h"
+#include "board/SessionAssistant.h"
 #include "app/Ui.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
@@ -212,6 +214,33 @@ CPanel* BuildPlaceholderPopup(GameObject* root, const std::string& name, const s
     return panel;
 }
 
+// Asked before the game closes, from the title or the map.
+CPanel* BuildQuitPage(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "Quitthegame", {820, 700}, "Leave Quorlin?");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Label(window, "Message", "Your progress is saved.", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 40}, {700, 120},
+              FontStyle::Regular);
+    Ui::MakeButton(window, "Stay", "Stay", {0.5f, 0}, {-190, 140}, {320, 150}, Back);
+    Ui::MakeButton(window, "Quit", "Quit", {0.5f, 0}, {190, 140}, {320, 150}, [] { Application::Quit(); },
+                   {red, white, 56});
+    return panel;
+}
+
+// The back key (Escape): the title and the map ask before closing, play opens the settings, a
+// popup goes back to where it was opened from.
+bool OnBackKey() {
+    UIAssistant* ui = UIAssistant::main;
+    if (!ui || CPanel::uiAnimation > 0) return true;
+    std::string page = ui->CurrentPage.value_or("");
+    if (page == "TitleUI" || page == "LevelList" || page == "MainUI")
+        ui->StackPage("Quitthegame", true);
+    else if (page == "Field" && SessionAssistant::main)
+        SessionAssistant::main->ShowSettingPopup();
+    else if (page != "Loading" && page != "YouWin" && page != "YouLose")
+        ui->ShowPreviousPage();
+    return true;
+}
+
 }  // namespace
 
 void BuildPages(UIAssistant& ui) {
@@ -231,7 +260,6 @@ void BuildPages(UIAssistant& ui) {
         float timeScale;
     };
     const PopupSpec popups[] = {
-        {"Quitthegame", "Leave?", "Come back soon!", 1},
         {"NeedMoreClear", "Not yet", "Clear more levels to open this.", 1},
         {"WeekReward", "Daily bonus", "Come back every day.", 1},
         {"UnlockBackground", "New background", "A new background is yours.", 1},
@@ -267,10 +295,12 @@ void BuildPages(UIAssistant& ui) {
         CPanel* panel = BuildPlaceholderPopup(root, p.page, p.title, p.message);
         pages.push_back(PopupPage(p.page, panel, p.timeScale));
     }
+    pages.push_back(PopupPage("Quitthegame", BuildQuitPage(root)));
     CPanel* update = BuildPlaceholderPopup(root, "Update", "Update", "A new version of Quorlin is ready.");
     pages.push_back(PopupPage("Update", update));
     Ui::ScreenPanel(root, "Tutorial_Outer");
     BuildLoadingSimple(root);
 
     ui.pages = std::move(pages);
+    EventSystem::AddBackHandler(OnBackKey);
 }

@@ -76,7 +76,7 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
     auto last = Clock::now();
     for (int frame = 1;; ++frame) {
         auto start = Clock::now();
-        if (!app.PollEvents(engine)) break;
+        if (!app.PollEvents(engine) || Application::quitRequested) break;
         // A screenshot run steps at the fixed rate so it shows the same moment every time.
         float delta = options.screenshot.empty() ? std::chrono::duration<float>(start - last).count() : 1.0f / 60;
         last = start;

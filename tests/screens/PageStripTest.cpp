@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "decoration/CheckMission.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/EventSystem.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/UIAssistant.h"
@@ -84,6 +86,28 @@ TEST_F(PageStripTest, PagePositionNeedsToBeStrictlyInsideHalfAPage) {
     strip->scrollbar->SetValueWithoutNotify(0.3f);
     EXPECT_EQ(strip->SetPosition(), 0.25f);
     EXPECT_EQ(strip->targetIndex, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class BackKey : public EngineTest {};
+
+TEST_F(BackKey, TheTitleAsksBeforeClosingAndPopupsGoBack) {
+    BuildScene();
+    run.RunFrames(2);
+    auto page = [] { return UIAssistant::main->CurrentPage.value_or(""); };
+    EventSystem::BackKey();
+    EXPECT_EQ(page(), "Quitthegame");
+    run.RunFor(0.5f);
+    EventSystem::BackKey();
+    EXPECT_EQ(page(), "TitleUI");
+    run.RunFor(0.5f);
+    EventSystem::BackKey();
+    run.RunFor(0.5f);
+    GameObject::FindInScene("Quitthegame")->Find("Window/Quit")->GetComponent<Button>()->Click();
+    EXPECT_TRUE(Application::quitRequested);
 }
 
 }  // namespace
