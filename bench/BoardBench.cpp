@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/LevelRunner.h"
-#include "app/LevelScene.h"
+#include "app/Scene.h"
 #include "board/BoxAssistant.h"
 #include "board/SessionAssistant.h"
 #include "board/Slot.h"
@@ -24,6 +24,8 @@ LevelProfile FullBoard(int floors, int size) {
 
 void StartAndSettle(HeadlessRunner& run, const LevelProfile& profile) {
     StartLevelFromProfile(profile);
+    // The start shows the loading page first; the level before plays on until then.
+    run.RunUntil([] { return !SessionAssistant::main->isPlaying; }, 5);
     run.RunUntil(
         [] { return SessionAssistant::main->isPlaying && !Slot::all.empty() && Slot::busyList.empty(); }, 5);
 }
@@ -36,7 +38,7 @@ void Tap(Slot* tile) {
 void BM_CheckVisibleAll(benchmark::State& state) {
     Engine engine;
     HeadlessRunner run(engine);
-    BuildLevelScene();
+    BuildScene();
     StartAndSettle(run, FullBoard(7, 9));
     for (auto _ : state) SessionAssistant::main->CheckVisibleAll();
     state.counters["tiles"] = static_cast<double>(Slot::all.size());
@@ -48,7 +50,7 @@ BENCHMARK(BM_CheckVisibleAll)->Unit(benchmark::kMicrosecond);
 void BM_WholeTap(benchmark::State& state) {
     Engine engine;
     HeadlessRunner run(engine);
-    BuildLevelScene();
+    BuildScene();
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -27,7 +27,9 @@ std::string UsageText() {
            "  --store-url URL     the game's store page, opened to update (or QUORLIN_STORE_URL)\n"
            "  --level FILE        play the level of FILE (a level record, or an episode with \"levels\")\n"
            "  --level-number N    the level of the episode FILE to play\n"
-           "  --autoplay          with --headless --level: a built-in player plays; prints one JSON line\n";
+           "  --autoplay [N]      a built-in player plays N levels (default 1) and prints one JSON line each\n"
+           "  --autoplay-boosters the built-in player uses its boosters when stuck\n"
+           "  --stats             at exit, print frame count, frame times and peak memory as JSON\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,8 +71,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.level);
         else if (arg == "--level-number")
             ok = number(o.levelNumber);
-        else if (arg == "--autoplay")
-            o.autoplay = true;
+        else if (arg == "--autoplay") {
+            o.autoplay = 1;
+            int n = 0;
+            if (i + 1 < args.size() && ParseInt(args[i + 1], n)) {
+                if (n < 1) {
+                    result.error = "--autoplay needs a count of at least 1";
+                    ok = false;
+                }
+                o.autoplay = n;
+                ++i;
+            }
+        } else if (arg == "--autoplay-boosters")
+            o.autoplayBoosters = true;
+        else if (arg == "--stats")
+            o.stats = true;
         else if (arg == "--window") {
             std::string size;
             ok = value(size);

@@ -18,7 +18,10 @@ struct Options {
     std::string contentUrl, gatewayUrl, apiKeyFile, storeUrl;  // server settings; see app/Settings.h
     std::string level;          // a level file to open (one record, or an episode with "levels")
     std::optional<int> levelNumber;
-    bool autoplay = false;  // the built-in player plays the level and prints the result
+    // The built-in player plays this many levels, printing one JSON line each (1 with --level).
+    std::optional<int> autoplay;
+    bool autoplayBoosters = false;  // it may use its boosters when stuck
+    bool stats = false;             // at exit, one JSON line of frame times and memory
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/Scene.h"
 #include "board/BoxAssistant.h"
@@ -16,30 +17,7 @@
 #include "platform/headless/HeadlessRunner.h"
 
 namespace {
-
-constexpr int autoplayFrameLimit = 60 * 60 * 20;  // twenty minutes of play
-
-// The free tile the built-in player taps next, or none.
-Slot* ChooseTile() {
-    const SessionAssistant& session = *SessionAssistant::main;
-    const BoxAssistant& box = *BoxAssistant::main;
-    Slot* best = nullptr;
-    int bestInTray = -1, bestFreed = -1;
-    for (auto& [place, tile] : Slot::all) {
-        if (tile->status != Slot::Status::Idle || !tile->activate) continue;
-        int inTray = box.GetColorCount(tile->color_id);
-        int freed = 0;
-        for (Slot* below : session.CoveredBy(*tile))
-            if (session.IsCovered(*below) && !session.IsCovered(*below, tile)) ++freed;
-        if (inTray > bestInTray || (inTray == bestInTray && freed > bestFreed)) {
-            best = tile;
-            bestInTray = inTray;
-            bestFreed = freed;
-        }
-    }
-    return best;
-}
-
+constexpr int levelFrameLimit = 60 * 60 * 20;  // twenty minutes of play for one level
 }  // namespace
 
 LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNumber) {
@@ -80,45 +58,6 @@ int StartLevelFromProfile(const LevelProfile& profile) {
     return profile.level;
 }
 
-AutoplayResult Autoplay(HeadlessRunner& runner, int maxFrames) {
-    AutoplayResult result;
-    auto tilesLeft = [] { return static_cast<int>(Slot::all.size()); };
-    // The level start builds the board over a few frames, then play begins.
-    while (result.frames < maxFrames && !(SessionAssistant::main->isPlaying && !Slot::all.empty())) {
-        runner.RunFrames(1);
-        ++result.frames;
-    }
-    int framesWithoutMove = 0;
-    while (result.frames < maxFrames) {
-        if (Slot::all.empty()) {
-            result.won = true;
-            break;
-        }
-        if (!SessionAssistant::main->isPlaying) break;  // the lose page
-        bool calm = Slot::busyList.empty();
-        if (calm && SessionAssistant::main->iteraction && !BoxAssistant::main->IsMax()) {
-            Slot* tile = ChooseTile();
-            // Nothing to tap and nothing moving: the tray gets a frame to settle its last run,
-            // after that the tiles left cannot clear.
-            if (!tile && ++framesWithoutMove > 2) break;
-            if (!tile) {
-                runner.RunFrames(1);
-                ++result.frames;
-                continue;
-            }
-            framesWithoutMove = 0;
-            int before = BoxAssistant::main->GetSlotCount();
-            EventSystem::Tap(Camera::main->WorldToScreenPoint(tile->transform().position()));
-            if (BoxAssistant::main->GetSlotCount() == before) tile->OnClick();
-            if (BoxAssistant::main->GetSlotCount() > before) ++result.taps;
-        }
-        runner.RunFrames(1);
-        ++result.frames;
-    }
-    result.tilesLeft = tilesLeft();
-    return result;
-}
-
 int RunLevel(const Options& options, HeadlessRunner& runner) {
     LevelFileRead read = ReadLevelFile(options.level, options.levelNumber);
     if (!read.profile) {
@@ -126,13 +65,25 @@ int RunLevel(const Options& options, HeadlessRunner& runner) {
         return 2;
     }
     BuildScene();
-    int level = StartLevelFromProfile(*read.profile);
+    StartLevelFromProfile(*read.profile);
     if (!options.autoplay) {
         runner.RunFrames(options.frames.value_or(60));
         return 0;
     }
-    AutoplayResult result = Autoplay(runner, options.frames.value_or(autoplayFrameLimit));
-    std::printf("{\"level\":%d,\"result\":\"%s\",\"taps\":%d,\"frames\":%d,\"tiles_left\":%d}\n", level,
-                result.won ? "win" : "lose", result.taps, result.frames, result.tilesLeft);
+    AutoPlayer player(runner, options.autoplayBoosters);
+    std::printf("%s\n", player.PlayLevel(options.frames.value_or(levelFrameLimit)).Json().c_str());
+    return 0;
+}
+
+int RunAutoplay(const Options& options, HeadlessRunner& runner) {
+    AutoPlayer player(runner, options.autoplayBoosters);
+    for (int played = 0; played < *options.autoplay; ++played) {
+        if (!player.StartNextLevel(levelFrameLimit)) {
+            std::fprintf(stderr, "quorlin: no level to play after %d levels\n", played);
+            return 1;
+        }
+        std::printf("%s\n", player.PlayLevel(levelFrameLimit).Json().c_str());
+        std::fflush(stdout);
+    }
     return 0;
 }

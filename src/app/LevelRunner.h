@@ -24,12 +24,6 @@ int StartLevelFromProfile(const LevelProfile& profile);
 // player, printing one JSON line with the result). Returns the exit code.
 int RunLevel(const Options& options, HeadlessRunner& runner);
 
-// Plays the running level to its end by tapping free tiles: first a tile whose colour is in the
-// tray already, then one that frees the most tiles beneath it.
-struct AutoplayResult {
-    bool won = false;
-    int taps = 0;
-    int frames = 0;
-    int tilesLeft = 0;
-};
-AutoplayResult Autoplay(HeadlessRunner& runner, int maxFrames);
+// The --autoplay N run mode without a level file: the built-in player plays N levels from the
+// player's current level, through the map, and prints one JSON line per level.
+int RunAutoplay(const Options& options, HeadlessRunner& runner);

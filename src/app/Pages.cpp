@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/MapPages.h"
 #include "app/PlayPages.h"
 #include "app/Skin.h"
 #include "app/Startup.h"
+#include "board/SessionAssistant.h"
 #include "app/Ui.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
@@ -121,7 +124,14 @@ void BuildMainUI(GameObject* root, CPanel*& panelOut) {
 
     StripPage(content, "Store", "Store");
     StripPage(content, "Decoration", "Decoration");
-    StripPage(content, "Home", "Level map");
+    GameObject* home = GameObject::Create("Home", content);
+    auto& homeRect = *home->AddComponent<RectTransform>();
+    homeRect.anchorMin = {0, 0};
+    homeRect.anchorMax = {0, 1};
+    homeRect.pivot = {0, 0.5f};
+    homeRect.sizeDelta = {Canvas::referenceWidth, 0};
+    homeRect.anchoredPosition = {2 * Canvas::referenceWidth, 0};
+    BuildHomePage(home);
     StripPage(content, "Themes", "Themes");
     StripPage(content, "Settings", "Settings");
 
@@ -183,7 +193,6 @@ void BuildLoadingSimple(GameObject* root) {
         Ui::AddImage(dot, Skin::Circle(), white.WithAlpha(0.3f + 0.7f * i / 7.f));
     }
     DORotate(spinner->transform, -360, 1.2f)->SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental).SetRealtime();
-    o->SetActive(false);
 }
 
 // A page whose content comes later: its title on the game's background and a way back.
@@ -207,8 +216,31 @@ CPanel* BuildPlaceholderPopup(GameObject* root, const std::string& name, const s
     return panel;
 }
 
-void HideAll(const std::vector<CPanel*>& panels) {
-    for (CPanel* p : panels) p->gameObject->SetActive(false);
+// Asked before the game closes, from the title or the map.
+CPanel* BuildQuitPage(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "Quitthegame", {820, 700}, "Leave Quorlin?");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Label(window, "Message", "Your progress is saved.", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 40}, {700, 120},
+              FontStyle::Regular);
+    Ui::MakeButton(window, "Stay", "Stay", {0.5f, 0}, {-190, 140}, {320, 150}, Back);
+    Ui::MakeButton(window, "Quit", "Quit", {0.5f, 0}, {190, 140}, {320, 150}, [] { Application::Quit(); },
+                   {red, white, 56});
+    return panel;
+}
+
+// The back key (Escape): the title and the map ask before closing, play opens the settings, a
+// popup goes back to where it was opened from.
+bool OnBackKey() {
+    UIAssistant* ui = UIAssistant::main;
+    if (!ui || CPanel::uiAnimation > 0) return true;
+    std::string page = ui->CurrentPage.value_or("");
+    if (page == "TitleUI" || page == "LevelList" || page == "MainUI")
+        ui->StackPage("Quitthegame", true);
+    else if (page == "Field" && SessionAssistant::main)
+        SessionAssistant::main->ShowSettingPopup();
+    else if (page != "Loading" && page != "YouWin" && page != "YouLose")
+        ui->ShowPreviousPage();
+    return true;
 }
 
 }  // namespace
@@ -230,8 +262,6 @@ void BuildPages(UIAssistant& ui) {
         float timeScale;
     };
     const PopupSpec popups[] = {
-        {"Quitthegame", "Leave?", "Come back soon!", 1},
-        {"Reward", "Reward", "A little something for you.", 1},
         {"NeedMoreClear", "Not yet", "Clear more levels to open this.", 1},
         {"WeekReward", "Daily bonus", "Come back every day.", 1},
         {"UnlockBackground", "New background", "A new background is yours.", 1},
@@ -256,8 +286,8 @@ void BuildPages(UIAssistant& ui) {
     CPanel* lose = BuildLosePage(root);
     CPanel* pause = BuildPausePage(root, "Pause", "Paused");
     CPanel* settings = BuildPausePage(root, "SettingInGame", "Settings");
-    std::vector<CPanel*> popupPanels{win, lose, pause, settings};
     pages.push_back(PopupPage("YouWin", win, 1, "Win"));
+    pages.push_back(PopupPage("Reward", BuildRewardPage(root)));
     pages.push_back(PopupPage("YouLose", lose));
     pages.push_back(PopupPage("Pause", pause, 0));
     pages.push_back(PopupPage("SettingInGame", settings, 0));
@@ -265,17 +295,14 @@ void BuildPages(UIAssistant& ui) {
     pages.push_back(PopupPage("SettingsInGame", settings, 0));
     for (const PopupSpec& p : popups) {
         CPanel* panel = BuildPlaceholderPopup(root, p.page, p.title, p.message);
-        popupPanels.push_back(panel);
         pages.push_back(PopupPage(p.page, panel, p.timeScale));
     }
+    pages.push_back(PopupPage("Quitthegame", BuildQuitPage(root)));
     CPanel* update = BuildUpdatePopup(root);
     pages.push_back(PopupPage("Update", update));
-    CPanel* tutorialOuter = Ui::ScreenPanel(root, "Tutorial_Outer");
+    Ui::ScreenPanel(root, "Tutorial_Outer");
     BuildLoadingSimple(root);
 
-    HideAll(screens);
-    HideAll(popupPanels);
-    update->gameObject->SetActive(false);
-    tutorialOuter->gameObject->SetActive(false);
     ui.pages = std::move(pages);
+    EventSystem::AddBackHandler(OnBackKey);
 }

@@ -7,6 +7,7 @@
 #include "play_ui/CoinBubble.h"
 #include "play_ui/LevelDisplay.h"
 #include "play_ui/UIEffects.h"
+#include "rewards/BonusTab.h"
 #include "rewards/WinReward.h"
 #include "screens/ItemCounter.h"
 #include "screens/UIAssistant.h"
@@ -95,6 +96,7 @@ CPanel* BuildWinPage(GameObject* root) {
     win->bntDouble = twice;
     win->imgDouble = twice->GetComponent<Image>();
     win->disabledColor = Color{0.7f, 0.7f, 0.75f, 1};
+    win->enabledColor = blue;
     twice->AddListener([win] { win->OnClickDouble(); });
     return panel;
 }
@@ -131,5 +133,24 @@ CPanel* BuildPausePage(GameObject* root, const char* name, const char* title) {
                    {orange, white, 56});
     Ui::MakeButton(window, "Leave", "Leave level", {0.5f, 1}, {0, -680}, {560, 160}, [] { Session().Quit(); },
                    {red, white, 56});
+    return panel;
+}
+
+CPanel* BuildRewardPage(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "Reward", {860, 900}, "Reward");
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* items = Ui::Node("Items", window, {0.5f, 0.5f}, {0, 90}, {300, 300});
+    const std::pair<const char*, std::string> pictures[] = {
+        {"coins", Skin::IconCoin()}, {"redo", Skin::IconUndo()}, {"hint", Skin::IconHint()},
+        {"shuffle", Skin::IconShuffle()}, {"time", "⏱️"}};
+    for (auto& [key, emoji] : pictures) Ui::Icon(Ui::Node(key, items), emoji, 200, {0.5f, 0.5f}, {0, 0});
+    Text* count = Ui::Label(window, "Count", "x 0", 72, ink, {0.5f, 0.5f}, {0, -110}, {400, 100});
+    auto* tab = window->AddComponent<BonusTab>();
+    tab->rewardCount = count;
+    tab->items = items;
+    Ui::MakeButton(window, "Claim", "Claim", {0.5f, 0}, {-200, 150}, {340, 160}, [tab] { tab->ClaimJust(); });
+    Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0}, {200, 150}, {340, 160},
+                                   [tab] { tab->ClaimDouble(); }, {blue, white, 60});
+    Ui::Icon(twice->gameObject, "🎬", 52, {0, 0.5f}, {60, 6});
     return panel;
 }

@@ -9,3 +9,5 @@ CPanel* BuildFieldPage(GameObject* root);
 CPanel* BuildWinPage(GameObject* root);
 CPanel* BuildLosePage(GameObject* root);
 CPanel* BuildPausePage(GameObject* root, const char* name, const char* title);
+// The reward popup: the pending reward, claimed once or, after a video, twice.
+CPanel* BuildRewardPage(GameObject* root);

@@ -2,7 +2,15 @@
 
 #include "app/LevelScene.h"
 #include "app/Pages.h"
+#include "app/Skin.h"
 #include "app/Startup.h"
+#include "board/FieldAssistant.h"
+#include "themes/ThemeAssistant.h"
+#include "themes/ThemePictures.h"
+#include "platform/engine/Text.h"
+#include "play_ui/CoinBubble.h"
+#include "play_ui/UIEffects.h"
+#include "screens/StageList.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -16,8 +24,8 @@
 #include "services/AudioAssistant.h"
 #include "services/SoundBank.h"
 #include "utils/ContentAssistant.h"
-#include "utils/ProjectParameters.h"
 #include "utils/Utils.h"
+#include "utils/ProjectParameters.h"
 
 namespace {
 
@@ -30,13 +38,20 @@ protected:
     void Start() override { StartRoutine(Open()); }
 
 private:
+    // Once the start has settled (the same page for a second, nothing animating), the page opens.
     Routine Open() {
         co_await Pellic::Utils::Utils::WaitFor(
-            [] { return CPanel::uiAnimation == 0 && UIAssistant::main && UIAssistant::main->CurrentPage && StartupSettled(); },
-            0.25f);
+            [this] {
+                auto now = UIAssistant::main ? UIAssistant::main->CurrentPage : std::nullopt;
+                bool same = now && now == seen;
+                seen = now;
+                return same && CPanel::uiAnimation == 0 && StartupSettled();
+            },
+            1);
         UIAssistant::main->ShowPage(page);
     }
     std::string page;
+    std::optional<std::string> seen;
 };
 
 // The player's data: the profile and the lifetime counters, on whichever store TarselPrefs has.
@@ -69,6 +84,41 @@ void BuildAudio(GameObject* root) {
                      .SetBool = [](const std::string& key, bool value) { TarselPrefs::SetBool(key, value); }}});
 }
 
+// The full-screen backgrounds behind the board, one per background theme; the Default shows.
+void BuildBackgrounds() {
+    GameObject* canvas = GameObject::Create("Backgrounds");
+    canvas->AddComponent<Canvas>()->behindWorld = true;
+    canvas->AddComponent<RectTransform>()->Stretch();
+    for (const std::string& theme : ThemePictures::BackgroundThemes()) ThemePictures::BuildBackground(theme, canvas);
+    ThemeAssistant::main->themeSkinParent = canvas;
+    ThemeAssistant::main->ShowBackground("Default");
+}
+
+// The layer flying effects live on, over every page, and the coin template they are made from.
+void BuildEffects(GameObject* ui) {
+    GameObject* layer = GameObject::Create("Effects", ui);
+    layer->AddComponent<RectTransform>()->Stretch();
+    GameObject* coinCorner = GameObject::Create("CoinTarget", layer);
+    coinCorner->AddComponent<RectTransform>()->Anchor({0, 1}, {120, -90}, {80, 80});
+    layer->SetActive(false);  // the targets are set before the effects wake
+    layer->AddComponent<UIEffects>()->targetCoins = coinCorner;
+    layer->SetActive(true);
+    ContentAssistant::main->cItems.push_back(
+        {0, Prefab{"CoinBubble", [](GameObject* parent) {
+                       GameObject* coin = GameObject::Create("CoinBubble", parent);
+                       coin->AddComponent<RectTransform>()->Anchor({0, 0}, {0, 0}, {90, 90});
+                       auto* picture = coin->AddComponent<Text>();
+                       picture->text = Skin::IconCoin();
+                       picture->style = FontStyle::Emoji;
+                       picture->fontSize = 72;
+                       picture->bestFit = false;
+                       coin->AddComponent<CoinBubble>();
+                       return coin;
+                   }},
+         "effects"});
+    ContentAssistant::main->Initialize();
+}
+
 }  // namespace
 
 void ShowPageWhenIdle(const std::string& page) { GameObject::Create("PageOpener")->AddComponent<PageOpener>(page); }
@@ -87,6 +137,7 @@ void BuildScene(const Settings& settings) {
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     BuildLevelScene();
+    BuildBackgrounds();
 
     GameObject* ui = GameObject::Create("UI");
     ui->AddComponent<Canvas>();
@@ -96,5 +147,7 @@ void BuildScene(const Settings& settings) {
         if (ProfileAssistant::main) ProfileAssistant::main->TryToSaveProfile(page);
     });
     BuildPages(*ui->AddComponent<UIAssistant>());
+    BuildEffects(ui);
+    FieldAssistant::main->stageList = ui->GetComponentInChildren<StageList>(true);
     BuildStartup(root, settings);
 }

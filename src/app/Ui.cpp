@@ -71,11 +71,13 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
 
 CPanel* ScreenPanel(GameObject* root, const std::string& name) {
     GameObject* o = Node(name, root);
+    o->SetActive(false);  // panels wake when a page first shows them, never while being built
     return o->AddComponent<CPanel>();
 }
 
 CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize, const std::string& title) {
     GameObject* o = Node(name, root);
+    o->SetActive(false);  // panels wake when a page first shows them, never while being built
     AddImage(o, nullptr, Skin::Palette::dim);  // also keeps taps off what lies beneath
     GameObject* window = Node("Window", o, {0.5f, 0.5f}, {0, 0}, windowSize);
     AddImage(window, Skin::Panel());

@@ -35,9 +35,10 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
 Button* IconButton(GameObject* parent, const std::string& name, const std::string& emoji, Vector2 anchor,
                    Vector2 position, float size, std::function<void()> onClick);
 
-// A full-screen panel; its name is the panel's name for the pages.
+// A full-screen panel, hidden until a page shows it; its name is the panel's name for the pages.
 CPanel* ScreenPanel(GameObject* root, const std::string& name);
-// A popup: a dimmed screen with a window in the middle that pops in and out. Returns the panel;
+// A popup, hidden until a page shows it: a dimmed screen with a window in the middle that pops in
+// and out. Returns the panel;
 // the window to fill is its child "Window".
 CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize, const std::string& title);
 GameObject* WindowOf(CPanel* popup);

@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -22,12 +25,32 @@
 
 namespace {
 
+// One JSON line: the frames run, the median and 99th percentile of a frame's work, peak memory.
+void PrintStats(const HeadlessRunner& runner) {
+    std::vector<float> times = runner.frameMicros;
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times.empty() ? 0.f : times[static_cast<size_t>(q * (times.size() - 1))]; };
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("{\"frames\":%zu,\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f,\"peak_rss_mb\":%.1f}\n", times.size(),
+                at(0.5), at(0.99), static_cast<double>(usage.ru_maxrss) / 1024.0);
+}
+
 int RunHeadless(Engine& engine, const Options& options, const Settings& settings) {
     HeadlessRunner runner(engine);
-    if (!options.level.empty()) return RunLevel(options, runner);
-    BuildScene(settings);
-    runner.RunFrames(options.frames.value_or(60));
-    return 0;
+    runner.recordFrameTimes = options.stats;
+    int code = 0;
+    if (!options.level.empty()) {
+        code = RunLevel(options, runner);
+    } else {
+        BuildScene(settings);
+        if (options.autoplay)
+            code = RunAutoplay(options, runner);
+        else
+            runner.RunFrames(options.frames.value_or(60));
+    }
+    if (options.stats && code == 0) PrintStats(runner);
+    return code;
 }
 
 int RunWindow(Engine& engine, const Options& options, const Settings& settings) {
@@ -40,12 +63,20 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
     SdlAudioOutput::Install();  // stays silent when the machine has no sound device
     BuildScene(settings);
     if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
+    if (!options.level.empty()) {
+        LevelFileRead read = ReadLevelFile(options.level, options.levelNumber);
+        if (!read.profile) {
+            std::fprintf(stderr, "quorlin: %s\n", read.error.c_str());
+            return 2;
+        }
+        StartLevelFromProfile(*read.profile);
+    }
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
     auto last = Clock::now();
     for (int frame = 1;; ++frame) {
         auto start = Clock::now();
-        if (!app.PollEvents(engine)) break;
+        if (!app.PollEvents(engine) || Application::quitRequested) break;
         // A screenshot run steps at the fixed rate so it shows the same moment every time.
         float delta = options.screenshot.empty() ? std::chrono::duration<float>(start - last).count() : 1.0f / 60;
         last = start;

@@ -1,6 +1,9 @@
 #include "rewards/BonusTab.h"
 
+#include <nlohmann/json.hpp>
+
 #include "board/Level.h"
+#include "profile/TarselPrefs.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "play_ui/CoinBubble.h"
@@ -41,18 +44,12 @@ void BonusTab::Claim(int multify) {
     ItemCounter::RefreshAll();
     switch (currentReward.type) {
         case RewardType::Level: {
-            for (auto& root : Engine::current().roots()) {
-                bool removed = false;
-                for (Bonus* chest : root->GetComponentsInChildren<Bonus>(true)) {
-                    if (chest->reward.level == currentReward.level) {
-                        GameObject::Destroy(chest->gameObject);
-                        removed = true;
-                        break;
-                    }
-                }
-                if (removed) break;
-            }
-            if (UIAssistant::main->GetPreviousPage() == "LevelList")
+            Bonus::MarkClaimed(currentReward.level);
+            for (auto& root : Engine::current().roots())
+                for (Bonus* chest : root->GetComponentsInChildren<Bonus>(true))
+                    if (chest->reward.level == currentReward.level) chest->gameObject->SetActive(false);
+            // The map is shown under two names; a chest claimed from it returns to it.
+            if (std::string from = UIAssistant::main->GetPreviousPage(); from == "LevelList" || from == "MainUI")
                 UIAssistant::main->ShowPage("LevelList");
             else
                 Level::LoadLevel(currentReward.level, true);
@@ -72,6 +69,32 @@ Routine BonusTab::Double() {
     bool paid = AdsAssistantS::main->rewardStatus == AdsAssistantS::RewardStatus::REWARED;
     UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
     if (paid) Claim(2);
+}
+
+std::optional<MapReward> Bonus::ChestAt(int level) {
+    if (level <= 0 || level % 10 != 0) return std::nullopt;
+    if (level % 50 == 0) return MapReward{level, "hint", 3, RewardType::Level};
+    return MapReward{level, "coins", 100, RewardType::Level};
+}
+
+namespace {
+nlohmann::json ClaimedChests() {
+    auto list = nlohmann::json::parse(TarselPrefs::GetString(Bonus::keyClaimedChests, "[]"), nullptr, false);
+    return list.is_array() ? list : nlohmann::json::array();
+}
+}  // namespace
+
+bool Bonus::IsClaimed(int level) {
+    for (const auto& entry : ClaimedChests())
+        if (entry.is_number_integer() && entry.get<int>() == level) return true;
+    return false;
+}
+
+void Bonus::MarkClaimed(int level) {
+    if (IsClaimed(level)) return;
+    nlohmann::json list = ClaimedChests();
+    list.push_back(level);
+    TarselPrefs::SetString(keyClaimedChests, list.dump());
 }
 
 void Bonus::Awake() {

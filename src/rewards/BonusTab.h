@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "rewards/MapReward.h"
@@ -24,11 +26,19 @@ private:
 };
 
 // A chest on the level map that holds a reward from its level on. It sits in the map's rows, on
-// the interface, so a tap reaches it through its button.
+// the interface, so a tap reaches it through its button. The rows are reused as the list scrolls,
+// so a claimed chest is remembered by its level (stored with the player's data) and hidden, not
+// destroyed with its row.
 class Bonus : public Component {
 public:
     MapReward reward;
     void OnClick();
+
+    // The chest of the map at a level: every tenth level holds coins, every fiftieth boosters too.
+    static std::optional<MapReward> ChestAt(int level);
+    static bool IsClaimed(int level);
+    static void MarkClaimed(int level);
+    static constexpr const char* keyClaimedChests = "pf_map_bonus";
 
 protected:
     void Awake() override;

@@ -36,7 +36,7 @@ Routine WinReward::Payout() {
 
 void WinReward::DoubleRewardRefresh() {
     bool done = SessionAssistant::main && SessionAssistant::main->doubleCoinsDone;
-    if (imgDouble) imgDouble->color = done ? disabledColor : Color::white();
+    if (imgDouble) imgDouble->color = done ? disabledColor : enabledColor;
     if (bntDouble) bntDouble->interactable = !done;
 }
 

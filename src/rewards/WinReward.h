@@ -17,6 +17,7 @@ public:
     Image* imgDouble = nullptr;
     Button* bntDouble = nullptr;
     Color disabledColor{0.6f, 0.6f, 0.6f, 1};
+    Color enabledColor = Color::white();  // the double button's own look while it can be used
     Text* txtBonusCoins = nullptr;
 
     void OnClickDouble();

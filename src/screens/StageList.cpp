@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
+#include "rewards/BonusTab.h"
 #include "screens/CPanel.h"
 
 StageList* StageList::main = nullptr;
@@ -57,6 +58,13 @@ Routine LevelButton::OnStartGame() { co_await LoadAndStart(level); }
 void Stage::Refresh(int idx) {
     if (!levelList || !StageList::main) return;
     int n = levelList->childCount();
+    if (chest) {
+        std::optional<MapReward> reward;
+        for (int j = 0; j < n && !reward; ++j) reward = Bonus::ChestAt(idx * n + j + 1);
+        bool shown = reward && reward->level <= StageList::main->totalLevels && !Bonus::IsClaimed(reward->level);
+        if (shown) chest->reward = *reward;
+        chest->gameObject->SetActive(shown);
+    }
     for (int j = 0; j < n; ++j) {
         GameObject* child = levelList->GetChild(j);
         int number = idx * n + j + 1;

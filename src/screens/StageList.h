@@ -29,9 +29,12 @@ private:
 };
 
 // One row of level buttons.
+class Bonus;
+
 class Stage : public Component {
 public:
     GameObject* levelList = nullptr;  // its children are the row's LevelButtons, left to right
+    Bonus* chest = nullptr;           // shown when the row holds a level with a chest not yet claimed
     // Fills row idx (0-based row number, not list index).
     void Refresh(int idx);
 };

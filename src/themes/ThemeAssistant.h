@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -19,13 +21,20 @@ class ThemeAssistant : public Component {
     };
 
     static ThemeAssistant* main;
-    // The Default set: twenty emoji that differ in shape as well as in colour, so no two tiles
-    // depend on colour vision to be told apart.
-    static const std::vector<const char*> defaultEmoji;
 
     std::vector<SpritePtr> sprite_Default;
     std::vector<SpritePtr> currentSprites;
     ThemeSprites currentThemeSprites = ThemeSprites::Default;
+    // Holds one full-screen background per background theme, each named after it; one is shown.
+    GameObject* themeSkinParent = nullptr;
+
+    // The pictures of a tile theme, drawn the first time they are asked for.
+    const std::vector<SpritePtr>& Sprites(ThemeSprites theme);
+    // Shows the named background and hides the others.
+    void ShowBackground(const std::string& name);
+
+  private:
+    std::map<ThemeSprites, std::vector<SpritePtr>> drawn;
 
   protected:
     // Renders the Default pictures with the installed text renderer.

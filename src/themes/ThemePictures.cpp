@@ -14,8 +14,8 @@ namespace {
 // Every set: pictures told apart by their shapes, never by colour alone.
 const std::map<std::string, std::vector<std::string>>& Sets() {
     static const std::map<std::string, std::vector<std::string>> sets = {
-        {"Default", {"🍓", "🐼", "🌻", "🍋", "🐳", "🍄", "🎈", "⭐", "🍩", "🐸",
-                     "🌵", "🦋", "🍉", "❤️", "🔔", "🐙", "🌙", "🍀", "🎁", "🦊"}},
+        {"Default", {"🍎", "🍋", "🍇", "🥕", "🌵", "🐳", "🌸", "⭐", "🍄", "🔔",
+                     "🎈", "🍀", "🦋", "🍩", "🎲", "🐸", "🌙", "🔥", "💎", "🍉"}},
         {"Fruits", {"🍎", "🍐", "🍊", "🍋", "🍌", "🍉", "🍇", "🍓", "🫐", "🍒",
                     "🍑", "🥭", "🍍", "🥥", "🥝", "🍅", "🥑", "🍈", "🫒", "🌰"}},
         {"Dessert", {"🍦", "🍧", "🍨", "🍩", "🍪", "🎂", "🍰", "🧁", "🥧", "🍫",

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/AutoPlayer.h"
 #include "app/Scene.h"
 #include "board/BoardFixture.h"
 #include "utils/ContentAssistant.h"
@@ -18,7 +19,9 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
 
 // Runs the game executable; returns its exit code and what it printed.
 int RunGame(const std::string& args, std::string& out) {
-    std::string command = std::string(QUORLIN_BINARY_DIR) + "/quorlin " + args + " 2>&1";
+    // A data folder of the tests' own: never the player's.
+    std::string command = std::string(QUORLIN_BINARY_DIR) + "/quorlin --data-dir " + QUORLIN_BINARY_DIR +
+                          "/test-data-level-runner " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[512];
@@ -34,8 +37,9 @@ TEST_F(LevelRunner, TheBuiltInPlayerWinsTheSmallLevel) {
     LevelFileRead read = ReadLevelFile(dataDir + "small_level.json", std::nullopt);
     ASSERT_TRUE(read.profile) << read.error;
     StartLevelFromProfile(*read.profile);
-    AutoplayResult result = Autoplay(run, 60 * 60);
+    AutoPlayer::Outcome result = AutoPlayer(run, false).PlayLevel(60 * 60);
     EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.stars, 3);
     EXPECT_EQ(result.taps, 12);
     EXPECT_EQ(result.tilesLeft, 0);
 }
@@ -69,7 +73,7 @@ TEST(LevelCommand, AutoplayPrintsOneResultLineAndBadFilesExitWithTwo) {
     std::string out;
     EXPECT_EQ(RunGame("--headless --seed 5 --level " + dataDir + "small_level.json --autoplay", out), 0);
     EXPECT_EQ(out.rfind("{\"level\":1,\"result\":\"win\",\"taps\":12,\"frames\":", 0), 0u) << out;
-    EXPECT_NE(out.find("\"tiles_left\":0}\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"tiles_left\":0,\"stars\":3,\"revives\":0}\n"), std::string::npos) << out;
     std::string again;
     RunGame("--headless --seed 5 --level " + dataDir + "small_level.json --autoplay", again);
     EXPECT_EQ(again, out) << "the same seed plays the same game";

@@ -44,14 +44,17 @@ class Folders {
   public:
     TempFolder data, shipped;
 
-    Folders() : previousRoot(Resources::root()) {
+    Folders()
+        : previousRoot(Resources::root()),
+          previousData(Application::persistentDataPath()),
+          previousCache(Application::temporaryCachePath()) {
         std::filesystem::create_directories(shipped.path / "ep");
         Resources::SetRoot(shipped.path);
         Application::UseDataDir(data.path);
     }
     ~Folders() {
         Resources::SetRoot(previousRoot);
-        Application::SetDataFolders({}, {});
+        Application::SetDataFolders(previousData, previousCache);
     }
 
     void Ship(int ep, int version) const { shipped.Write("ep/" + Key(ep) + ".json", Text(ep, version)); }
@@ -61,7 +64,7 @@ class Folders {
     bool HasCache(int ep) const { return std::filesystem::exists(data.path / (Key(ep) + ".txt")); }
 
   private:
-    std::filesystem::path previousRoot;
+    std::filesystem::path previousRoot, previousData, previousCache;
 };
 
 }  // namespace episodes

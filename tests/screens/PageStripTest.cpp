@@ -2,6 +2,8 @@
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
 #include "decoration/CheckMission.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/EventSystem.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/UIAssistant.h"
@@ -86,6 +88,29 @@ TEST_F(PageStripTest, PagePositionNeedsToBeStrictlyInsideHalfAPage) {
     strip->scrollbar->SetValueWithoutNotify(0.3f);
     EXPECT_EQ(strip->SetPosition(), 0.25f);
     EXPECT_EQ(strip->targetIndex, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class BackKey : public EngineTest {};
+
+TEST_F(BackKey, TheTitleAsksBeforeClosingAndPopupsGoBack) {
+    BuildScene();
+    SessionAssistant::main->TestMode = true;  // the title stays: the start-up would move on
+    run.RunFrames(2);
+    auto page = [] { return UIAssistant::main->CurrentPage.value_or(""); };
+    EventSystem::BackKey();
+    EXPECT_EQ(page(), "Quitthegame");
+    run.RunFor(0.5f);
+    EventSystem::BackKey();
+    EXPECT_EQ(page(), "TitleUI");
+    run.RunFor(0.5f);
+    EventSystem::BackKey();
+    run.RunFor(0.5f);
+    GameObject::FindInScene("Quitthegame")->Find("Window/Quit")->GetComponent<Button>()->Click();
+    EXPECT_TRUE(Application::quitRequested);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(AudioTest, TrackChangeDipsThenJumpsBackToFullVolume) {
     }
     EXPECT_NEAR(heard.front(), 0.3f * max, 1e-5f);
     const auto lowest = std::min_element(heard.begin(), heard.end());
-    const float step = HeadlessRunner::Step;
+    const float step = HeadlessRunner::FrameStep;
     EXPECT_LT(*lowest, 0.02f * max);
     EXPECT_LE(static_cast<float>(lowest - heard.begin()) * step, 0.3f + step);
     EXPECT_TRUE(std::is_sorted(heard.begin(), lowest + 1, std::greater<float>()));  // down

@@ -46,6 +46,7 @@ bool Application::internetReachable = true;
 std::string Application::systemLanguage = "en";
 std::string Application::lastOpenedURL;
 bool Application::openUrlsForReal = false;
+bool Application::quitRequested = false;
 
 std::filesystem::path Application::persistentDataPath() {
     if (dataFolder.empty()) dataFolder = XdgFolder("XDG_DATA_HOME", ".local/share");
@@ -82,4 +83,5 @@ bool Application::OpenURL(const std::string& url) {
 void Application::Reset() {
     internetReachable = true;
     lastOpenedURL.clear();
+    quitRequested = false;
 }

@@ -1,0 +1,144 @@
+#include "app/AutoPlayer.h"
+
+#include <cstdio>
+
+#include "board/BoxAssistant.h"
+#include "board/LevelProfile.h"
+#include "board/SessionAssistant.h"
+#include "board/Slot.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/World.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+
+namespace {
+std::string Page() { return UIAssistant::main ? UIAssistant::main->CurrentPage.value_or("") : ""; }
+bool Calm() { return CPanel::uiAnimation == 0; }
+bool OnBoard() { return Page() == "Field" || Page() == "Tutorial"; }
+}  // namespace
+
+std::string AutoPlayer::Outcome::Json() const {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "{\"level\":%d,\"result\":\"%s\",\"taps\":%d,\"frames\":%d,\"tiles_left\":%d,\"stars\":%d,"
+                  "\"revives\":%d}",
+                  level, won ? "win" : "lose", taps, frames, tilesLeft, stars, revives);
+    return line;
+}
+
+void AutoPlayer::Step() {
+    runner.RunFrames(1);
+    ++frames;
+}
+
+bool AutoPlayer::Press(const std::string& path) {
+    GameObject* o = GameObject::FindInScene(path.substr(0, path.find('/')));
+    if (o && path.find('/') != std::string::npos) o = o->Find(path.substr(path.find('/') + 1));
+    Button* button = o ? o->GetComponent<Button>() : nullptr;
+    if (!button || !o->activeInHierarchy() || !button->interactable) return false;
+    button->Click();
+    return true;
+}
+
+Slot* AutoPlayer::ChooseTile() {
+    const SessionAssistant& session = *SessionAssistant::main;
+    const BoxAssistant& box = *BoxAssistant::main;
+    Slot* best = nullptr;
+    int bestInTray = -1, bestFreed = -1;
+    for (auto& [place, tile] : Slot::all) {
+        if (tile->status != Slot::Status::Idle || !tile->activate) continue;
+        int inTray = box.GetColorCount(tile->color_id);
+        int freed = 0;
+        for (Slot* below : session.CoveredBy(*tile))
+            if (session.IsCovered(*below) && !session.IsCovered(*below, tile)) ++freed;
+        if (inTray > bestInTray || (inTray == bestInTray && freed > bestFreed)) {
+            best = tile;
+            bestInTray = inTray;
+            bestFreed = freed;
+        }
+    }
+    return best;
+}
+
+bool AutoPlayer::UseBooster() {
+    SessionAssistant& session = *SessionAssistant::main;
+    BoxAssistant& box = *BoxAssistant::main;
+    UserProfile& profile = ProfileAssistant::main->local_profile;
+    if (profile["hint"] > 0 && !box.IsDifferentAll() && !box.IsEmpty()) return session.BoosterHint(false), true;
+    if (profile["redo"] > 0 && !box.IsEmpty()) return session.BoosterReDo(false), true;
+    if (profile["shuffle"] > 0) return session.BoosterShuffle(false), true;
+    return false;
+}
+
+AutoPlayer::Outcome AutoPlayer::PlayLevel(int maxFrames) {
+    frames = 0;
+    Outcome outcome;
+    SessionAssistant& session = *SessionAssistant::main;
+    // The start builds the board over a few frames; play begins once it has appeared.
+    while (frames < maxFrames && !(session.isPlaying && !Slot::all.empty() && Slot::busyList.empty())) Step();
+    outcome.level = LevelProfile::main ? LevelProfile::main->level : 0;
+    int idle = 0;
+    while (frames < maxFrames) {
+        std::string page = Page();
+        if (page == "YouWin") {
+            outcome.won = true;
+            break;
+        }
+        if (page == "YouLose" && Calm()) {
+            if (outcome.revives == 0 && Press("YouLose/Window/ReviveVideo")) {
+                ++outcome.revives;
+                while (frames < maxFrames && !(session.isPlaying && session.CanIWait() && OnBoard())) Step();
+                continue;
+            }
+            break;
+        }
+        if (OnBoard() && session.CanIWait() && session.iteraction && !BoxAssistant::main->IsMax()) {
+            Slot* tile = ChooseTile();
+            bool stuck = !tile || (BoxAssistant::main->GetSlotCount() >= BoxAssistant::MAX_BOX_SIZE - 1 &&
+                                   BoxAssistant::main->GetColorCount(tile->color_id) == 0);
+            if (stuck && useBoosters && UseBooster()) {
+                idle = 0;
+            } else if (tile) {
+                idle = 0;
+                int before = BoxAssistant::main->GetSlotCount();
+                EventSystem::Tap(Camera::main->WorldToScreenPoint(tile->transform().position()));
+                if (BoxAssistant::main->GetSlotCount() > before) ++outcome.taps;
+            } else if (++idle > 600) {
+                break;  // ten seconds with nothing to do: the tiles left cannot be played
+            }
+        }
+        Step();
+    }
+    outcome.frames = frames;
+    outcome.tilesLeft = static_cast<int>(Slot::all.size());
+    outcome.stars = outcome.won ? session.stars : 0;
+    return outcome;
+}
+
+bool AutoPlayer::StartNextLevel(int maxFrames) {
+    frames = 0;
+    SessionAssistant& session = *SessionAssistant::main;
+    while (frames < maxFrames) {
+        if (Calm()) {
+            std::string page = Page();
+            bool pressed = false;
+            if (page == "TitleUI") pressed = Press("TitleUI/Play");
+            if (page == "MainUI" || page == "LevelList") pressed = Press("Home/PlayButton/Play");
+            if (page == "YouWin") pressed = Press("YouWin/Window/Next");
+            if (page == "YouLose") pressed = Press("YouLose/Window/Leave");
+            if (pressed) {
+                // Wait until the pressed page is left, then for the level to be under way.
+                for (int i = 0; i < 600 && Page() == page; ++i) Step();
+                if (page != "YouLose" && page != "TitleUI") {
+                    while (frames < maxFrames && !(session.isPlaying && OnBoard())) Step();
+                    return session.isPlaying;
+                }
+            }
+        }
+        Step();
+    }
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+class HeadlessRunner;
+class Slot;
+
+// The built-in player. It plays as a person would: taps on free tiles (first one whose colour is
+// in the tray already, then one that frees the most tiles beneath), the buttons of the pages, a
+// video continue once per level, and, when allowed, its boosters when it is stuck.
+class AutoPlayer {
+public:
+    struct Outcome {
+        int level = 0;
+        bool won = false;
+        int taps = 0;
+        int frames = 0;  // from the level's start to its end
+        int tilesLeft = 0;
+        int stars = 0;
+        int revives = 0;
+        std::string Json() const;
+    };
+
+    AutoPlayer(HeadlessRunner& runner, bool useBoosters) : runner(runner), useBoosters(useBoosters) {}
+
+    // Plays the level that is starting or running now to its end: a win, or a loss after the
+    // one video continue. Leaves the game on the win or the lose page.
+    Outcome PlayLevel(int maxFrames);
+    // From whatever page is showing, gets to the next level and starts it: the title's play,
+    // the map's play button, the win page's next, or leaving a lost level for the map first.
+    // False when nothing leads on within maxFrames.
+    bool StartNextLevel(int maxFrames);
+
+    // The free tile the player taps next, or none.
+    static Slot* ChooseTile();
+
+private:
+    bool Press(const std::string& path);  // clicks the named button; false when it is not shown
+    bool UseBooster();
+    void Step();
+    HeadlessRunner& runner;
+    bool useBoosters;
+    int frames = 0;
+};

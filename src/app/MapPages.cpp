@@ -1,0 +1,118 @@
+#include "app/MapPages.h"
+
+#include "app/Skin.h"
+#include "app/Ui.h"
+#include "platform/engine/ListView.h"
+#include "play_ui/ScoreStarFromMemory.h"
+#include "profile/ProfileAssistant.h"
+#include "rewards/BonusTab.h"
+#include "screens/ItemCounter.h"
+#include "screens/ScrollScript.h"
+#include "screens/StageList.h"
+
+namespace {
+
+using namespace Skin::Palette;
+
+constexpr float RowHeight = 300;
+
+// One level on the map: a round button with its number and stars, a lock, a marker when current.
+void MakeLevelButton(GameObject* row, int column) {
+    float x = (static_cast<float>(column) - 1.5f) * 230;
+    float y = column % 2 == 0 ? 20.f : -20.f;  // a gentle zigzag, like a path
+    GameObject* o = Ui::Node("Level", row, {0.5f, 0.5f}, {x, y}, {190, 190});
+    // The marker of the current level glows behind its button.
+    GameObject* current = Ui::Node("Current", o, {0.5f, 0.5f}, {0, 0}, {250, 250});
+    Ui::AddImage(current, Skin::Circle(), gold.WithAlpha(0.9f))->raycastTarget = false;
+    GameObject* face = Ui::Node("Face", o);
+    Ui::AddImage(face, Skin::ButtonFace(), Color::Hex(0x6FC3FF));
+    auto* button = face->AddComponent<Button>();
+    Text* number = Ui::Label(o, "Number", "1", 72, white, {0.5f, 0.5f}, {0, 14}, {170, 100});
+    number->shadowOffset = 4;
+    GameObject* starRow = Ui::Node("Stars", o, {0.5f, 0}, {0, 10}, {180, 56});
+    auto* stars = starRow->AddComponent<ScoreStarFromMemory>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* star = Ui::Node("Star", starRow, {0.5f, 0.5f}, {(i - 1) * 54.f, i == 1 ? 8.f : 0}, {54, 54});
+        Ui::Icon(star, "⭐", 44, {0.5f, 0.5f}, {0, 0});
+        stars->Stars.push_back(star);
+    }
+    GameObject* lock = Ui::Node("Locked", o);
+    Ui::AddImage(lock, Skin::ButtonFace(), Color::Hex(0xB9B4CC))->raycastTarget = false;
+    Ui::Icon(lock, "🔒", 64, {0.5f, 0.5f}, {0, 8});
+    auto* level = o->AddComponent<LevelButton>();
+    level->imgLocked = lock;
+    level->imgCurrent = current;
+    level->stars = stars;
+    level->bnt = button;
+    level->level_number = number;
+    button->AddListener([level] { level->OnClicked(); });
+}
+
+Prefab StageRow() {
+    return {"Stage", [](GameObject* parent) {
+                GameObject* row = Ui::Node("Stage", parent, {0.5f, 1}, {0, 0}, {0, RowHeight});
+                GameObject* buttons = Ui::Node("Levels", row);
+                for (int c = 0; c < 4; ++c) MakeLevelButton(buttons, c);
+                auto* stage = row->AddComponent<Stage>();
+                stage->levelList = buttons;
+                // A chest at the row's end, on a little plinth so it reads as a button.
+                GameObject* chest = Ui::Node("Chest", row, {1, 0.5f}, {-70, 110}, {120, 120});
+                Ui::AddImage(chest, Skin::Circle(), white.WithAlpha(0.8f));
+                Ui::Icon(chest, "🎁", 78, {0.5f, 0.5f}, {0, 4});
+                chest->AddComponent<Button>();
+                stage->chest = chest->AddComponent<Bonus>();
+                return row;
+            }};
+}
+
+// The house-ad row; its advert arrives with the cross-promotion.
+Prefab InnerAdRow() {
+    return {"InnerAd", [](GameObject* parent) {
+                GameObject* row = Ui::Node("InnerAd", parent, {0.5f, 1}, {0, 0}, {0, RowHeight});
+                GameObject* card = Ui::Node("Card", row, {0.5f, 0.5f}, {0, 0}, {900, 200});
+                Ui::AddImage(card, Skin::Rounded(), Color{1, 1, 1, 0.25f})->raycastTarget = false;
+                return row;
+            }};
+}
+
+}  // namespace
+
+void BuildHomePage(GameObject* page) {
+    Ui::AddImage(page, nullptr, Color::clear());  // drags anywhere on the page move the list
+    page->AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create("Content", page);
+    content->AddComponent<RectTransform>();
+    GameObject* barObject = Ui::Node("Scrollbar", page, {1, 0.5f}, {-16, 0}, {12, 1200});
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    bar->direction = Scrollbar::Direction::BottomToTop;
+    GameObject* handle = Ui::Node("Handle", barObject);
+    Ui::AddImage(handle, Skin::Rounded(), white.WithAlpha(0.35f))->raycastTarget = false;
+    bar->handleRect = &Ui::Rect(handle);
+    auto* scroll = page->AddComponent<ScrollScript>();
+    scroll->content = content->GetComponent<RectTransform>();
+    scroll->BindScrollbar(bar, false);
+    auto* list = page->AddComponent<ListView>();
+    list->itemHeight = RowHeight;
+    list->templates["Stage"] = StageRow();
+    list->templates["InnerAd"] = InnerAdRow();
+    page->AddComponent<StageList>();
+
+    GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -80}, {1080, 160});
+    Ui::AddImage(top, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0.55f}, Color{0.35f, 0.25f, 0.6f, 0}))->raycastTarget = false;
+    GameObject* coins = Ui::Node("Coins", top, {0, 0.5f}, {190, 0}, {300, 100});
+    Ui::AddImage(coins, Skin::Rounded(), Color{0, 0, 0, 0.28f});
+    Ui::Icon(coins, Skin::IconCoin(), 64, {0, 0.5f}, {50, 0});
+    Ui::Label(coins, "Count", "0", Skin::bodySize, white, {0.5f, 0.5f}, {35, 0}, {190, 80})
+        ->gameObject->AddComponent<ItemCounter>()
+        ->itemID = "coins";
+
+    GameObject* playObject = Ui::Node("PlayButton", page, {0.5f, 0}, {0, 140}, {600, 190});
+    auto* play = playObject->AddComponent<PlayButton>();
+    Button* normal = Ui::MakeButton(playObject, "Play", "Play", {0.5f, 0.5f}, {0, 0}, {600, 190},
+                                    [play] { play->StartGame(); }, {green, white, 84});
+    Button* finished = Ui::MakeButton(playObject, "AllCleared", "All clear!", {0.5f, 0.5f}, {0, 0}, {600, 190},
+                                      nullptr, {Color::Hex(0x9A93B5), white, 64});
+    finished->SetInteractable(false);
+    play->buttons = {normal->gameObject, finished->gameObject};
+    play->bnt = normal;
+}

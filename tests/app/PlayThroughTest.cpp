@@ -1,0 +1,60 @@
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the game executable on a data folder; returns its exit code and what it printed.
+int RunGame(const std::string& dataDir, const std::string& args, std::string& out) {
+    std::string command =
+        std::string(QUORLIN_BINARY_DIR) + "/quorlin --data-dir " + dataDir + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    out.clear();
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    return WEXITSTATUS(pclose(pipe));
+}
+
+nlohmann::json Prefs(const std::string& dataDir) {
+    std::string out;
+    EXPECT_EQ(RunGame(dataDir, "--dump-prefs", out), 0);
+    return nlohmann::json::parse(out);
+}
+
+int Coins(const nlohmann::json& prefs) {
+    auto inventory = nlohmann::json::parse(prefs.value("pf_inventory", std::string("{}")));
+    return inventory.value("coins", 0);
+}
+
+TEST(PlayThrough, FiveLevelsFromAFreshStartAreKeptOnTheDevice) {
+    std::string fresh = std::string(QUORLIN_BINARY_DIR) + "/test-data/play-fresh";
+    std::string played = std::string(QUORLIN_BINARY_DIR) + "/test-data/play-five";
+    std::filesystem::remove_all(fresh);
+    std::filesystem::remove_all(played);
+    std::string out;
+    ASSERT_EQ(RunGame(fresh, "--headless --frames 600", out), 0);
+    ASSERT_EQ(RunGame(played, "--headless --seed 3 --autoplay 5 --stats", out), 0) << out;
+    int wins = 0, lines = 0;
+    for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        auto line = nlohmann::json::parse(out.substr(start, end - start));
+        ++lines;
+        if (line.contains("result")) wins += line["result"] == "win";
+        if (lines == 6) {
+            EXPECT_TRUE(line.contains("frame_us_p50"));
+            EXPECT_GT(line["peak_rss_mb"].get<double>(), 0);
+        }
+    }
+    EXPECT_EQ(lines, 6);  // five levels and the figures
+    ASSERT_EQ(wins, 5) << out;
+    nlohmann::json after = Prefs(played);
+    EXPECT_EQ(after["pf_current_level"], "6");
+    EXPECT_EQ(Coins(after) - Coins(Prefs(fresh)), 5 * 50);  // five first clears
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "EngineFixture.h"
+#include "app/Scene.h"
+#include "board/Level.h"
+#include "board/SessionAssistant.h"
+#include "profile/ProfileAssistant.h"
+#include "rewards/BonusTab.h"
+#include "rewards/WinReward.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+#include "store/AdsAssistantS.h"
+
+namespace {
+
+class Rewards : public EngineTest {
+protected:
+    void SetUp() override {
+        BuildScene();
+        SessionAssistant::main->TestMode = true;  // pages driven by the test, not by the start-up
+        run.RunFrames(2);
+    }
+    int& coins() { return ProfileAssistant::main->local_profile["coins"]; }
+    std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    void Show(const std::string& page) {
+        ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
+        UIAssistant::main->ShowPage(page);
+        ASSERT_EQ(Page(), page);
+        run.RunFor(0.5f);
+    }
+    WinReward* win() { return GameObject::FindInScene("YouWin")->GetComponentInChildren<WinReward>(true); }
+};
+
+TEST_F(Rewards, AFirstClearPays50AReplay5AndEachWinPaysOnce) {
+    struct Case {
+        bool firstClear;
+        int coins;
+    } cases[] = {{true, 50}, {false, 5}};
+    for (auto& c : cases) {
+        Show("Field");
+        SessionAssistant::Reset();
+        SessionAssistant::main->isFirstClear = c.firstClear;
+        int before = coins();
+        Show("YouWin");
+        EXPECT_EQ(coins() - before, c.coins);
+        Show("Field");
+        Show("YouWin");  // shown again for the same win
+        EXPECT_EQ(coins() - before, c.coins);
+    }
+}
+
+TEST_F(Rewards, DoublingPaysTheSameAgainOnce) {
+    SessionAssistant::Reset();
+    SessionAssistant::main->isFirstClear = true;
+    int before = coins();
+    Show("YouWin");
+    win()->OnClickDouble();
+    run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+    EXPECT_EQ(coins() - before, 100);
+    EXPECT_TRUE(SessionAssistant::main->doubleCoinsDone);
+    EXPECT_FALSE(win()->bntDouble->interactable);
+    win()->OnClickDouble();
+    run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+    EXPECT_EQ(coins() - before, 100);
+    EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
+}
+
+TEST_F(Rewards, AChestOpensOnlyFromItsLevel) {
+    GameObject* o = GameObject::Create("chest");
+    auto* chest = o->AddComponent<Bonus>();
+    chest->reward = {30, "coins", 100, RewardType::Level};
+    for (auto [level, page] : {std::pair{29, "NeedMoreClear"}, std::pair{30, "Reward"}}) {
+        ProfileAssistant::main->local_profile.current_level = level;
+        ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
+        chest->OnClick();
+        EXPECT_EQ(Page(), page) << level;
+        Show("LevelList");
+    }
+}
+
+TEST_F(Rewards, ALevelChestReturnsToTheMapOrStartsItsLevel) {
+    Level::all[30] = std::make_shared<LevelProfile>();
+    Level::all[30]->level = 30;
+    for (const char* from : {"LevelList", "MainUI", "Field"}) {
+        BonusTab::SetReward("hint", 2, RewardType::Level, 30);
+        Show(from);
+        int hints = ProfileAssistant::main->local_profile["hint"];
+        Show("Reward");
+        GameObject::FindInScene("Reward")->GetComponentInChildren<BonusTab>()->ClaimJust();
+        EXPECT_EQ(ProfileAssistant::main->local_profile["hint"], hints + 2);
+        if (std::string(from) != "Field") {
+            EXPECT_EQ(Page(), "LevelList");
+        } else {
+            EXPECT_EQ(LevelProfile::main->level, 30);  // the chest's level starts
+            EXPECT_EQ(Page(), "Loading");
+        }
+    }
+}
+
+TEST_F(Rewards, AZeroCountHidesTheCountAndPaysNothing) {
+    BonusTab::SetReward("coins", 0, RewardType::Free, 1);
+    Show("Reward");
+    auto* tab = GameObject::FindInScene("Reward")->GetComponentInChildren<BonusTab>();
+    EXPECT_FALSE(tab->rewardCount->gameObject->activeSelf());
+    EXPECT_TRUE(tab->items->Find("coins")->activeSelf());
+    EXPECT_FALSE(tab->items->Find("hint")->activeSelf());
+    int before = coins();
+    tab->ClaimJust();
+    EXPECT_EQ(coins(), before);
+    EXPECT_EQ(Page(), "LevelList");
+}
+
+}  // namespace
+
+namespace {
+TEST_F(Rewards, MapChestsStandEveryTenLevelsAndStayClaimed) {
+    EXPECT_FALSE(Bonus::ChestAt(9));
+    EXPECT_EQ(Bonus::ChestAt(10)->itemid, "coins");
+    EXPECT_EQ(Bonus::ChestAt(50)->itemid, "hint");
+    ProfileAssistant::main->local_profile.current_level = 12;
+    Show("MainUI");
+    Bonus* chest = nullptr;
+    for (Bonus* b : GameObject::FindInScene("Home")->GetComponentsInChildren<Bonus>())
+        if (b->reward.level == 10) chest = b;
+    ASSERT_NE(chest, nullptr);
+    chest->OnClick();
+    ASSERT_EQ(Page(), "Reward");
+    run.RunFor(0.5f);
+    int before = coins();
+    GameObject::FindInScene("Reward")->GetComponentInChildren<BonusTab>()->ClaimJust();
+    EXPECT_EQ(coins(), before + 100);
+    EXPECT_TRUE(Bonus::IsClaimed(10));
+    EXPECT_EQ(Page(), "LevelList");
+    EXPECT_FALSE(chest->gameObject->activeSelf());
+}
+}  // namespace
