@@ -28,8 +28,10 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         GameObject* o = GameObject::Create("o" + std::to_string(i));
         auto* ticker = o->AddComponent<Ticker>();
-        if (i < 500) ticker->StartRoutine(ticker->Tick());
-        else DOLocalMove(o->transform, {1, 1}, 1e6f);  // a long move keeps every tween running
+        if (i < 500)
+            ticker->StartRoutine(ticker->Tick());
+        else
+            DOLocalMove(o->transform, {1, 1}, 1e6f);  // a long move keeps every tween running
     }
     engine.Step(HeadlessRunner::FrameStep);  // the first frame starts every component
     for (auto _ : state) engine.Step(HeadlessRunner::FrameStep);

@@ -42,7 +42,7 @@ inline HttpResponse Fetch(HeadlessRunner& run, HttpRequest request) {
 // A socket that listens on 127.0.0.1 and never answers: connections are taken by the kernel's
 // queue and then wait forever.
 class SilentServer {
-  public:
+public:
     SilentServer() {
         fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -57,7 +57,7 @@ class SilentServer {
     ~SilentServer() { close(fd); }
     int port = 0;
 
-  private:
+private:
     int fd = -1;
 };
 
@@ -69,7 +69,7 @@ inline int ClosedPort() {
 
 // An httplib server on its own thread, with routes set by the test.
 class TestServer {
-  public:
+public:
     httplib::Server server;
     int port = 0;
     void Start() {
@@ -86,7 +86,7 @@ class TestServer {
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
 
-  private:
+private:
     std::thread thread;
 };
 

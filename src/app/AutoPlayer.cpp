@@ -15,9 +15,15 @@
 #include "screens/UIAssistant.h"
 
 namespace {
-std::string Page() { return UIAssistant::main ? UIAssistant::main->CurrentPage.value_or("") : ""; }
-bool Calm() { return CPanel::uiAnimation == 0; }
-bool OnBoard() { return Page() == "Field" || Page() == "Tutorial"; }
+std::string Page() {
+    return UIAssistant::main ? UIAssistant::main->CurrentPage.value_or("") : "";
+}
+bool Calm() {
+    return CPanel::uiAnimation == 0;
+}
+bool OnBoard() {
+    return Page() == "Field" || Page() == "Tutorial";
+}
 }  // namespace
 
 std::string AutoPlayer::Outcome::Json() const {
@@ -67,7 +73,8 @@ bool AutoPlayer::UseBooster() {
     SessionAssistant& session = *SessionAssistant::main;
     BoxAssistant& box = *BoxAssistant::main;
     UserProfile& profile = ProfileAssistant::main->local_profile;
-    if (profile["hint"] > 0 && !box.IsDifferentAll() && !box.IsEmpty()) return session.BoosterHint(false), true;
+    if (profile["hint"] > 0 && !box.IsDifferentAll() && !box.IsEmpty())
+        return session.BoosterHint(false), true;
     if (profile["redo"] > 0 && !box.IsEmpty()) return session.BoosterReDo(false), true;
     if (profile["shuffle"] > 0) return session.BoosterShuffle(false), true;
     return false;

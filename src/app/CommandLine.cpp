@@ -27,7 +27,8 @@ std::string UsageText() {
            "  --store-url URL     the game's store page, opened to update (or QUORLIN_STORE_URL)\n"
            "  --level FILE        play the level of FILE (a level record, or an episode with \"levels\")\n"
            "  --level-number N    the level of the episode FILE to play\n"
-           "  --autoplay [N]      a built-in player plays N levels (default 1) and prints one JSON line each\n"
+           "  --autoplay [N]      a built-in player plays N levels (default 1) and prints one JSON line "
+           "each\n"
            "  --autoplay-boosters the built-in player uses its boosters when stuck\n"
            "  --stats             at exit, print frame count, frame times and peak memory as JSON\n";
 }
@@ -91,7 +92,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(size);
             auto x = size.find('x');
             if (ok && (x == std::string::npos || !ParseInt(size.substr(0, x), o.windowWidth) ||
-                       !ParseInt(size.substr(x + 1), o.windowHeight) || o.windowWidth < 100 || o.windowHeight < 100)) {
+                       !ParseInt(size.substr(x + 1), o.windowHeight) || o.windowWidth < 100 ||
+                       o.windowHeight < 100)) {
                 result.error = "--window needs a size like 540x960, not '" + size + "'";
                 ok = false;
             }

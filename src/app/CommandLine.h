@@ -11,12 +11,12 @@ struct Options {
     std::optional<int> seed;    // seeds the engine's generator and fixes the shuffle's clock second
     std::string dataDir;        // persistent data and cache; XDG folders when empty
     int windowWidth = 540, windowHeight = 960;
-    std::string screenshot;     // write what the window shows at screenshotFrame, then exit
+    std::string screenshot;  // write what the window shows at screenshotFrame, then exit
     int screenshotFrame = 60;
-    std::string showPage;       // a page to open once the game has started (for screenshots)
-    bool dumpPrefs = false;     // print the player's stored preferences as JSON, then exit
+    std::string showPage;    // a page to open once the game has started (for screenshots)
+    bool dumpPrefs = false;  // print the player's stored preferences as JSON, then exit
     std::string contentUrl, gatewayUrl, apiKeyFile, storeUrl;  // server settings; see app/Settings.h
-    std::string level;          // a level file to open (one record, or an episode with "levels")
+    std::string level;  // a level file to open (one record, or an episode with "levels")
     std::optional<int> levelNumber;
     // The built-in player plays this many levels, printing one JSON line each (1 with --level).
     std::optional<int> autoplay;

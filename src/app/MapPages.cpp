@@ -32,7 +32,8 @@ void MakeLevelButton(GameObject* row, int column) {
     GameObject* starRow = Ui::Node("Stars", o, {0.5f, 0}, {0, 10}, {180, 56});
     auto* stars = starRow->AddComponent<ScoreStarFromMemory>();
     for (int i = 0; i < 3; ++i) {
-        GameObject* star = Ui::Node("Star", starRow, {0.5f, 0.5f}, {(i - 1) * 54.f, i == 1 ? 8.f : 0}, {54, 54});
+        GameObject* star =
+            Ui::Node("Star", starRow, {0.5f, 0.5f}, {(i - 1) * 54.f, i == 1 ? 8.f : 0}, {54, 54});
         Ui::Icon(star, "⭐", 44, {0.5f, 0.5f}, {0, 0});
         stars->Stars.push_back(star);
     }
@@ -98,7 +99,8 @@ void BuildHomePage(GameObject* page) {
     page->AddComponent<StageList>();
 
     GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -80}, {1080, 160});
-    Ui::AddImage(top, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0.55f}, Color{0.35f, 0.25f, 0.6f, 0}))->raycastTarget = false;
+    Ui::AddImage(top, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0.55f}, Color{0.35f, 0.25f, 0.6f, 0}))
+        ->raycastTarget = false;
     GameObject* coins = Ui::Node("Coins", top, {0, 0.5f}, {190, 0}, {300, 100});
     Ui::AddImage(coins, Skin::Rounded(), Color{0, 0, 0, 0.28f});
     Ui::Icon(coins, Skin::IconCoin(), 64, {0, 0.5f}, {50, 0});
@@ -110,8 +112,8 @@ void BuildHomePage(GameObject* page) {
     auto* play = playObject->AddComponent<PlayButton>();
     Button* normal = Ui::MakeButton(playObject, "Play", "Play", {0.5f, 0.5f}, {0, 0}, {600, 190},
                                     [play] { play->StartGame(); }, {green, white, 84});
-    Button* finished = Ui::MakeButton(playObject, "AllCleared", "All clear!", {0.5f, 0.5f}, {0, 0}, {600, 190},
-                                      nullptr, {Color::Hex(0x9A93B5), white, 64});
+    Button* finished = Ui::MakeButton(playObject, "AllCleared", "All clear!", {0.5f, 0.5f}, {0, 0},
+                                      {600, 190}, nullptr, {Color::Hex(0x9A93B5), white, 64});
     finished->SetInteractable(false);
     play->buttons = {normal->gameObject, finished->gameObject};
     play->bnt = normal;

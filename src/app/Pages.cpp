@@ -8,13 +8,13 @@
 #include "app/PlayPages.h"
 #include "app/Skin.h"
 #include "app/Startup.h"
-#include "board/SessionAssistant.h"
 #include "app/Ui.h"
+#include "board/SessionAssistant.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
-#include "platform/engine/ScrollRect.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/ScrollScript.h"
 #include "screens/UIAssistant.h"
@@ -26,15 +26,19 @@ using namespace Skin::Palette;
 // The screens a popup can open over; a popup leaves them as they are.
 std::vector<CPanel*> screens;
 
-UIAssistant::Page ScreenPage(const std::string& name, std::vector<CPanel*> panels, std::string soundtrack = "-") {
+UIAssistant::Page ScreenPage(const std::string& name, std::vector<CPanel*> panels,
+                             std::string soundtrack = "-") {
     return {name, std::move(panels), {}, std::move(soundtrack), true, 1};
 }
 
-UIAssistant::Page PopupPage(const std::string& name, CPanel* popup, float timeScale = 1, std::string soundtrack = "-") {
+UIAssistant::Page PopupPage(const std::string& name, CPanel* popup, float timeScale = 1,
+                            std::string soundtrack = "-") {
     return {name, {popup}, screens, std::move(soundtrack), true, timeScale};
 }
 
-void Back() { UIAssistant::main->ShowPreviousPage(); }
+void Back() {
+    UIAssistant::main->ShowPreviousPage();
+}
 
 GameObject* Background(GameObject* panel, Color top, Color bottom) {
     GameObject* back = Ui::Node("Background", panel);
@@ -69,9 +73,12 @@ void BuildTitle(GameObject* root) {
     Button* play = Ui::MakeButton(o, "Play", "Play", {0.5f, 0.24f}, {0, 0}, {560, 180},
                                   [] { UIAssistant::main->ShowPage("MainUI"); }, {green, white, 80});
     // A gentle breathing invites the first tap.
-    DOScale(play->transform(), 1.05f, 0.9f)->SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetRealtime();
-    Ui::Label(o, "Version", "v" + Application::version, Skin::smallSize, white.WithAlpha(0.8f), {0.5f, 0}, {0, 60},
-              {600, 50}, FontStyle::Regular);
+    DOScale(play->transform(), 1.05f, 0.9f)
+        ->SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetRealtime();
+    Ui::Label(o, "Version", "v" + Application::version, Skin::smallSize, white.WithAlpha(0.8f), {0.5f, 0},
+              {0, 60}, {600, 50}, FontStyle::Regular);
 }
 
 constexpr float TabBarHeight = 230;
@@ -86,7 +93,8 @@ GameObject* StripPage(GameObject* content, const std::string& name, const std::s
     rt.pivot = {0, 0.5f};
     rt.sizeDelta = {Canvas::referenceWidth, 0};
     rt.anchoredPosition = {index * Canvas::referenceWidth, 0};
-    Ui::Label(page, "Title", title, Skin::headingSize, white, {0.5f, 1}, {0, -150}, {900, 110})->shadowOffset = 6;
+    Ui::Label(page, "Title", title, Skin::headingSize, white, {0.5f, 1}, {0, -150}, {900, 110})
+        ->shadowOffset = 6;
     return page;
 }
 
@@ -135,7 +143,8 @@ void BuildMainUI(GameObject* root, CPanel*& panelOut) {
     StripPage(content, "Themes", "Themes");
     StripPage(content, "Settings", "Settings");
 
-    GameObject* tabBar = Ui::Node("TabBar", o, {0.5f, 0}, {0, TabBarHeight / 2}, {Canvas::referenceWidth, TabBarHeight});
+    GameObject* tabBar =
+        Ui::Node("TabBar", o, {0.5f, 0}, {0, TabBarHeight / 2}, {Canvas::referenceWidth, TabBarHeight});
     Ui::AddImage(tabBar, Skin::Rounded(), Color::Hex(0x4B3F72));
     GameObject* sliderObject = Ui::Node("TabSlider", tabBar);
     auto* slider = sliderObject->AddComponent<Slider>();
@@ -170,7 +179,8 @@ void BuildLoading(GameObject* root) {
     Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
     Text* title = Ui::Label(o, "Title", "Quorlin", 150, white, {0.5f, 0.6f}, {0, 0}, {1000, 200});
     title->shadowOffset = 8;
-    Ui::Label(o, "Status", "Loading…", Skin::bodySize, white, {0.5f, 0.4f}, {0, 70}, {800, 70}, FontStyle::Regular);
+    Ui::Label(o, "Status", "Loading…", Skin::bodySize, white, {0.5f, 0.4f}, {0, 70}, {800, 70},
+              FontStyle::Regular);
     GameObject* track = Ui::Node("Progress", o, {0.5f, 0.4f}, {0, 0}, {700, 44});
     Ui::AddImage(track, Skin::Rounded(), Color{1, 1, 1, 0.4f});
     GameObject* fill = Ui::Node("Fill", track);
@@ -189,10 +199,14 @@ void BuildLoadingSimple(GameObject* root) {
     GameObject* spinner = Ui::Node("Spinner", o, {0.5f, 0.5f}, {0, 0}, {160, 160});
     for (int i = 0; i < 8; ++i) {
         float a = i * Mathf::PI / 4;
-        GameObject* dot = Ui::Node("Dot", spinner, {0.5f, 0.5f}, {std::cos(a) * 60, std::sin(a) * 60}, {30, 30});
+        GameObject* dot =
+            Ui::Node("Dot", spinner, {0.5f, 0.5f}, {std::cos(a) * 60, std::sin(a) * 60}, {30, 30});
         Ui::AddImage(dot, Skin::Circle(), white.WithAlpha(0.3f + 0.7f * i / 7.f));
     }
-    DORotate(spinner->transform, -360, 1.2f)->SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental).SetRealtime();
+    DORotate(spinner->transform, -360, 1.2f)
+        ->SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental)
+        .SetRealtime();
 }
 
 // A page whose content comes later: its title on the game's background and a way back.
@@ -201,7 +215,8 @@ CPanel* BuildPlaceholderScreen(GameObject* root, const std::string& name, const 
     screens.push_back(panel);
     GameObject* o = panel->gameObject;
     Background(o, Color::Hex(0x8EDBF0), Color::Hex(0x9FC7FF));
-    Ui::Label(o, "Title", title, Skin::headingSize, white, {0.5f, 1}, {0, -160}, {900, 110})->shadowOffset = 6;
+    Ui::Label(o, "Title", title, Skin::headingSize, white, {0.5f, 1}, {0, -160}, {900, 110})->shadowOffset =
+        6;
     Ui::IconButton(o, "Back", Skin::IconBack(), {0, 1}, {100, -100}, 120, Back);
     return panel;
 }
@@ -210,7 +225,8 @@ CPanel* BuildPlaceholderPopup(GameObject* root, const std::string& name, const s
                               const std::string& message) {
     CPanel* panel = Ui::PopupPanel(root, name, {880, 760}, title);
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Label(window, "Message", message, Skin::bodySize, ink, {0.5f, 0.5f}, {0, 20}, {740, 260}, FontStyle::Regular);
+    Ui::Label(window, "Message", message, Skin::bodySize, ink, {0.5f, 0.5f}, {0, 20}, {740, 260},
+              FontStyle::Regular);
     Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 130}, {420, 150}, Back);
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Back);
     return panel;
@@ -220,8 +236,8 @@ CPanel* BuildPlaceholderPopup(GameObject* root, const std::string& name, const s
 CPanel* BuildQuitPage(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "Quitthegame", {820, 700}, "Leave Quorlin?");
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Label(window, "Message", "Your progress is saved.", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 40}, {700, 120},
-              FontStyle::Regular);
+    Ui::Label(window, "Message", "Your progress is saved.", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 40},
+              {700, 120}, FontStyle::Regular);
     Ui::MakeButton(window, "Stay", "Stay", {0.5f, 0}, {-190, 140}, {320, 150}, Back);
     Ui::MakeButton(window, "Quit", "Quit", {0.5f, 0}, {190, 140}, {320, 150}, [] { Application::Quit(); },
                    {red, white, 56});

@@ -16,7 +16,9 @@ namespace {
 
 using namespace Skin::Palette;
 
-SessionAssistant& Session() { return *SessionAssistant::main; }
+SessionAssistant& Session() {
+    return *SessionAssistant::main;
+}
 
 // A count badge in the corner of a button.
 Text* Badge(GameObject* parent, const std::string& itemId) {
@@ -37,8 +39,8 @@ GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position) {
     return pill;
 }
 
-void BoosterSlot(GameObject* bar, const char* name, const std::string& icon, BoosterButton::BoosterButtonType type,
-                 float x) {
+void BoosterSlot(GameObject* bar, const char* name, const std::string& icon,
+                 BoosterButton::BoosterButtonType type, float x) {
     GameObject* o = Ui::Node(name, bar, {0.5f, 0.5f}, {x, 0}, {190, 190});
     Ui::AddImage(o, Skin::ButtonFace(), Color::Hex(0xFFF4DA));
     o->AddComponent<Button>();
@@ -53,7 +55,8 @@ CPanel* BuildFieldPage(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "Field");
     GameObject* o = panel->gameObject;
     GameObject* top = Ui::Node("Top", o, {0.5f, 1}, {0, -90}, {1080, 180});
-    Text* level = Ui::Label(top, "Level", "Level", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, {520, 110});
+    Text* level =
+        Ui::Label(top, "Level", "Level", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, {520, 110});
     level->shadowOffset = 5;
     level->gameObject->AddComponent<LevelNumberLabel>()->text = level;
     CoinCounter(top, {0, 0.5f}, {190, 0});
@@ -72,7 +75,8 @@ CPanel* BuildWinPage(GameObject* root) {
     GameObject* starRow = Ui::Node("Stars", window, {0.5f, 1}, {0, -260}, {700, 200});
     auto* stars = starRow->AddComponent<WinStars>();
     for (int i = 0; i < 3; ++i) {
-        GameObject* socket = Ui::Node("Socket", starRow, {0.5f, 0.5f}, {(i - 1) * 220.f, i == 1 ? 30.f : 0}, {190, 190});
+        GameObject* socket =
+            Ui::Node("Socket", starRow, {0.5f, 0.5f}, {(i - 1) * 220.f, i == 1 ? 30.f : 0}, {190, 190});
         Ui::Icon(socket, "⭐", 150, {0.5f, 0.5f}, {0, 0})->color = Color{0.2f, 0.2f, 0.3f, 0.25f};
         GameObject* star = Ui::Node("Star", socket);
         Ui::Icon(star, "⭐", 150, {0.5f, 0.5f}, {0, 0});
@@ -87,8 +91,8 @@ CPanel* BuildWinPage(GameObject* root) {
     Ui::Icon(twice->gameObject, "🎬", 56, {0, 0.5f}, {70, 6});
     Ui::MakeButton(window, "Map", "Map", {0.5f, 0}, {-200, 150}, {340, 160}, [] { Session().Quit(); },
                    {orange, white, 60});
-    Ui::MakeButton(window, "Next", "Next", {0.5f, 0}, {200, 150}, {340, 160}, [] { Session().PlayNextLevel(); },
-                   {green, white, 60});
+    Ui::MakeButton(window, "Next", "Next", {0.5f, 0}, {200, 150}, {340, 160},
+                   [] { Session().PlayNextLevel(); }, {green, white, 60});
     auto* win = window->AddComponent<WinReward>();
     win->txtBonusCoins = amount;
     win->winCoinStart = win->videoCoinStart = reward;
@@ -104,8 +108,8 @@ CPanel* BuildWinPage(GameObject* root) {
 CPanel* BuildLosePage(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "YouLose", {900, 1000}, "Tray full");
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Label(window, "Message", "Continue and take three tiles back?", Skin::bodySize, ink, {0.5f, 1}, {0, -230},
-              {760, 150}, FontStyle::Regular);
+    Ui::Label(window, "Message", "Continue and take three tiles back?", Skin::bodySize, ink, {0.5f, 1},
+              {0, -230}, {760, 150}, FontStyle::Regular);
     auto* offers = window->AddComponent<LoseOffers>();
     Button* video = Ui::MakeButton(window, "ReviveVideo", "Continue", {0.5f, 0.5f}, {0, 20}, {600, 170},
                                    [] { Session().ReviveVideo(); }, {blue, white, 64});
@@ -118,8 +122,8 @@ CPanel* BuildLosePage(GameObject* root) {
     offers->video = video->gameObject;
     offers->coins = coins->gameObject;
     offers->price = price;
-    Ui::MakeButton(window, "Restart", "Restart", {0.5f, 0}, {-200, 150}, {340, 160}, [] { Session().RestartLevel(); },
-                   {orange, white, 56});
+    Ui::MakeButton(window, "Restart", "Restart", {0.5f, 0}, {-200, 150}, {340, 160},
+                   [] { Session().RestartLevel(); }, {orange, white, 56});
     Ui::MakeButton(window, "Leave", "Leave", {0.5f, 0}, {200, 150}, {340, 160}, [] { Session().Quit(); },
                    {red, white, 56});
     return panel;
@@ -128,9 +132,10 @@ CPanel* BuildLosePage(GameObject* root) {
 CPanel* BuildPausePage(GameObject* root, const char* name, const char* title) {
     CPanel* panel = Ui::PopupPanel(root, name, {820, 860}, title);
     GameObject* window = Ui::WindowOf(panel);
-    Ui::MakeButton(window, "Resume", "Resume", {0.5f, 1}, {0, -300}, {560, 160}, [] { Session().Continue(); });
-    Ui::MakeButton(window, "Restart", "Restart", {0.5f, 1}, {0, -490}, {560, 160}, [] { Session().RestartLevel(); },
-                   {orange, white, 56});
+    Ui::MakeButton(window, "Resume", "Resume", {0.5f, 1}, {0, -300}, {560, 160},
+                   [] { Session().Continue(); });
+    Ui::MakeButton(window, "Restart", "Restart", {0.5f, 1}, {0, -490}, {560, 160},
+                   [] { Session().RestartLevel(); }, {orange, white, 56});
     Ui::MakeButton(window, "Leave", "Leave level", {0.5f, 1}, {0, -680}, {560, 160}, [] { Session().Quit(); },
                    {red, white, 56});
     return panel;
@@ -140,9 +145,11 @@ CPanel* BuildRewardPage(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "Reward", {860, 900}, "Reward");
     GameObject* window = Ui::WindowOf(panel);
     GameObject* items = Ui::Node("Items", window, {0.5f, 0.5f}, {0, 90}, {300, 300});
-    const std::pair<const char*, std::string> pictures[] = {
-        {"coins", Skin::IconCoin()}, {"redo", Skin::IconUndo()}, {"hint", Skin::IconHint()},
-        {"shuffle", Skin::IconShuffle()}, {"time", "⏱️"}};
+    const std::pair<const char*, std::string> pictures[] = {{"coins", Skin::IconCoin()},
+                                                            {"redo", Skin::IconUndo()},
+                                                            {"hint", Skin::IconHint()},
+                                                            {"shuffle", Skin::IconShuffle()},
+                                                            {"time", "⏱️"}};
     for (auto& [key, emoji] : pictures) Ui::Icon(Ui::Node(key, items), emoji, 200, {0.5f, 0.5f}, {0, 0});
     Text* count = Ui::Label(window, "Count", "x 0", 72, ink, {0.5f, 0.5f}, {0, -110}, {400, 100});
     auto* tab = window->AddComponent<BonusTab>();

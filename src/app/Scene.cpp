@@ -5,27 +5,27 @@
 #include "app/Skin.h"
 #include "app/Startup.h"
 #include "board/FieldAssistant.h"
-#include "themes/ThemeAssistant.h"
-#include "themes/ThemePictures.h"
-#include "platform/engine/Text.h"
-#include "play_ui/CoinBubble.h"
-#include "play_ui/UIEffects.h"
-#include "screens/StageList.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "play_ui/CoinBubble.h"
+#include "play_ui/UIEffects.h"
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
-#include "store/AdsAssistantS.h"
 #include "profile/ServerAssistant.h"
 #include "profile/TarselPrefs.h"
+#include "screens/StageList.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
 #include "services/SoundBank.h"
+#include "store/AdsAssistantS.h"
+#include "themes/ThemeAssistant.h"
+#include "themes/ThemePictures.h"
 #include "utils/ContentAssistant.h"
-#include "utils/Utils.h"
 #include "utils/ProjectParameters.h"
+#include "utils/Utils.h"
 
 namespace {
 
@@ -80,8 +80,10 @@ void BuildAudio(GameObject* root) {
     audio->AddComponent<AudioAssistant>(AudioAssistant::Options{
         .tracks = SoundBank::Tracks(),
         .sounds = SoundBank::Effects(),
-        .switches = {.GetBool = [](const std::string& key, bool fallback) { return TarselPrefs::GetBool(key, fallback); },
-                     .SetBool = [](const std::string& key, bool value) { TarselPrefs::SetBool(key, value); }}});
+        .switches = {
+            .GetBool = [](const std::string& key,
+                          bool fallback) { return TarselPrefs::GetBool(key, fallback); },
+            .SetBool = [](const std::string& key, bool value) { TarselPrefs::SetBool(key, value); }}});
 }
 
 // The full-screen backgrounds behind the board, one per background theme; the Default shows.
@@ -89,7 +91,8 @@ void BuildBackgrounds() {
     GameObject* canvas = GameObject::Create("Backgrounds");
     canvas->AddComponent<Canvas>()->behindWorld = true;
     canvas->AddComponent<RectTransform>()->Stretch();
-    for (const std::string& theme : ThemePictures::BackgroundThemes()) ThemePictures::BuildBackground(theme, canvas);
+    for (const std::string& theme : ThemePictures::BackgroundThemes())
+        ThemePictures::BuildBackground(theme, canvas);
     ThemeAssistant::main->themeSkinParent = canvas;
     ThemeAssistant::main->ShowBackground("Default");
 }
@@ -104,24 +107,28 @@ void BuildEffects(GameObject* ui) {
     layer->AddComponent<UIEffects>()->targetCoins = coinCorner;
     layer->SetActive(true);
     ContentAssistant::main->cItems.push_back(
-        {0, Prefab{"CoinBubble", [](GameObject* parent) {
-                       GameObject* coin = GameObject::Create("CoinBubble", parent);
-                       coin->AddComponent<RectTransform>()->Anchor({0, 0}, {0, 0}, {90, 90});
-                       auto* picture = coin->AddComponent<Text>();
-                       picture->text = Skin::IconCoin();
-                       picture->style = FontStyle::Emoji;
-                       picture->fontSize = 72;
-                       picture->bestFit = false;
-                       coin->AddComponent<CoinBubble>();
-                       return coin;
-                   }},
+        {0,
+         Prefab{"CoinBubble",
+                [](GameObject* parent) {
+                    GameObject* coin = GameObject::Create("CoinBubble", parent);
+                    coin->AddComponent<RectTransform>()->Anchor({0, 0}, {0, 0}, {90, 90});
+                    auto* picture = coin->AddComponent<Text>();
+                    picture->text = Skin::IconCoin();
+                    picture->style = FontStyle::Emoji;
+                    picture->fontSize = 72;
+                    picture->bestFit = false;
+                    coin->AddComponent<CoinBubble>();
+                    return coin;
+                }},
          "effects"});
     ContentAssistant::main->Initialize();
 }
 
 }  // namespace
 
-void ShowPageWhenIdle(const std::string& page) { GameObject::Create("PageOpener")->AddComponent<PageOpener>(page); }
+void ShowPageWhenIdle(const std::string& page) {
+    GameObject::Create("PageOpener")->AddComponent<PageOpener>(page);
+}
 
 void BuildScene(const Settings& settings) {
     GameObject* root = GameObject::Create("Game");

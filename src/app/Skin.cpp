@@ -56,24 +56,28 @@ SpritePtr Sliced(std::string name, Picture picture, float border) {
 }  // namespace
 
 SpritePtr Panel() {
-    static SpritePtr s = Sliced("panel", ShadowedRounded(128, 36, 12, [](float t) {
-                                    return t > 0.93f ? Palette::paperEdge : Palette::paper;
-                                }),
-                                56);
+    static SpritePtr s = Sliced(
+        "panel",
+        ShadowedRounded(128, 36, 12, [](float t) { return t > 0.93f ? Palette::paperEdge : Palette::paper; }),
+        56);
     return s;
 }
 
 SpritePtr ButtonFace() {
-    static SpritePtr s = Sliced("button", ShadowedRounded(128, 34, 8, [](float t) {
-                                    if (t > 0.86f) return Color{0.72f, 0.72f, 0.72f, 1};  // the raised rim
-                                    return Color{1, 1, 1, 1} - Color{0.12f, 0.12f, 0.12f, 0} * t;
-                                }),
-                                50);
+    static SpritePtr s =
+        Sliced("button",
+               ShadowedRounded(128, 34, 8,
+                               [](float t) {
+                                   if (t > 0.86f) return Color{0.72f, 0.72f, 0.72f, 1};  // the raised rim
+                                   return Color{1, 1, 1, 1} - Color{0.12f, 0.12f, 0.12f, 0} * t;
+                               }),
+               50);
     return s;
 }
 
 SpritePtr Rounded() {
-    static SpritePtr s = Sliced("rounded", ShadowedRounded(96, 30, 0, [](float) { return Color::white(); }), 40);
+    static SpritePtr s =
+        Sliced("rounded", ShadowedRounded(96, 30, 0, [](float) { return Color::white(); }), 40);
     return s;
 }
 
@@ -82,7 +86,8 @@ SpritePtr Circle() {
         Picture p(128, 128);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x)
-                p.at(x, y) = Picture::Pack(Color::white().WithAlpha(RoundedCoverage(x + 0.5f, y + 0.5f, 0, 0, 128, 128, 64)));
+                p.at(x, y) = Picture::Pack(
+                    Color::white().WithAlpha(RoundedCoverage(x + 0.5f, y + 0.5f, 0, 0, 128, 128, 64)));
         return Sprite::Make("circle", std::move(p));
     }();
     return s;
@@ -95,13 +100,29 @@ SpritePtr Gradient(Color top, Color bottom) {
     return Sprite::Make("gradient", std::move(p));
 }
 
-std::string IconCoin() { return "\xF0\x9F\xAA\x99"; }          // coin
-std::string IconGem() { return "\xF0\x9F\x92\x8E"; }           // gem stone
-std::string IconSettings() { return "\xE2\x9A\x99\xEF\xB8\x8F"; }  // gear
-std::string IconBack() { return "\xE2\x97\x80\xEF\xB8\x8F"; }      // left triangle
-std::string IconClose() { return "\xE2\x9C\x96\xEF\xB8\x8F"; }     // heavy multiplication x
-std::string IconUndo() { return "\xE2\x86\xA9\xEF\xB8\x8F"; }      // leftwards arrow with hook
-std::string IconHint() { return "\xF0\x9F\x92\xA1"; }          // light bulb
-std::string IconShuffle() { return "\xF0\x9F\x94\x80"; }       // twisted arrows
+std::string IconCoin() {
+    return "\xF0\x9F\xAA\x99";
+}  // coin
+std::string IconGem() {
+    return "\xF0\x9F\x92\x8E";
+}  // gem stone
+std::string IconSettings() {
+    return "\xE2\x9A\x99\xEF\xB8\x8F";
+}  // gear
+std::string IconBack() {
+    return "\xE2\x97\x80\xEF\xB8\x8F";
+}  // left triangle
+std::string IconClose() {
+    return "\xE2\x9C\x96\xEF\xB8\x8F";
+}  // heavy multiplication x
+std::string IconUndo() {
+    return "\xE2\x86\xA9\xEF\xB8\x8F";
+}  // leftwards arrow with hook
+std::string IconHint() {
+    return "\xF0\x9F\x92\xA1";
+}  // light bulb
+std::string IconShuffle() {
+    return "\xF0\x9F\x94\x80";
+}  // twisted arrows
 
 }  // namespace Skin

@@ -15,14 +15,14 @@ namespace {
 
 // The loading page's bar follows the start-up.
 class StartupProgress : public Component {
-  public:
+public:
     explicit StartupProgress(Image* bar) : bar(bar) {}
 
-  protected:
+protected:
     void OnEnable() override { Follow(); }
     void Update() override { Follow(); }
 
-  private:
+private:
     void Follow() {
         if (SyncAssistant::main) bar->fillAmount = SyncAssistant::main->LoadingProgress();
     }

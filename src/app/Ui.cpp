@@ -10,13 +10,16 @@ GameObject* Node(const std::string& name, GameObject* parent) {
     return o;
 }
 
-GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                 Vector2 size) {
     GameObject* o = GameObject::Create(name, parent);
     o->AddComponent<RectTransform>()->Anchor(anchor, position, size);
     return o;
 }
 
-RectTransform& Rect(GameObject* o) { return *o->GetComponent<RectTransform>(); }
+RectTransform& Rect(GameObject* o) {
+    return *o->GetComponent<RectTransform>();
+}
 
 Image* AddImage(GameObject* o, SpritePtr sprite, Color color) {
     auto* image = o->AddComponent<Image>();
@@ -52,7 +55,8 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     if (onClick) b->AddListener(std::move(onClick));
     o->AddComponent<ButtonSound>();
     if (!label.empty()) {
-        Text* t = Label(o, "Label", label, style.textSize, style.text, {0.5f, 0.5f}, {0, 6}, {size.x - 40, size.y - 30});
+        Text* t = Label(o, "Label", label, style.textSize, style.text, {0.5f, 0.5f}, {0, 6},
+                        {size.x - 40, size.y - 30});
         t->shadowOffset = 4;
     }
     return b;
@@ -87,14 +91,16 @@ CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize
     auto* anim = o->AddComponent<Animation>();
     anim->clips.push_back(Clip("pop", {ClipTrack::ScaleXY("Window", {{0, 0.82f}, {0.16f, 1.04f}, {0.24f, 1}}),
                                        AlphaTrack("", {{0, 0}, {0.12f, 1}})}));
-    anim->clips.push_back(
-        Clip("close", {ClipTrack::ScaleXY("Window", {{0, 1}, {0.14f, 0.88f}}), AlphaTrack("", {{0, 1}, {0.14f, 0}})}));
+    anim->clips.push_back(Clip("close", {ClipTrack::ScaleXY("Window", {{0, 1}, {0.14f, 0.88f}}),
+                                         AlphaTrack("", {{0, 1}, {0.14f, 0}})}));
     auto* panel = o->AddComponent<CPanel>();
     panel->show = "pop";
     panel->hide = "close";
     return panel;
 }
 
-GameObject* WindowOf(CPanel* popup) { return popup->gameObject->Find("Window"); }
+GameObject* WindowOf(CPanel* popup) {
+    return popup->gameObject->Find("Window");
+}
 
 }  // namespace Ui

@@ -2,11 +2,11 @@
 #include <functional>
 #include <string>
 
+#include "app/Skin.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
-#include "app/Skin.h"
 #include "screens/CPanel.h"
 
 // Small builders for the scene's interface, so every page is made of the same parts.

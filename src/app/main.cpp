@@ -12,12 +12,12 @@
 #include "app/Preferences.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/engine/Audio.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "profile/TarselPrefs.h"
@@ -29,11 +29,13 @@ namespace {
 void PrintStats(const HeadlessRunner& runner) {
     std::vector<float> times = runner.frameMicros;
     std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times.empty() ? 0.f : times[static_cast<size_t>(q * (times.size() - 1))]; };
+    auto at = [&](double q) {
+        return times.empty() ? 0.f : times[static_cast<size_t>(q * (times.size() - 1))];
+    };
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("{\"frames\":%zu,\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f,\"peak_rss_mb\":%.1f}\n", times.size(),
-                at(0.5), at(0.99), static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("{\"frames\":%zu,\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f,\"peak_rss_mb\":%.1f}\n",
+                times.size(), at(0.5), at(0.99), static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
 int RunHeadless(Engine& engine, const Options& options, const Settings& settings) {
@@ -78,7 +80,8 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
         auto start = Clock::now();
         if (!app.PollEvents(engine) || Application::quitRequested) break;
         // A screenshot run steps at the fixed rate so it shows the same moment every time.
-        float delta = options.screenshot.empty() ? std::chrono::duration<float>(start - last).count() : 1.0f / 60;
+        float delta =
+            options.screenshot.empty() ? std::chrono::duration<float>(start - last).count() : 1.0f / 60;
         last = start;
         engine.Update(delta);
         app.Draw(BuildDrawList());

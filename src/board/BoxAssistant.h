@@ -8,7 +8,7 @@ class Slot;
 // The tray of seven places under the board. Tiles of one colour stay side by side; three landed
 // tiles of one colour next to each other are cleared; a full tray that clears nothing loses.
 class BoxAssistant : public Component {
-  public:
+public:
     static BoxAssistant* main;
     static constexpr int MAX_BOX_SIZE = 7;
 
@@ -50,7 +50,7 @@ class BoxAssistant : public Component {
     // Six or more tiles, no two neighbours of one colour: no hint can help.
     bool IsDifferentAll() const;
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
     // A landing that could not decide (something still animating) while the tray was full or the
@@ -58,6 +58,6 @@ class BoxAssistant : public Component {
     // lose page, and a last run never stays uncleared.
     void Update() override;
 
-  private:
+private:
     bool recheckWhenCalm = false;
 };

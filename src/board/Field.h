@@ -8,7 +8,7 @@
 // The working copy of a level that the board is built from: one tile per place, the first of
 // the record winning when two share a place.
 class Field {
-  public:
+public:
     Field() = default;
     explicit Field(const LevelProfile& profile);
 
@@ -22,6 +22,6 @@ class Field {
 
     bool Contains(const int3& place) const { return index.contains(place); }
 
-  private:
+private:
     std::unordered_map<int3, size_t> index;
 };

@@ -4,7 +4,7 @@
 // The screen rectangle that holds the board (a RectTransform on a canvas); the camera is fitted
 // so that a 9 × 9 board fills it.
 class FieldArea : public Component {
-  public:
+public:
     static FieldArea* main;
     static Vector2 position;     // anchored position in the canvas
     static Vector2 size;         // width and height
@@ -13,7 +13,7 @@ class FieldArea : public Component {
     // Re-reads position, size and screen_size from the rectangle.
     void UpdateParameters();
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

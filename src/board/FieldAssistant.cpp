@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoxAssistant.h"
-#include "screens/CPanel.h"
-#include "play_ui/TutorialPageTab.h"
-#include "store/AdsAssistantS.h"
 #include "board/SessionAssistant.h"
 #include "board/Slot.h"
 #include "platform/engine/Engine.h"
+#include "play_ui/TutorialPageTab.h"
+#include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "store/AdsAssistantS.h"
 #include "utils/ContentAssistant.h"
 #include "utils/ProjectParameters.h"
 #include "utils/Utils.h"

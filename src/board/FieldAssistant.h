@@ -1,7 +1,7 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ struct LevelRecordRead {
 
 // Builds and removes the board of the level being played.
 class FieldAssistant : public Component {
-  public:
+public:
     static FieldAssistant* main;
 
     Field field;
@@ -62,13 +62,13 @@ class FieldAssistant : public Component {
     Vector3 GetFieldPosition(const int3& place) const;
     int GetLevelBalance() const;
 
-  protected:
+protected:
     void Awake() override { main = this; }
     void OnDestroy() override;
 
     void Start() override { LoadLocalEpiversion(); }
 
-  private:
+private:
     Routine StartLevelRoutine();
     Routine OnLoadEpisode(int stage, bool showLoading);
     // An episode's levels from the cache or the shipped copy (the first usable), with its version

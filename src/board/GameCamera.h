@@ -5,7 +5,7 @@ class Camera;
 
 // The camera that shows the board, fitted to the FieldArea rectangle.
 class GameCamera : public Component {
-  public:
+public:
     static GameCamera* main;
     static Camera* cam;
     static constexpr int base_field_width = 9;
@@ -21,11 +21,11 @@ class GameCamera : public Component {
     // A short shake, then back to cameraOrigin.
     void ShakeCamera();
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     // Fits the camera; returns the position it was given.
     Vector3 Fit();
     Routine ShowFieldRoutine();

@@ -8,7 +8,7 @@ class SpriteRenderer;
 
 // A selection marker over one tile. No game rule shows it.
 class GameCursor : public Component {
-  public:
+public:
     // Shows the marker on tile (hides it for none).
     void SetSlot(Slot* tile);
     Slot* GetSlot() const { return selected; }
@@ -17,9 +17,9 @@ class GameCursor : public Component {
 
     std::string sortingLayer = "Default";
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     Slot* selected = nullptr;
 };

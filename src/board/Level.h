@@ -7,7 +7,7 @@
 
 // The registry of the levels that can be started now, and a level placed in a scene by hand.
 class Level : public Component {
-  public:
+public:
     // Keyed by LevelProfile::level; filled by episode loading.
     static std::map<int, std::shared_ptr<LevelProfile>> all;
     // Reserved for a tournament level; episode loading never removes it.
@@ -19,7 +19,7 @@ class Level : public Component {
 
     LevelProfile profile;
 
-  protected:
+protected:
     // A level placed in a scene numbers itself by its place among its siblings, registers and
     // removes its object.
     void Awake() override;

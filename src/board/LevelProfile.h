@@ -9,7 +9,7 @@
 
 // One tile of a level as its record describes it.
 class SlotSettings {
-  public:
+public:
     explicit SlotSettings(int3 position_) : position(position_) {}
 
     int3 position;
@@ -24,7 +24,7 @@ class SlotSettings {
 // One level as described by its record. Copies made by GetClone share the tile list, as the
 // board's working copy (Field) only ever reads it.
 class LevelProfile {
-  public:
+public:
     static constexpr int maxSize = 9;   // cells per side at the standard scale
     static constexpr int maxFloor = 7;  // floors
     // The level being played or about to be played (set by Level::LoadLevel); the stored

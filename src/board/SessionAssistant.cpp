@@ -42,9 +42,13 @@ Slot* IdleAt(const int3& place) {
     return tile && tile->status == Slot::Status::Idle ? tile : nullptr;
 }
 
-bool NoPanelAnimates() { return CPanel::uiAnimation == 0; }
+bool NoPanelAnimates() {
+    return CPanel::uiAnimation == 0;
+}
 
-UserProfile& Profile() { return ProfileAssistant::main->local_profile; }
+UserProfile& Profile() {
+    return ProfileAssistant::main->local_profile;
+}
 
 // The board tiles (not in the tray or on the way), in record order.
 std::vector<Slot*> BoardTiles() {
@@ -55,7 +59,9 @@ std::vector<Slot*> BoardTiles() {
 }
 }  // namespace
 
-void SessionAssistant::Awake() { main = this; }
+void SessionAssistant::Awake() {
+    main = this;
+}
 
 void SessionAssistant::OnDestroy() {
     if (main == this) main = nullptr;
@@ -94,7 +100,9 @@ void SessionAssistant::StartSession() {
     TrackingAssistant::EventLoggingGameStart(GetLevel());
 }
 
-bool SessionAssistant::CanIWait() const { return isPlaying && Slot::busyList.empty(); }
+bool SessionAssistant::CanIWait() const {
+    return isPlaying && Slot::busyList.empty();
+}
 
 void SessionAssistant::AddTime(float seconds) {
     float limit = LevelProfile::main ? static_cast<float>(LevelProfile::main->limittime) : timeLeft + seconds;
@@ -218,7 +226,8 @@ Routine SessionAssistant::QuitRoutine() {
     co_await Utils::WaitFor(NoPanelAnimates, 0);
     isPlaying = false;
     UIAssistant::main->ShowPage("Loading");
-    co_await Utils::WaitFor([] { return NoPanelAnimates() && (!SyncAssistant::main || SyncAssistant::main->IsSyncDone()); }, 0);
+    co_await Utils::WaitFor(
+        [] { return NoPanelAnimates() && (!SyncAssistant::main || SyncAssistant::main->IsSyncDone()); }, 0);
     FieldAssistant::main->RemoveField();
     ServiceAssistant::LevelMapPopup(ServiceAssistant::EventPopup::NONE);
 }
@@ -236,7 +245,9 @@ void SessionAssistant::OnApplicationPause(bool) {
         UIAssistant::main->ShowPage("Pause");
 }
 
-int SessionAssistant::GetLevel() const { return LevelProfile::main ? LevelProfile::main->level : Profile().current_level; }
+int SessionAssistant::GetLevel() const {
+    return LevelProfile::main ? LevelProfile::main->level : Profile().current_level;
+}
 
 bool SessionAssistant::CheckNextEvents(int) {
     if (ServiceAssistant::ShowRateIt()) return true;
@@ -253,9 +264,15 @@ bool SessionAssistant::CheckNextEvents(int) {
 
 // --- In-level boosters ------------------------------------------------------------------------
 
-RoutineHandle SessionAssistant::BoosterReDo(bool free) { return StartRoutine(OnBoosterRedo(free)); }
-RoutineHandle SessionAssistant::BoosterHint(bool free) { return StartRoutine(OnBoosterHint(free)); }
-RoutineHandle SessionAssistant::BoosterShuffle(bool free) { return StartRoutine(OnBoosterShuffle(free)); }
+RoutineHandle SessionAssistant::BoosterReDo(bool free) {
+    return StartRoutine(OnBoosterRedo(free));
+}
+RoutineHandle SessionAssistant::BoosterHint(bool free) {
+    return StartRoutine(OnBoosterHint(free));
+}
+RoutineHandle SessionAssistant::BoosterShuffle(bool free) {
+    return StartRoutine(OnBoosterShuffle(free));
+}
 
 void SessionAssistant::Charge(const char* key, int& counter) {
     Profile()[key] -= 1;

@@ -15,7 +15,7 @@
 // One tile: its place, its colour, whether it may be tapped, and its moves between the board
 // and the tray. Made from the template "SlotEmpty0" by FieldAssistant::CreateField.
 class Slot : public Component {
-  public:
+public:
     enum class Status : int { Idle = 0, InBox = 1, Moving = 2, MovingSelf = 3, Destroying = 4 };
 
     struct NextPostion {
@@ -76,12 +76,12 @@ class Slot : public Component {
     // The tapped tile's way through the tray.
     Routine OnGotoBox();
 
-  protected:
+protected:
     void Awake() override;
     void Start() override { CreateAnimation(); }
     void OnDestroy() override;
 
-  private:
+private:
     Routine MoveRoutine();
     void ApplyTint();
 

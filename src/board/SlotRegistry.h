@@ -12,7 +12,7 @@ class Slot;
 // Places of an ordinary board are looked up in a flat grid: the cover rule asks for several
 // places per tile and must stay cheap on a full seven-floor board.
 class SlotRegistry {
-  public:
+public:
     using Entry = std::pair<int3, Slot*>;
 
     Slot* Get(const int3& place) const;
@@ -27,7 +27,7 @@ class SlotRegistry {
     auto begin() const { return entries.begin(); }
     auto end() const { return entries.end(); }
 
-  private:
+private:
     static constexpr int gridMin = -2, gridSpan = 20, gridFloors = 8;
     static int GridIndex(const int3& place);
 

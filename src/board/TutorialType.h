@@ -2,7 +2,13 @@
 #include "utils/EnumCommon.h"
 
 // The tutorial a level starts with; NONE plays the level on the normal field.
-enum class TutorialType { NONE = 0, MATCH_BASIC = 1, BOOSTER_REDO = 2, BOOSTER_HINT = 3, BOOSTER_SHUFFLE = 4 };
+enum class TutorialType {
+    NONE = 0,
+    MATCH_BASIC = 1,
+    BOOSTER_REDO = 2,
+    BOOSTER_HINT = 3,
+    BOOSTER_SHUFFLE = 4
+};
 
 template <>
 struct Pellic::Utils::EnumMembers<TutorialType> {

@@ -9,14 +9,14 @@ namespace Tarsel::Compress {
 // A text that decodes as Base64 but is not a readable compressed text: too short for its length,
 // a length out of range, or bytes that are not a bzip2 stream.
 class UnzipError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // Texts stored compressed: Base64 (standard alphabet, padded) of a 4-byte signed little-endian
 // length followed by a bzip2 stream of the text.
 class CompressionHelper {
-  public:
+public:
     // Declared lengths above this come from damaged or hostile input and are refused.
     static constexpr std::size_t maxTextLength = 16 * 1024 * 1024;
 

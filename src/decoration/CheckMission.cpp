@@ -10,6 +10,10 @@ namespace {
 const bool registered = (Engine::OnReset([] { CheckMission::all.clear(); }), true);
 }
 
-void CheckMission::Awake() { all.push_back(gameObject); }
+void CheckMission::Awake() {
+    all.push_back(gameObject);
+}
 
-void CheckMission::OnDestroy() { std::erase(all, gameObject); }
+void CheckMission::OnDestroy() {
+    std::erase(all, gameObject);
+}

@@ -4,7 +4,7 @@
 
 // Loads the game's data files: for now the quest table, which starts empty.
 class DataAssistantS : public Singleton<DataAssistantS> {
-  public:
+public:
     // Starts the load; IsInitialized holds once the quest table is ready.
     void Initialize() {
         questData = QuestData();
@@ -13,7 +13,7 @@ class DataAssistantS : public Singleton<DataAssistantS> {
     bool IsInitialized() const { return isInitialized; }
     QuestData& GetQuestData() { return questData; }
 
-  private:
+private:
     QuestData questData;
     bool isInitialized = false;
 };

@@ -13,9 +13,12 @@ const bool registered = (Engine::OnReset([] { BoosterButton::boosterSelectedId.c
 
 const char* KeyOf(BoosterButton::BoosterButtonType type) {
     switch (type) {
-        case BoosterButton::BoosterButtonType::Redo: return "redo";
-        case BoosterButton::BoosterButtonType::Hint: return "hint";
-        case BoosterButton::BoosterButtonType::Shuffle: return "shuffle";
+        case BoosterButton::BoosterButtonType::Redo:
+            return "redo";
+        case BoosterButton::BoosterButtonType::Hint:
+            return "hint";
+        case BoosterButton::BoosterButtonType::Shuffle:
+            return "shuffle";
     }
     return "";
 }
@@ -40,9 +43,15 @@ void BoosterButton::OnClick() {
         return;
     }
     switch (type) {
-        case BoosterButtonType::Shuffle: session->BoosterShuffle(isTutorial); break;
-        case BoosterButtonType::Hint: session->BoosterHint(isTutorial); break;
-        case BoosterButtonType::Redo: session->BoosterReDo(isTutorial); break;
+        case BoosterButtonType::Shuffle:
+            session->BoosterShuffle(isTutorial);
+            break;
+        case BoosterButtonType::Hint:
+            session->BoosterHint(isTutorial);
+            break;
+        case BoosterButtonType::Redo:
+            session->BoosterReDo(isTutorial);
+            break;
     }
     if (isTutorial) UIAssistant::main->ShowPage("Field");
 }

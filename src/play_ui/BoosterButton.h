@@ -11,7 +11,8 @@ public:
 
     static std::string boosterSelectedId;  // the booster last asked for
 
-    explicit BoosterButton(BoosterButtonType type, bool isTutorial = false) : type(type), isTutorial(isTutorial) {}
+    explicit BoosterButton(BoosterButtonType type, bool isTutorial = false)
+        : type(type), isTutorial(isTutorial) {}
 
     std::string boosterItemId;
     BoosterButtonType type;

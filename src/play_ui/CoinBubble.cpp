@@ -52,7 +52,8 @@ Routine CoinBubble::Fly() {
     float t = 0;
     while (t < 1) {
         t += Time::deltaTime * speed;
-        Vector2 now = CanvasPoint(target) - CanvasPoint(gameObject) + rt->anchoredPosition;  // follows a moving target
+        Vector2 now =
+            CanvasPoint(target) - CanvasPoint(gameObject) + rt->anchoredPosition;  // follows a moving target
         float k = std::clamp(Pellic::Utils::EasingFunctions::easeInOutQuad(t), 0.f, 1.f);
         rt->anchoredPosition = start + (now + side * std::sin(Mathf::PI * t) - start) * k;
         co_await NextFrame();

@@ -5,5 +5,6 @@
 TutorialType TutorialPageTab::currentTutorial = TutorialType::NONE;
 
 namespace {
-const bool registered = (Engine::OnReset([] { TutorialPageTab::currentTutorial = TutorialType::NONE; }), true);
+const bool registered =
+    (Engine::OnReset([] { TutorialPageTab::currentTutorial = TutorialType::NONE; }), true);
 }

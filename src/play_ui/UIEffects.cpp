@@ -7,7 +7,9 @@ GameObject* UIEffects::targetCoin = nullptr;
 GameObject* UIEffects::targetBooster = nullptr;
 
 namespace {
-const bool registered = (Engine::OnReset([] { UIEffects::uiSlot = UIEffects::targetCoin = UIEffects::targetBooster = nullptr; }), true);
+const bool registered =
+    (Engine::OnReset([] { UIEffects::uiSlot = UIEffects::targetCoin = UIEffects::targetBooster = nullptr; }),
+     true);
 }
 
 void UIEffects::Awake() {

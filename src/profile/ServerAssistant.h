@@ -7,7 +7,7 @@
 // The game's client of its own back end: an HTTP gateway of named functions, each called with a
 // POST of a JSON body and the API key. Without a gateway address or a network nothing is sent.
 class ServerAssistant : public Component {
-  public:
+public:
     // error is empty on success; data is empty whenever error is not.
     using InvokeCallback = std::function<void(const std::string& error, const std::string& data)>;
 
@@ -29,13 +29,13 @@ class ServerAssistant : public Component {
     // The body of the version read: product name and platform as the record's key.
     static std::string VersionReadBody();
 
-  protected:
+protected:
     void Awake() override { main = this; }
     void OnDestroy() override {
         if (main == this) main = nullptr;
     }
 
-  private:
+private:
     Routine GetVersion(InvokeCallback callback);
     Options options;
 };

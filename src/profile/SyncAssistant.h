@@ -8,7 +8,7 @@
 // from the server and what it carries (minimum app version, reward tables, episode versions, terms
 // version, remote settings), the quest data, the player's current stage, and the profile start.
 class SyncAssistant : public Component {
-  public:
+public:
     static SyncAssistant* main;
 
     // The version record was read and applied, or the read ended without one.
@@ -34,7 +34,7 @@ class SyncAssistant : public Component {
     // is not a number once its dots are gone.
     static std::optional<int> VersionNumber(const std::string& version);
 
-  protected:
+protected:
     void Awake() override { main = this; }
     // A level started directly (the level session's test mode) plays without the start-up.
     void Start() override;
@@ -42,7 +42,7 @@ class SyncAssistant : public Component {
         if (main == this) main = nullptr;
     }
 
-  private:
+private:
     Routine OnStartTitle();
     Routine OnGetConfigInfo();
     Routine OnStartImmediate();

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Level.h"
-#include "profile/TarselPrefs.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "play_ui/CoinBubble.h"
 #include "profile/ProfileAssistant.h"
+#include "profile/TarselPrefs.h"
 #include "screens/ItemCounter.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
@@ -49,7 +49,8 @@ void BonusTab::Claim(int multify) {
                 for (Bonus* chest : root->GetComponentsInChildren<Bonus>(true))
                     if (chest->reward.level == currentReward.level) chest->gameObject->SetActive(false);
             // The map is shown under two names; a chest claimed from it returns to it.
-            if (std::string from = UIAssistant::main->GetPreviousPage(); from == "LevelList" || from == "MainUI")
+            if (std::string from = UIAssistant::main->GetPreviousPage();
+                from == "LevelList" || from == "MainUI")
                 UIAssistant::main->ShowPage("LevelList");
             else
                 Level::LoadLevel(currentReward.level, true);
@@ -57,11 +58,15 @@ void BonusTab::Claim(int multify) {
         }
         case RewardType::Daily:
         case RewardType::Free:
-        case RewardType::Tournament: UIAssistant::main->ShowPage("LevelList"); break;
+        case RewardType::Tournament:
+            UIAssistant::main->ShowPage("LevelList");
+            break;
     }
 }
 
-void BonusTab::ClaimDouble() { StartRoutine(Double()); }
+void BonusTab::ClaimDouble() {
+    StartRoutine(Double());
+}
 
 Routine BonusTab::Double() {
     UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);

@@ -11,7 +11,9 @@ namespace {
 const bool registered = (Engine::OnReset([] { CPanel::uiAnimation = 0; }), true);
 }
 
-void CPanel::Awake() { anim = GetComponent<Animation>(); }
+void CPanel::Awake() {
+    anim = GetComponent<Animation>();
+}
 
 void CPanel::SetPlaying(bool value) {
     if (playing == value) return;
@@ -49,7 +51,9 @@ void CPanel::SetVisible(bool visible, bool immediate) {
     if (!visible) gameObject->SetActive(false);  // hidden at once means gone at once
 }
 
-void CPanel::Play(const std::string& clip) { StartRoutine(PlayClipRoutine(clip)); }
+void CPanel::Play(const std::string& clip) {
+    StartRoutine(PlayClipRoutine(clip));
+}
 
 void CPanel::PlayClip(const std::string& clip) {
     if (!playing) Play(clip);

@@ -10,9 +10,9 @@ class CPanel : public Component {
 public:
     static int uiAnimation;
 
-    bool freez = false;     // while set, page changes leave this panel as it is
-    std::string hide;       // clip played when hidden; empty hides at once
-    std::string show;       // clip played when shown; empty shows at once
+    bool freez = false;  // while set, page changes leave this panel as it is
+    std::string hide;    // clip played when hidden; empty hides at once
+    std::string show;    // clip played when shown; empty shows at once
     std::string currentClip;
     Animation* anim = nullptr;
 

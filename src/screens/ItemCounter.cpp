@@ -11,9 +11,13 @@ namespace {
 const bool registered = (Engine::OnReset([] { ItemCounter::all.clear(); }), true);
 }
 
-void ItemCounter::Awake() { all.push_back(this); }
+void ItemCounter::Awake() {
+    all.push_back(this);
+}
 
-void ItemCounter::OnDestroy() { std::erase(all, this); }
+void ItemCounter::OnDestroy() {
+    std::erase(all, this);
+}
 
 void ItemCounter::Refresh() {
     auto* text = GetComponent<Text>();

@@ -17,13 +17,17 @@ const bool registered = (Engine::OnReset([] { NestedScrollManager::main = nullpt
 constexpr float FlickPixels = 18;
 }  // namespace
 
-void NestedScrollManager::Awake() { main = this; }
+void NestedScrollManager::Awake() {
+    main = this;
+}
 
 void NestedScrollManager::OnDestroy() {
     if (main == this) main = nullptr;
 }
 
-void NestedScrollManager::Start() { StartRoutine(StartUp()); }
+void NestedScrollManager::Start() {
+    StartRoutine(StartUp());
+}
 
 void NestedScrollManager::OnEnable() {
     StartRoutine(OnUpdate());
@@ -76,9 +80,13 @@ float NestedScrollManager::SetPosition() {
     return 0;
 }
 
-void NestedScrollManager::OnBeginDrag(const PointerEvent&) { curPos = SetPosition(); }
+void NestedScrollManager::OnBeginDrag(const PointerEvent&) {
+    curPos = SetPosition();
+}
 
-void NestedScrollManager::OnDrag(const PointerEvent&) { isDrag = true; }
+void NestedScrollManager::OnDrag(const PointerEvent&) {
+    isDrag = true;
+}
 
 void NestedScrollManager::OnEndDrag(const PointerEvent& e) {
     isDrag = false;
@@ -132,8 +140,11 @@ void NestedScrollManager::SetButtonPosition(bool promp) {
             if (iconRect) iconRect->anchoredPosition = place;
             icon->transform.localScale = scale;
         } else {
-            if (iconRect) iconRect->anchoredPosition = iconRect->anchoredPosition + (place - iconRect->anchoredPosition) * 0.25f;
-            icon->transform.localScale = icon->transform.localScale + (scale - icon->transform.localScale) * 0.25f;
+            if (iconRect)
+                iconRect->anchoredPosition =
+                    iconRect->anchoredPosition + (place - iconRect->anchoredPosition) * 0.25f;
+            icon->transform.localScale =
+                icon->transform.localScale + (scale - icon->transform.localScale) * 0.25f;
         }
         button->gameObject->GetChild(1)->SetActive(selected);
     }
@@ -145,7 +156,9 @@ void NestedScrollManager::SetContentFitSize() {
         if (auto* rt = page->GetComponent<RectTransform>()) rt->sizeDelta.x = 5 * bottonSize;
 }
 
-float NestedScrollManager::MissionScale(float value) { return std::clamp(1 - 4 * std::fabs(value - 0.25f), 0.f, 1.f); }
+float NestedScrollManager::MissionScale(float value) {
+    return std::clamp(1 - 4 * std::fabs(value - 0.25f), 0.f, 1.f);
+}
 
 void NestedScrollManager::OnScrollbarValueChanged(float value) {
     if (!checkMissionAll) return;

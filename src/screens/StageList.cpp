@@ -16,11 +16,14 @@ StageList* StageList::main = nullptr;
 namespace {
 const bool registered = (Engine::OnReset([] { StageList::main = nullptr; }), true);
 
-int CurrentLevel() { return ProfileAssistant::main ? ProfileAssistant::main->local_profile.current_level : 1; }
+int CurrentLevel() {
+    return ProfileAssistant::main ? ProfileAssistant::main->local_profile.current_level : 1;
+}
 
 // Loads the level's stage, then starts it: what every start button of the map does.
 Routine LoadAndStart(int level) {
-    if (FieldAssistant::main) co_await FieldAssistant::main->LoadEpisode(FieldAssistant::GetStage(level), true);
+    if (FieldAssistant::main)
+        co_await FieldAssistant::main->LoadEpisode(FieldAssistant::GetStage(level), true);
     Level::LoadLevel(level, true);
 }
 }  // namespace
@@ -30,7 +33,9 @@ void LevelButton::Awake() {
     if (bnt) bnt->AddListener([this] { OnClicked(); });
 }
 
-bool LevelButton::IsLocked() const { return CurrentLevel() < level; }
+bool LevelButton::IsLocked() const {
+    return CurrentLevel() < level;
+}
 
 void LevelButton::Initialize(bool force) {
     if (isInitialize && !force) return;
@@ -53,7 +58,9 @@ void LevelButton::OnClicked() {
     StartRoutine(OnStartGame());
 }
 
-Routine LevelButton::OnStartGame() { co_await LoadAndStart(level); }
+Routine LevelButton::OnStartGame() {
+    co_await LoadAndStart(level);
+}
 
 void Stage::Refresh(int idx) {
     if (!levelList || !StageList::main) return;
@@ -61,7 +68,8 @@ void Stage::Refresh(int idx) {
     if (chest) {
         std::optional<MapReward> reward;
         for (int j = 0; j < n && !reward; ++j) reward = Bonus::ChestAt(idx * n + j + 1);
-        bool shown = reward && reward->level <= StageList::main->totalLevels && !Bonus::IsClaimed(reward->level);
+        bool shown =
+            reward && reward->level <= StageList::main->totalLevels && !Bonus::IsClaimed(reward->level);
         if (shown) chest->reward = *reward;
         chest->gameObject->SetActive(shown);
     }
@@ -94,7 +102,8 @@ void StageList::OnEnable() {
     if (!initialized) {
         totalStages = static_cast<int>(std::ceil(static_cast<double>(totalLevels) / levelsPerStage)) + 1;
         crossAdIndex = std::max(0, (CurrentLevel() - 1) / levelsPerStage - 1);
-        mLoopListView->Init(totalStages, [this](ListView& view, int index) { return OnGetItemByIndex(view, index); });
+        mLoopListView->Init(totalStages,
+                            [this](ListView& view, int index) { return OnGetItemByIndex(view, index); });
         initialized = true;
     }
     crossAdIndex = std::max(0, (CurrentLevel() - 1) / levelsPerStage - 1);
@@ -110,7 +119,8 @@ ListItem* StageList::OnGetItemByIndex(ListView& listView, int index) {
     } else {
         item = listView.NewItem("Stage");
         if (item)
-            if (auto* row = item->GetComponent<Stage>()) row->Refresh(index > crossAdIndex ? index - 1 : index);
+            if (auto* row = item->GetComponent<Stage>())
+                row->Refresh(index > crossAdIndex ? index - 1 : index);
     }
     if (item && !item->firstUseDone) item->firstUseDone = true;
     return item;
@@ -126,14 +136,22 @@ void PlayButton::OnEnable() {
     if (bnt) bnt->SetInteractable(!finished);
 }
 
-void PlayButton::StartGame() { StartRoutine(Start(level)); }
+void PlayButton::StartGame() {
+    StartRoutine(Start(level));
+}
 
-Routine PlayButton::Start(int number) { co_await LoadAndStart(number); }
+Routine PlayButton::Start(int number) {
+    co_await LoadAndStart(number);
+}
 
 void StarLevelButton::OnClick() {
     if (CPanel::uiAnimation <= 0 && FieldAssistant::main) FieldAssistant::main->StartLevel();
 }
 
-void StartTourButton::OnClick() { Level::LoadLevel(Level::tournamentLevel, true); }
+void StartTourButton::OnClick() {
+    Level::LoadLevel(Level::tournamentLevel, true);
+}
 
-void UIDisableLevel::OnEnable() { gameObject->SetActive(CurrentLevel() >= level); }
+void UIDisableLevel::OnEnable() {
+    gameObject->SetActive(CurrentLevel() >= level);
+}

@@ -56,7 +56,8 @@ void UIAssistant::Update() {
 
 std::string UIAssistant::CurrentPageLower() const {
     std::string s = CurrentPage.value_or("");
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -88,7 +89,8 @@ void UIAssistant::ShowPage(const Page& page, bool immediate, bool clean_stack) {
         else if (!Holds(shown.ignoring_panels, panel) && !panel->freez)
             panel->SetVisible(false, immediate);
     }
-    if (shown.soundtrack != "-" && AudioAssistant::main && AudioAssistant::main->currentTrack != shown.soundtrack)
+    if (shown.soundtrack != "-" && AudioAssistant::main &&
+        AudioAssistant::main->currentTrack != shown.soundtrack)
         AudioAssistant::main->PlayMusic(shown.soundtrack);
     if (shown.setTimeScale) Time::timeScale = shown.timeScale;
     auto handlers = onShowPage;
@@ -96,7 +98,9 @@ void UIAssistant::ShowPage(const Page& page, bool immediate, bool clean_stack) {
 }
 
 void UIAssistant::StackPage(const std::string& page_name, bool show) {
-    auto holds = [this](const std::string& n) { return std::find(history.begin(), history.end(), n) != history.end(); };
+    auto holds = [this](const std::string& n) {
+        return std::find(history.begin(), history.end(), n) != history.end();
+    };
     std::string current = CurrentPage.value_or("");
     if (!holds(current)) history.push_back(current);
     if (!holds(page_name)) history.push_back(page_name);
@@ -132,7 +136,11 @@ void UIAssistant::SetPanelRefresh(const std::string& panel_name) {
     }
 }
 
-bool UIAssistant::AvailableBanner() const { return CurrentPage == "LevelList" || CurrentPage == "TitleUI"; }
+bool UIAssistant::AvailableBanner() const {
+    return CurrentPage == "LevelList" || CurrentPage == "TitleUI";
+}
 
 // The desktop counts as a phone: the game opens on its title.
-const UIAssistant::Page* UIAssistant::GetDefaultPage() const { return FindPage("TitleUI"); }
+const UIAssistant::Page* UIAssistant::GetDefaultPage() const {
+    return FindPage("TitleUI");
+}

@@ -23,8 +23,8 @@ void WindowManager::Raise(const std::vector<WindowEvent>& event, GameObject* win
         if (h) h(window, args);
 }
 
-void WindowManager::SetWindowCallBack(WindowEvent onOpenStart, WindowEvent onOpenEnd, WindowEvent onCloseStart,
-                                      WindowEvent onCloseEnd) {
+void WindowManager::SetWindowCallBack(WindowEvent onOpenStart, WindowEvent onOpenEnd,
+                                      WindowEvent onCloseStart, WindowEvent onCloseEnd) {
     WindowOpenStart = {std::move(onOpenStart)};
     WindowOpenEnd = {std::move(onOpenEnd)};
     WindowCloseStart = {std::move(onCloseStart)};
@@ -62,7 +62,9 @@ bool WindowManager::CloseWindow(GameObject* window, const std::any& args) {
     return CloseWindow(args);
 }
 
-void WindowManager::CloseWindowTimer(float time, const std::any& args) { StartRoutine(CloseAfter(time, args)); }
+void WindowManager::CloseWindowTimer(float time, const std::any& args) {
+    StartRoutine(CloseAfter(time, args));
+}
 
 Routine WindowManager::CloseAfter(float time, std::any args) {
     co_await WaitSeconds(time);

@@ -11,7 +11,7 @@
 // second effects. Effects are played by name from anywhere with Shot; each name starts at most once
 // per short window, however often it is asked for.
 class AudioAssistant : public Component {
-  public:
+public:
     // A named group of clips; one is picked at random each time it plays.
     struct Sound {
         std::string name;
@@ -68,11 +68,11 @@ class AudioAssistant : public Component {
     std::vector<Sound> sounds;
     std::string currentTrack;  // the last track asked for
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     Routine MixBufferRoutine();
     Routine CrossFade(AudioClipPtr to);
     float MusicVolumeMax() const;

@@ -5,7 +5,7 @@
 
 // Lets an animation play an effect at one of its moments.
 class AudioEvent : public Component {
-  public:
+public:
     explicit AudioEvent(std::string clip = {}) : clip(std::move(clip)) {}
 
     std::string clip;

@@ -7,4 +7,6 @@ void ButtonSound::Awake() {
     if (auto* button = GetComponent<Button>()) button->AddListener([this] { OnClick(); });
 }
 
-void ButtonSound::OnClick() { AudioAssistant::Shot("UIButton"); }
+void ButtonSound::OnClick() {
+    AudioAssistant::Shot("UIButton");
+}

@@ -4,7 +4,7 @@
 // Links, rating and the level map's start-up popups. The rating prompt and the popups come later;
 // until then the map simply opens.
 class ServiceAssistant {
-  public:
+public:
     enum class EventPopup { NONE = 0 };
     // The store page of this game (a setting); empty where there is none.
     static std::string storePageUrl;

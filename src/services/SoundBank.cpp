@@ -24,7 +24,7 @@ double Midi(double note) {
 
 // Our own noise, so every sound comes out the same whatever the game's generator has done.
 class Noise {
-  public:
+public:
     explicit Noise(uint32_t seed) : state(seed | 1u) {}
     float Next() {
         state ^= state << 13;
@@ -33,7 +33,7 @@ class Noise {
         return static_cast<float>(state) / 2147483648.0f - 1.0f;
     }
 
-  private:
+private:
     uint32_t state;
 };
 
@@ -524,7 +524,7 @@ struct Song {
 
 // Renders a note of an instrument once and hands out the same samples when it repeats.
 class NoteCache {
-  public:
+public:
     const std::vector<float>& Get(char instrument, int note, double seconds,
                                   const std::function<std::vector<float>()>& render) {
         auto key = std::make_tuple(instrument, note, Samples(seconds));
@@ -533,7 +533,7 @@ class NoteCache {
         return it->second;
     }
 
-  private:
+private:
     std::map<std::tuple<char, int, size_t>, std::vector<float>> notes;
 };
 

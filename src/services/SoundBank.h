@@ -5,7 +5,7 @@
 
 // The game's sounds, made by our own code when the scene is built: the same samples every run.
 class SoundBank {
-  public:
+public:
     // One group per effect name the game plays, each with a clip of its own.
     static std::vector<AudioAssistant::Sound> Effects();
     // The music: "Main" (title and map), "Field" (levels) and "Win" (the win page). Each lasts a

@@ -7,7 +7,7 @@
 // so the events go nowhere and the start-up finds analytics ready at once; every caller already
 // reports through here.
 class TrackingAssistant : public Component {
-  public:
+public:
     static TrackingAssistant* main;
 
     // Called by the start-up; IsInitialized holds from then on.
@@ -22,12 +22,12 @@ class TrackingAssistant : public Component {
     static void EventCoinEarned(const std::string& itemType, const std::string& itemId, int coins);
     static void EventItemUsed(const std::string& key, int count, const std::string& reason);
 
-  protected:
+protected:
     void Awake() override { main = this; }
     void OnDestroy() override {
         if (main == this) main = nullptr;
     }
 
-  private:
+private:
     bool isInitialized = false;
 };

@@ -8,7 +8,7 @@
 
 // The tile pictures in use: picture c shows tile colour c.
 class ThemeAssistant : public Component {
-  public:
+public:
     enum class ThemeSprites : int {
         Default = 0,
         Fruits = 1,
@@ -33,10 +33,10 @@ class ThemeAssistant : public Component {
     // Shows the named background and hides the others.
     void ShowBackground(const std::string& name);
 
-  private:
+private:
     std::map<ThemeSprites, std::vector<SpritePtr>> drawn;
 
-  protected:
+protected:
     // Renders the Default pictures with the installed text renderer.
     void Awake() override;
     void OnDestroy() override;

@@ -14,28 +14,30 @@ namespace {
 // Every set: pictures told apart by their shapes, never by colour alone.
 const std::map<std::string, std::vector<std::string>>& Sets() {
     static const std::map<std::string, std::vector<std::string>> sets = {
-        {"Default", {"🍎", "🍋", "🍇", "🥕", "🌵", "🐳", "🌸", "⭐", "🍄", "🔔",
-                     "🎈", "🍀", "🦋", "🍩", "🎲", "🐸", "🌙", "🔥", "💎", "🍉"}},
-        {"Fruits", {"🍎", "🍐", "🍊", "🍋", "🍌", "🍉", "🍇", "🍓", "🫐", "🍒",
+        {"Default", {"🍎", "🍋", "🍇",    "🥕", "🌵", "🐳", "🌸", "⭐", "🍄", "🔔",
+                     "🎈", "🍀", "🦋", "🍩",    "🎲", "🐸", "🌙", "🔥", "💎", "🍉"}},
+        {"Fruits", {"🍎", "🍐",    "🍊", "🍋",    "🍌",    "🍉", "🍇",    "🍓", "🫐", "🍒",
                     "🍑", "🥭", "🍍", "🥥", "🥝", "🍅", "🥑", "🍈", "🫒", "🌰"}},
-        {"Dessert", {"🍦", "🍧", "🍨", "🍩", "🍪", "🎂", "🍰", "🧁", "🥧", "🍫",
-                     "🍬", "🍭", "🍮", "🍯", "🥐", "🧇", "🥞", "🍡", "🍿", "🥨"}},
-        {"Animal", {"🐶", "🐱", "🐭", "🐹", "🐰", "🦊", "🐻", "🐼", "🐨", "🐯",
-                    "🦁", "🐮", "🐷", "🐸", "🐵", "🐔", "🐧", "🐦", "🐤", "🦉"}},
-        {"Toy", {"🧸", "🪀", "🪁", "🎈", "🎲", "🧩", "🪆", "🎯", "🎮", "🚂",
-                 "🪅", "🛼", "🏀", "⚽", "🎨", "🥁", "🎺", "🚀", "🪄", "🎠"}},
+        {"Dessert", {"🍦", "🍧", "🍨", "🍩", "🍪",    "🎂",    "🍰",    "🧁", "🥧", "🍫",
+                     "🍬", "🍭", "🍮", "🍯", "🥐", "🧇", "🥞", "🍡",    "🍿", "🥨"}},
+        {"Animal", {"🐶",    "🐱", "🐭", "🐹", "🐰", "🦊", "🐻", "🐼", "🐨", "🐯",
+                    "🦁", "🐮", "🐷", "🐸", "🐵", "🐔",    "🐧", "🐦", "🐤", "🦉"}},
+        {"Toy", {"🧸", "🪀", "🪁", "🎈", "🎲", "🧩", "🪆", "🎯", "🎮",    "🚂",
+                 "🪅", "🛼", "🏀",    "⚽", "🎨", "🥁", "🎺",    "🚀", "🪄", "🎠"}},
         // Flags with designs of their own: no two are the same pattern in other colours.
         {"Flag", {"🇺🇸", "🇬🇧", "🇯🇵", "🇰🇷", "🇨🇦", "🇧🇷", "🇨🇭", "🇸🇪", "🇩🇪", "🇫🇷",
                   "🇬🇷", "🇹🇷", "🇮🇳", "🇿🇦", "🇨🇳", "🇮🇱", "🇳🇵", "🇯🇲", "🇧🇹", "🇰🇪"}},
         {"Alphabet", {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J",
                       "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T"}},
-        {"Numbers", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+        {"Numbers", {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
                      "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}},
     };
     return sets;
 }
 
-bool IsTextTheme(const std::string& theme) { return theme == "Alphabet" || theme == "Numbers"; }
+bool IsTextTheme(const std::string& theme) {
+    return theme == "Alphabet" || theme == "Numbers";
+}
 
 constexpr int PictureSize = 96;
 
@@ -45,7 +47,8 @@ Picture LetterPicture(const std::string& glyph, Color colour) {
     const float r = 22;
     for (int y = 0; y < PictureSize; ++y)
         for (int x = 0; x < PictureSize; ++x) {
-            float cx = std::clamp(x + 0.5f, r, PictureSize - r), cy = std::clamp(y + 0.5f, r, PictureSize - r);
+            float cx = std::clamp(x + 0.5f, r, PictureSize - r),
+                  cy = std::clamp(y + 0.5f, r, PictureSize - r);
             float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r;
             float cover = std::clamp(0.5f - d, 0.f, 1.f);
             Color c = colour * (1 - 0.18f * y / PictureSize);  // a little darker at the bottom
@@ -90,7 +93,7 @@ const std::map<std::string, Backdrop>& Backdrops() {
 }  // namespace
 
 const std::vector<std::string>& TileThemes() {
-    static const std::vector<std::string> names = {"Default", "Fruits", "Dessert", "Animal",
+    static const std::vector<std::string> names = {"Default", "Fruits", "Dessert",  "Animal",
                                                    "Toy",     "Flag",   "Alphabet", "Numbers"};
     return names;
 }
@@ -111,8 +114,9 @@ std::vector<SpritePtr> TileSet(const std::string& theme) {
     std::vector<SpritePtr> set;
     const auto& symbols = Symbols(name);
     for (size_t i = 0; i < symbols.size(); ++i) {
-        Picture p = IsTextTheme(name) ? LetterPicture(symbols[i], LetterColour(i))
-                                      : Picture(*TextRenderer::current().Render(symbols[i], PictureSize, FontStyle::Emoji));
+        Picture p = IsTextTheme(name)
+                        ? LetterPicture(symbols[i], LetterColour(i))
+                        : Picture(*TextRenderer::current().Render(symbols[i], PictureSize, FontStyle::Emoji));
         set.push_back(Sprite::Make(name + "_" + std::to_string(i), std::move(p), PictureSize));
     }
     return set;
@@ -125,7 +129,8 @@ GameObject* BuildBackground(const std::string& theme, GameObject* parent) {
     root->AddComponent<RectTransform>()->Stretch();
     Picture gradient(4, 256);
     for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 4; ++x) gradient.at(x, y) = Picture::Pack(Mathf::Lerp(look.top, look.bottom, y / 255.f));
+        for (int x = 0; x < 4; ++x)
+            gradient.at(x, y) = Picture::Pack(Mathf::Lerp(look.top, look.bottom, y / 255.f));
     auto* image = root->AddComponent<Image>();
     image->sprite = Sprite::Make(theme + " sky", std::move(gradient));
     image->raycastTarget = false;

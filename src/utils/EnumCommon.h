@@ -11,7 +11,8 @@ namespace Pellic::Utils {
 
 // The member names of an enumeration, for parsing and for stored forms. Each enumeration that is
 // parsed or stored by name specialises it:
-//   template <> struct EnumMembers<TutorialType> { static constexpr std::pair<TutorialType, const char*> list[] = {...}; };
+//   template <> struct EnumMembers<TutorialType> { static constexpr std::pair<TutorialType, const char*>
+//   list[] = {...}; };
 template <typename E>
 struct EnumMembers;
 
@@ -62,7 +63,8 @@ private:
     static bool Equal(std::string_view a, std::string_view b, bool ignoreCase) {
         if (!ignoreCase) return a == b;
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
                });
     }
 };

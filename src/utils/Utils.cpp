@@ -22,15 +22,25 @@ Routine Utils::WaitFor(std::function<bool()> condition, float delay) {
     }
 }
 
-DateTime Utils::Get9AM() { return DateTime::Today().AddDays(1).AddHours(9); }
+DateTime Utils::Get9AM() {
+    return DateTime::Today().AddDays(1).AddHours(9);
+}
 
-bool Utils::IsNetwrokAvailable() { return Application::internetReachable; }
+bool Utils::IsNetwrokAvailable() {
+    return Application::internetReachable;
+}
 
-bool Utils::IsPointerOverObject() { return EventSystem::InterfaceHit(EventSystem::pointerPosition) != nullptr; }
+bool Utils::IsPointerOverObject() {
+    return EventSystem::InterfaceHit(EventSystem::pointerPosition) != nullptr;
+}
 
-std::string Utils::GetISOLanguage() { return Application::systemLanguage == "ko" ? "_kr" : ""; }
+std::string Utils::GetISOLanguage() {
+    return Application::systemLanguage == "ko" ? "_kr" : "";
+}
 
-int Utils::ClockSecond() { return fixedClockSecond ? *fixedClockSecond : DateTime::Now().Second(); }
+int Utils::ClockSecond() {
+    return fixedClockSecond ? *fixedClockSecond : DateTime::Now().Second();
+}
 
 void TransformEx::Clear(Transform& node) {
     auto& children = node.gameObject().children();

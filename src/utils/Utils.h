@@ -36,7 +36,8 @@ public:
 
     // One element picked uniformly with the engine's generator; none for an empty collection.
     template <typename Collection>
-    static auto GetRandom(const Collection& collection) -> std::optional<std::decay_t<decltype(*std::begin(collection))>> {
+    static auto GetRandom(const Collection& collection)
+        -> std::optional<std::decay_t<decltype(*std::begin(collection))>> {
         auto count = static_cast<int>(std::distance(std::begin(collection), std::end(collection)));
         if (count == 0) return std::nullopt;
         auto it = std::begin(collection);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 const std::string key = "Zq0SL6mUbyEeVw8xHnJ3TfCk4pRd7aGiYo2Ms9Xu";
 
 class SettingsTest : public testing::Test {
-  protected:
+protected:
     fs::path config = fs::path(testing::TempDir()) / ("settings_" + std::to_string(getpid()));
     std::map<std::string, std::string> variables;
     Options options;

@@ -21,7 +21,7 @@ const std::string key = "Zq0SL6mUbyEeVw8xHnJ3TfCk4pRd7aGiYo2Ms9Xu";
 
 // The live-ops server knows version 2 of episode 1; the game ships version 1 of episodes 1 and 2.
 class StartupServerTest : public EngineTest {
-  protected:
+protected:
     episodes::Folders files;
     TempFolder served;
     std::unique_ptr<LiveOpsServer> liveOps;
@@ -74,7 +74,7 @@ TEST_F(StartupServerTest, ANewerEpisodeIsDownloadedCachedAndPlayed) {
 enum class Fault { WrongKey, NeverAnswers, InternalError, NotJson, Stopped };
 
 class StartupServerFault : public StartupServerTest, public testing::WithParamInterface<Fault> {
-  protected:
+protected:
     std::unique_ptr<loopback::TestServer> other;
     std::unique_ptr<loopback::SilentServer> silent;
 

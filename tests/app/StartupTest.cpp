@@ -30,7 +30,7 @@ const std::string episodeOneV2 = online.contentUrl + "games/quorlin/episode/ep_0
 
 // The whole game on the headless backend, with shipped episodes 1 and 2 and a scripted network.
 class StartupTest : public EngineTest {
-  protected:
+protected:
     episodes::Folders files;
     std::shared_ptr<ScriptedHttpClient> http = std::make_shared<ScriptedHttpClient>();
     std::vector<std::string> pages;

@@ -15,7 +15,7 @@
 // A board scene on a fresh engine; levels are given as lists of places. The session's test mode
 // keeps the game's start-up from loading and starting levels of its own.
 class BoardTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         BuildScene();
         SessionAssistant::main->TestMode = true;

@@ -42,7 +42,7 @@ TEST_F(Boosters, UndoTakesTheLastTileInTrayOrderAndCoversAgain) {
     for (int x = 0; x < 4; ++x) TapAndSettle(x);  // tray A A B C
     profile()["redo"] = 2;
     Use(session().BoosterReDo(false));
-    EXPECT_EQ(Tile(0, 2, 0)->status, Slot::Status::Idle);  // C, the last in tray order
+    EXPECT_EQ(Tile(0, 2, 0)->status, Slot::Status::Idle);   // C, the last in tray order
     EXPECT_EQ(Tile(0, 3, 0)->status, Slot::Status::InBox);  // not the A tapped last
     Tap(top);
     ASSERT_TRUE(Settle());
@@ -60,9 +60,9 @@ TEST_F(Boosters, HintSendsWhatMakesARunAndRefusesSixDifferent) {
         std::vector<int> taps;  // tiles tapped into the tray first
         int expectCleared;      // tiles gone from the game after the hint
     } cases[] = {
-        {{A, B, A, A, B, B}, {0}, 3},                               // tray A: two more A come
-        {{A, A, B, A, B, B}, {0, 1, 2}, 3},                         // tray A A B: one A comes
-        {{A, A, B, C, D, E, A, B}, {0, 1, 2, 3, 4, 5}, 3},          // A A B C D E: one A
+        {{A, B, A, A, B, B}, {0}, 3},                       // tray A: two more A come
+        {{A, A, B, A, B, B}, {0, 1, 2}, 3},                 // tray A A B: one A comes
+        {{A, A, B, C, D, E, A, B}, {0, 1, 2, 3, 4, 5}, 3},  // A A B C D E: one A
     };
     for (auto& c : cases) {
         ASSERT_NO_FATAL_FAILURE(PlayRow(c.row));

@@ -7,7 +7,7 @@
 namespace {
 
 class FieldBuild : public BoardTest {
-  protected:
+protected:
     // How many tiles each colour got, by offset from the board's first colour.
     static std::map<int, int> ColourCounts(int first) {
         std::map<int, int> counts;

@@ -75,7 +75,8 @@ TEST_F(Session, CoinRevivesCost200Then300AndTheVideoDoesNotRaiseThePrice) {
     EXPECT_EQ(session().RevivePrice(), 200);
     for (int price : {200, 300}) {
         for (int x = 0; x < 9 && BoxAssistant::main->GetSlotCount() < 7; ++x)
-            if (Tile(0, x, 0) && Tile(0, x, 0)->status == Slot::Status::Idle && Tile(0, x, 0)->activate) TapAndSettle(x);
+            if (Tile(0, x, 0) && Tile(0, x, 0)->status == Slot::Status::Idle && Tile(0, x, 0)->activate)
+                TapAndSettle(x);
         ASSERT_TRUE(run.RunUntil([this] { return Page() == "YouLose" && Calm(); }, 2));
         int before = profile()["coins"];
         session().ReviveCoins();

@@ -5,7 +5,7 @@ namespace {
 constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6;
 
 class Tray : public BoardTest {
-  protected:
+protected:
     // Taps row tile x and waits until everything rests.
     void TapAndSettle(int x) {
         Tap(Tile(0, x, 0));

@@ -41,7 +41,7 @@ inline std::string Key(int ep) {
 }
 
 class Folders {
-  public:
+public:
     TempFolder data, shipped;
 
     Folders()
@@ -63,7 +63,7 @@ class Folders {
     std::string Cached(int ep) const { return data.Read(Key(ep) + ".txt"); }
     bool HasCache(int ep) const { return std::filesystem::exists(data.path / (Key(ep) + ".txt")); }
 
-  private:
+private:
     std::filesystem::path previousRoot, previousData, previousCache;
 };
 

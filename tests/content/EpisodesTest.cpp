@@ -25,7 +25,7 @@ std::string Download(int ep, int version) {
 }
 
 class EpisodesTest : public EngineTest {
-  protected:
+protected:
     episodes::Folders files;
     std::shared_ptr<ScriptedHttpClient> http = std::make_shared<ScriptedHttpClient>();
     FieldAssistant* field = nullptr;

@@ -10,7 +10,7 @@ AudioClipPtr Clip(const std::string& name, float seconds) {
 }
 
 class AudioSourceTest : public EngineTest {
-  protected:
+protected:
     GameObject* holder = GameObject::Create("Speaker");
     AudioSource* source = holder->AddComponent<AudioSource>();
     NullAudioOutput& output = *NullAudioOutput::installed();

@@ -23,7 +23,7 @@ struct Outcome {
 };
 
 class ServerAssistantTest : public EngineTest {
-  protected:
+protected:
     ProjectParameters* parameters = nullptr;
     Outcome outcome;
 
@@ -55,7 +55,7 @@ class ServerAssistantTest : public EngineTest {
 
 // A live-ops server with one version record for this game on this platform.
 class WithLiveOpsServer : public ServerAssistantTest {
-  protected:
+protected:
     std::unique_ptr<LiveOpsServer> server;
     void SetUp() override {
         ServerAssistantTest::SetUp();

@@ -13,7 +13,7 @@ using nlohmann::json;
 
 // The response handler on its own: the record arrives as the gateway hands it over.
 class SyncRecordTest : public EngineTest {
-  protected:
+protected:
     ProjectParameters* parameters =
         GameObject::Create("ProjectParameters")->AddComponent<ProjectParameters>();
     SyncAssistant* sync = GameObject::Create("SyncAssistant")->AddComponent<SyncAssistant>();

@@ -3,8 +3,8 @@
 #include "board/SessionAssistant.h"
 #include "decoration/CheckMission.h"
 #include "platform/engine/Button.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/Resources.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/UIAssistant.h"
 

@@ -133,7 +133,9 @@ TEST_F(PagesTest, PanelsByNameAndTimeScaleAndSoundtrack) {
     GameObject* sound = GameObject::Create("Audio");
     sound->AddComponent<AudioSource>();
     sound->AddComponent<AudioSource>();
-    auto clip = [](const char* name) { return std::make_shared<AudioClip>(AudioClip{name, std::vector<float>(4410)}); };
+    auto clip = [](const char* name) {
+        return std::make_shared<AudioClip>(AudioClip{name, std::vector<float>(4410)});
+    };
     auto* audio = sound->AddComponent<AudioAssistant>(AudioAssistant::Options{
         .tracks = {{"map", {clip("map")}}, {"win", {clip("win")}}}, .sounds = {}, .switches = {}});
     audio->PlayMusic("map");

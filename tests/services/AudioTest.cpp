@@ -19,7 +19,7 @@ AudioClipPtr Clip(const std::string& name, float seconds) {
 
 // The smallest scene with sound: the settings record and the audio object with its two sources.
 class AudioTest : public EngineTest {
-  protected:
+protected:
     std::map<std::string, bool> stored;
     std::vector<std::pair<std::string, bool>> writes;
     NullAudioOutput& output = *NullAudioOutput::installed();

@@ -137,7 +137,8 @@ TEST_F(UtilsTest, EaseInOutQuadEndPoints) {
 }
 
 TEST_F(UtilsTest, Get9AMJustBeforeMidnightIsNineHoursAndAMinuteAway) {
-    WallClock::Install(std::make_shared<ManualClock>(DateTime(2026, 12, 31, 23, 59, 0), TimeSpan::FromHours(1)));
+    WallClock::Install(
+        std::make_shared<ManualClock>(DateTime(2026, 12, 31, 23, 59, 0), TimeSpan::FromHours(1)));
     DateTime nine = Utils::Get9AM();
     EXPECT_EQ(nine.Year(), 2027);
     EXPECT_EQ(nine.Day(), 1);

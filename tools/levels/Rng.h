@@ -4,7 +4,7 @@
 // A small seeded generator (SplitMix64) whose output is the same on every compiler, so generated
 // content and measured win rates depend on the seed alone.
 class Rng {
-  public:
+public:
     explicit Rng(uint64_t seed) : state(seed) {}
     uint64_t Next() {
         uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -18,7 +18,7 @@ class Rng {
     int Between(int low, int high) { return low + Below(high - low + 1); }
     bool Chance(int percent) { return Below(100) < percent; }
 
-  private:
+private:
     uint64_t state;
 };
 

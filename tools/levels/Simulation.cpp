@@ -12,7 +12,7 @@ int Wrap(int value, int modulus) {
 
 // The engine's generator (xorshift128 with its seeding), so a shuffle here permutes as the game's does.
 class EngineGenerator {
-  public:
+public:
     explicit EngineGenerator(int seed) {
         s0 = static_cast<uint32_t>(seed);
         s1 = s0 * 1812433253u + 1;
@@ -29,7 +29,7 @@ class EngineGenerator {
         return static_cast<int>(s3 % static_cast<uint32_t>(maxExclusive));
     }
 
-  private:
+private:
     uint32_t s0, s1, s2, s3;
 };
 

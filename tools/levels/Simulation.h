@@ -39,7 +39,7 @@ void EngineShuffle(std::vector<int>& list, int start, int end, int second);
 
 // Which tiles cover which: the board's fixed structure, built once per level.
 class BoardLayout {
-  public:
+public:
     // For levels whose places keep the rules (floors up to 7, places on the board).
     explicit BoardLayout(const LevelRecord& level);
 
@@ -51,7 +51,7 @@ class BoardLayout {
     // How many tiles cover `tile` on a full board.
     int CovererCount(int tile) const { return coverers[static_cast<size_t>(tile)]; }
 
-  private:
+private:
     std::vector<TilePlace> places;
     std::vector<std::vector<int>> covered;
     std::vector<int> coverers;
@@ -69,7 +69,7 @@ struct TapResult {
 // One play of a level. A tap lands at once: the tile goes into the tray right after the last tile
 // of its colour, three of a colour clear, and a full tray without a clear loses.
 class Simulation {
-  public:
+public:
     // `colours` has one colour per tile of `layout`; the layout must outlive the simulation.
     Simulation(const BoardLayout& layout, std::vector<int> colours);
 
@@ -91,7 +91,7 @@ class Simulation {
     // A refused tap (covered, gone, play over) changes nothing.
     TapResult Tap(int tile);
 
-  private:
+private:
     const BoardLayout* layout;
     std::vector<int> colours;
     std::vector<bool> onBoard;

@@ -16,7 +16,7 @@ class Server;
 // table function answering reads from a records file (table name -> array of items, each an object
 // of strings; a key member "*" matches any value).
 class LiveOpsServer {
-  public:
+public:
     static constexpr std::size_t maxBodyBytes = 64 * 1024;
 
     struct Options {
@@ -42,7 +42,7 @@ class LiveOpsServer {
     // then the first in the file), {} when none matches.
     static nlohmann::json Read(const nlohmann::json& items, const nlohmann::json& key);
 
-  private:
+private:
     void Route();
     Options options;
     std::unique_ptr<httplib::Server> server;

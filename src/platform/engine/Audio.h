@@ -18,7 +18,7 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // Where sound goes: the backend installed now. A voice is one clip sounding; 0 names no voice.
 // A new engine starts with a fresh null output; a window backend installs its own after that.
 class AudioOutput {
-  public:
+public:
     using Voice = uint64_t;
 
     virtual ~AudioOutput() = default;
@@ -37,7 +37,7 @@ class AudioOutput {
 // The headless output: nothing is heard, every voice is recorded so that tests can see what
 // played. Playback advances with the engine's real time, so a one-shot ends after its length.
 class NullAudioOutput : public AudioOutput {
-  public:
+public:
     struct Record {
         std::string clip;
         float volume = 0;
@@ -61,7 +61,7 @@ class NullAudioOutput : public AudioOutput {
     // The null output installed now, or nullptr when a backend has put its own in place.
     static NullAudioOutput* installed();
 
-  private:
+private:
     Record* Find(Voice voice);
     const Record* Find(Voice voice) const;
     bool Sounds(const Record& record) const;
@@ -71,7 +71,7 @@ class NullAudioOutput : public AudioOutput {
 // Plays clips on the installed output: one clip at a time with Play, any number of overlapping
 // one-shots with PlayOneShot. Volume and mute apply at once to everything the source plays.
 class AudioSource : public Component {
-  public:
+public:
     const AudioClipPtr& clip() const { return currentClip; }
     // A different clip stops the one that Play started.
     void SetClip(AudioClipPtr newClip);
@@ -90,10 +90,10 @@ class AudioSource : public Component {
     void SetMute(bool value);
     bool loop = false;
 
-  protected:
+protected:
     void OnDisable() override { Stop(); }
 
-  private:
+private:
     struct OneShot {
         AudioOutput::Voice voice;
         float volumeScale;

@@ -20,11 +20,17 @@ void Button::OnPointerDown(const PointerEvent&) {
     transform().localScale = restScale * pressedScale;
 }
 
-void Button::OnPointerUp(const PointerEvent&) { Release(); }
+void Button::OnPointerUp(const PointerEvent&) {
+    Release();
+}
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
-void Button::OnDisable() { Release(); }
+void Button::OnDisable() {
+    Release();
+}
 
 void Button::Release() {
     if (!pressed) return;

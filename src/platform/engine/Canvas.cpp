@@ -26,7 +26,8 @@ void CollectCanvases(GameObject* o, std::vector<Canvas*>& out) {
 std::vector<Canvas*> Canvases() {
     std::vector<Canvas*> list;
     for (auto& root : Engine::current().roots()) CollectCanvases(root.get(), list);
-    std::stable_sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return list;
 }
 
@@ -74,8 +75,12 @@ void DrawWorld(DrawList& out) {
         Vector2 size = s->WorldSize() * pixelsPerUnit;
         Vector2 centre = Camera::main->WorldToScreenPoint(s->transform().position());
         Rect src{0, 0, static_cast<float>(s->sprite->width()), static_cast<float>(s->sprite->height())};
-        out.push_back({s->sprite->picture, src, {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y},
-                       s->transform().rotationZ(), s->color, std::nullopt});
+        out.push_back({s->sprite->picture,
+                       src,
+                       {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y},
+                       s->transform().rotationZ(),
+                       s->color,
+                       std::nullopt});
     }
 }
 
@@ -104,7 +109,8 @@ DrawList BuildDrawList() {
 
 GameObject* RaycastInterface(Vector2 point) {
     auto canvases = Canvases();
-    std::erase_if(canvases, [](Canvas* c) { return c->behindWorld; });  // under the world, under the board's taps
+    std::erase_if(canvases,
+                  [](Canvas* c) { return c->behindWorld; });  // under the world, under the board's taps
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         GameObject* hit = nullptr;
         HitTree((*it)->gameObject, point, std::nullopt, hit);

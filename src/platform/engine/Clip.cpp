@@ -8,7 +8,8 @@ float ClipTrack::ValueAt(float time) const {
     if (keys.empty()) return 0;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
     auto prev = next - 1;
     float span = next->time - prev->time;
     float f = span > 0 ? (time - prev->time) / span : 1;
@@ -16,22 +17,30 @@ float ClipTrack::ValueAt(float time) const {
 }
 
 ClipTrack ClipTrack::ScaleXY(std::string path, std::vector<Keyframe> keys) {
-    return {std::move(path), [](GameObject& o, float v) { o.transform.localScale = {v, v, 1}; }, std::move(keys)};
+    return {std::move(path),
+            [](GameObject& o, float v) {
+                o.transform.localScale = {v, v, 1};
+            },
+            std::move(keys)};
 }
 
 ClipTrack ClipTrack::PositionX(std::string path, std::vector<Keyframe> keys) {
-    return {std::move(path), [](GameObject& o, float v) { o.transform.localPosition.x = v; }, std::move(keys)};
+    return {std::move(path), [](GameObject& o, float v) { o.transform.localPosition.x = v; },
+            std::move(keys)};
 }
 
 ClipTrack ClipTrack::PositionY(std::string path, std::vector<Keyframe> keys) {
-    return {std::move(path), [](GameObject& o, float v) { o.transform.localPosition.y = v; }, std::move(keys)};
+    return {std::move(path), [](GameObject& o, float v) { o.transform.localPosition.y = v; },
+            std::move(keys)};
 }
 
 ClipTrack ClipTrack::RotationZ(std::string path, std::vector<Keyframe> keys) {
-    return {std::move(path), [](GameObject& o, float v) { o.transform.localEulerAngles.z = v; }, std::move(keys)};
+    return {std::move(path), [](GameObject& o, float v) { o.transform.localEulerAngles.z = v; },
+            std::move(keys)};
 }
 
-Clip::Clip(std::string name_, std::vector<ClipTrack> tracks_) : name(std::move(name_)), tracks(std::move(tracks_)) {
+Clip::Clip(std::string name_, std::vector<ClipTrack> tracks_)
+    : name(std::move(name_)), tracks(std::move(tracks_)) {
     for (auto& t : tracks)
         if (!t.keys.empty()) length = std::max(length, t.keys.back().time);
 }

@@ -21,6 +21,10 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineHandle(Engine::current().routines().Start(std::move(routine), this));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::current().routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    Engine::current().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::current().routines().StopAllOf(this); }
+void Component::StopAllRoutines() {
+    Engine::current().routines().StopAllOf(this);
+}

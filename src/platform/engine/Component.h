@@ -26,7 +26,9 @@ public:
     void StopAllRoutines();
 
     template <typename T>
-    T* GetComponent() const { return gameObject->GetComponent<T>(); }
+    T* GetComponent() const {
+        return gameObject->GetComponent<T>();
+    }
 
 protected:
     virtual void Awake() {}

@@ -63,7 +63,9 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
             second * TimeSpan::TicksPerSecond),
       kind(k) {}
 
-DateTime DateTime::UtcNow() { return {WallClock::current().UtcTicks(), DateTimeKind::Utc}; }
+DateTime DateTime::UtcNow() {
+    return {WallClock::current().UtcTicks(), DateTimeKind::Utc};
+}
 
 DateTime DateTime::Now() {
     const auto& clock = WallClock::current();
@@ -71,18 +73,36 @@ DateTime DateTime::Now() {
     return {utc + clock.LocalOffset(utc).ticks, DateTimeKind::Local};
 }
 
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
-int DateTime::Year() const { return CivilFromDays(DaySinceEpoch(ticks)).year; }
-int DateTime::Month() const { return static_cast<int>(CivilFromDays(DaySinceEpoch(ticks)).month); }
-int DateTime::Day() const { return static_cast<int>(CivilFromDays(DaySinceEpoch(ticks)).day); }
-int DateTime::Hour() const { return static_cast<int>((ticks / TimeSpan::TicksPerHour) % 24); }
-int DateTime::Minute() const { return static_cast<int>((ticks / TimeSpan::TicksPerMinute) % 60); }
-int DateTime::Second() const { return static_cast<int>((ticks / TimeSpan::TicksPerSecond) % 60); }
+int DateTime::Year() const {
+    return CivilFromDays(DaySinceEpoch(ticks)).year;
+}
+int DateTime::Month() const {
+    return static_cast<int>(CivilFromDays(DaySinceEpoch(ticks)).month);
+}
+int DateTime::Day() const {
+    return static_cast<int>(CivilFromDays(DaySinceEpoch(ticks)).day);
+}
+int DateTime::Hour() const {
+    return static_cast<int>((ticks / TimeSpan::TicksPerHour) % 24);
+}
+int DateTime::Minute() const {
+    return static_cast<int>((ticks / TimeSpan::TicksPerMinute) % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>((ticks / TimeSpan::TicksPerSecond) % 60);
+}
 // 0001-01-01 was a Monday.
-int DateTime::DayOfWeek() const { return static_cast<int>((ticks / TimeSpan::TicksPerDay + 1) % 7); }
+int DateTime::DayOfWeek() const {
+    return static_cast<int>((ticks / TimeSpan::TicksPerDay + 1) % 7);
+}
 
-DateTime DateTime::Date() const { return {ticks - ticks % TimeSpan::TicksPerDay, kind}; }
+DateTime DateTime::Date() const {
+    return {ticks - ticks % TimeSpan::TicksPerDay, kind};
+}
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) return *this;
@@ -103,8 +123,7 @@ int64_t DateTime::ToBinary() const {
         if (utc < 0) utc += TicksCeiling;
         return static_cast<int64_t>(static_cast<uint64_t>(utc) | (uint64_t{2} << KindShift));
     }
-    return static_cast<int64_t>(static_cast<uint64_t>(ticks) |
-                                (static_cast<uint64_t>(kind) << KindShift));
+    return static_cast<int64_t>(static_cast<uint64_t>(ticks) | (static_cast<uint64_t>(kind) << KindShift));
 }
 
 DateTime DateTime::FromBinary(int64_t data) {
@@ -124,7 +143,9 @@ std::string DateTime::ToString() const {
     return text;
 }
 
-WallClock& WallClock::current() { return *InstalledClock(); }
+WallClock& WallClock::current() {
+    return *InstalledClock();
+}
 
 void WallClock::Install(std::shared_ptr<WallClock> clock) {
     InstalledClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
@@ -142,4 +163,5 @@ TimeSpan SystemClock::LocalOffset(int64_t utcTicks) const {
     return TimeSpan::FromSeconds(static_cast<double>(local.tm_gmtoff));
 }
 
-ManualClock::ManualClock(DateTime localNow, TimeSpan offset_) : utc(localNow.ticks - offset_.ticks), offset(offset_) {}
+ManualClock::ManualClock(DateTime localNow, TimeSpan offset_)
+    : utc(localNow.ticks - offset_.ticks), offset(offset_) {}

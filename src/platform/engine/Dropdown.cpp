@@ -16,7 +16,8 @@ void Dropdown::SetValue(int index) {
 }
 
 void Dropdown::RefreshCaption() {
-    if (captionText && current < static_cast<int>(options.size())) captionText->text = options[static_cast<size_t>(current)];
+    if (captionText && current < static_cast<int>(options.size()))
+        captionText->text = options[static_cast<size_t>(current)];
 }
 
 void Dropdown::OnPointerClick(const PointerEvent&) {

@@ -23,25 +23,42 @@ float Evaluate(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - cos(t * PI / 2);
-        case Ease::OutSine: return sin(t * PI / 2);
-        case Ease::InOutSine: return -(cos(PI * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - pow(-2 * t + 2, 2.f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - pow(1 - t, 3.f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - pow(-2 * t + 2, 3.f) / 2;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1 - pow(1 - t, 4.f);
-        case Ease::InOutQuart: return t < 0.5f ? 8 * pow(t, 4.f) : 1 - pow(-2 * t + 2, 4.f) / 2;
-        case Ease::InExpo: return pow(2.f, 10 * t - 10);
-        case Ease::OutExpo: return 1 - pow(2.f, -10 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - cos(t * PI / 2);
+        case Ease::OutSine:
+            return sin(t * PI / 2);
+        case Ease::InOutSine:
+            return -(cos(PI * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - pow(1 - t, 3.f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1 - pow(1 - t, 4.f);
+        case Ease::InOutQuart:
+            return t < 0.5f ? 8 * pow(t, 4.f) : 1 - pow(-2 * t + 2, 4.f) / 2;
+        case Ease::InExpo:
+            return pow(2.f, 10 * t - 10);
+        case Ease::OutExpo:
+            return 1 - pow(2.f, -10 * t);
         case Ease::InOutExpo:
             return t < 0.5f ? pow(2.f, 20 * t - 10) / 2 : (2 - pow(2.f, -20 * t + 10)) / 2;
-        case Ease::InBack: return (Back + 1) * t * t * t - Back * t * t;
-        case Ease::OutBack: return 1 + (Back + 1) * pow(t - 1, 3.f) + Back * pow(t - 1, 2.f);
+        case Ease::InBack:
+            return (Back + 1) * t * t * t - Back * t * t;
+        case Ease::OutBack:
+            return 1 + (Back + 1) * pow(t - 1, 3.f) + Back * pow(t - 1, 2.f);
         case Ease::InOutBack: {
             constexpr float c = Back * 1.525f;
             return t < 0.5f ? (pow(2 * t, 2.f) * ((c + 1) * 2 * t - c)) / 2
@@ -49,15 +66,19 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::InElastic:
             return -pow(2.f, 10 * t - 10) * sin((t * 10 - 10.75f) * (2 * PI / 3));
-        case Ease::OutElastic: return pow(2.f, -10 * t) * sin((t * 10 - 0.75f) * (2 * PI / 3)) + 1;
+        case Ease::OutElastic:
+            return pow(2.f, -10 * t) * sin((t * 10 - 0.75f) * (2 * PI / 3)) + 1;
         case Ease::InOutElastic: {
             const float c = 2 * PI / 4.5f;
             return t < 0.5f ? -(pow(2.f, 20 * t - 10) * sin((20 * t - 11.125f) * c)) / 2
                             : (pow(2.f, -20 * t + 10) * sin((20 * t - 11.125f) * c)) / 2 + 1;
         }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     }
     return t;
 }

@@ -40,9 +40,13 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-bool Engine::exists() { return currentEngine != nullptr; }
+bool Engine::exists() {
+    return currentEngine != nullptr;
+}
 
-void Engine::OnReset(std::function<void()> reset) { ResetHooks().push_back(std::move(reset)); }
+void Engine::OnReset(std::function<void()> reset) {
+    ResetHooks().push_back(std::move(reset));
+}
 
 void Engine::Update(float realDelta) {
     Time::Advance(realDelta);
@@ -129,7 +133,8 @@ void Engine::RunDestroyCallbacks(GameObject* object) {
         }
     }
     tweenManager->KillOwnedBy(object);
-    for (size_t i = 0; i < object->childObjects.size(); ++i) RunDestroyCallbacks(object->childObjects[i].get());
+    for (size_t i = 0; i < object->childObjects.size(); ++i)
+        RunDestroyCallbacks(object->childObjects[i].get());
 }
 
 void Engine::DestroyNow(GameObject* object) {

@@ -29,7 +29,8 @@ void CollectWorldHits(GameObject* o, Vector3 point, Hit& best) {
             auto* renderer = o->GetComponent<SpriteRenderer>();
             int order = renderer ? renderer->sortingOrder : 0;
             float z = o->transform.position().z;
-            if (!best.object || order > best.order || (order == best.order && z <= best.z)) best = {o, order, z};
+            if (!best.object || order > best.order || (order == best.order && z <= best.z))
+                best = {o, order, z};
         }
     }
     for (auto& child : o->children()) CollectWorldHits(child.get(), point, best);
@@ -40,7 +41,8 @@ std::vector<PointerHandler*> FindHandlers(GameObject* object, bool forDrag) {
     std::vector<PointerHandler*> found;
     for (GameObject* o = object; o && found.empty(); o = o->parent())
         for (auto& c : o->allComponents())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && (!forDrag || h->HandlesDrag()))
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+                h && c->isActiveAndEnabled() && (!forDrag || h->HandlesDrag()))
                 found.push_back(h);
     return found;
 }
@@ -69,7 +71,9 @@ void EventSystem::Forget(const GameObject* object) {
     if (under(dragging)) dragging = nullptr;
 }
 
-GameObject* EventSystem::InterfaceHit(Vector2 screen) { return RaycastInterface(screen); }
+GameObject* EventSystem::InterfaceHit(Vector2 screen) {
+    return RaycastInterface(screen);
+}
 
 GameObject* EventSystem::WorldHit(Vector2 screen) {
     if (!Camera::main) return nullptr;
@@ -124,7 +128,8 @@ void EventSystem::PointerUp(Vector2 screen) {
     }
     Send(target, false, [&](PointerHandler* h) { h->OnPointerUp(e); });
     // A click lands only where the press began.
-    if (target && Raycast(screen) == target) Send(target, false, [&](PointerHandler* h) { h->OnPointerClick(e); });
+    if (target && Raycast(screen) == target)
+        Send(target, false, [&](PointerHandler* h) { h->OnPointerClick(e); });
 }
 
 void EventSystem::BackKey() {
@@ -132,4 +137,6 @@ void EventSystem::BackKey() {
         if ((*it)()) return;
 }
 
-void EventSystem::AddBackHandler(std::function<bool()> handler) { backHandlers.push_back(std::move(handler)); }
+void EventSystem::AddBackHandler(std::function<bool()> handler) {
+    backHandlers.push_back(std::move(handler));
+}

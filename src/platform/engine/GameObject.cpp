@@ -15,7 +15,9 @@ Vector3 RotateZ(Vector3 v, float degrees) {
 }
 }  // namespace
 
-Transform* Transform::parent() const { return owner.parent() ? &owner.parent()->transform : nullptr; }
+Transform* Transform::parent() const {
+    return owner.parent() ? &owner.parent()->transform : nullptr;
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
@@ -30,13 +32,17 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
 }
 
-Vector3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::position() const {
+    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotationZ() const { return localEulerAngles.z + (parent() ? parent()->rotationZ() : 0.f); }
+float Transform::rotationZ() const {
+    return localEulerAngles.z + (parent() ? parent()->rotationZ() : 0.f);
+}
 
 Vector3 Transform::lossyScale() const {
     Vector3 p = parent() ? parent()->lossyScale() : Vector3::one();
@@ -185,8 +191,14 @@ void GameObject::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()) - 1);
+}
 
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
-GameObject* Instantiate(const Prefab& prefab, GameObject* parent) { return prefab.build(parent); }
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
+    return prefab.build(parent);
+}

@@ -31,7 +31,8 @@ void Image::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) co
             dst.height *= f;
         }
     }
-    if (type != Type::Sliced || (sprite->borderLeft + sprite->borderRight + sprite->borderTop + sprite->borderBottom) == 0) {
+    if (type != Type::Sliced ||
+        (sprite->borderLeft + sprite->borderRight + sprite->borderTop + sprite->borderBottom) == 0) {
         out.push_back({sprite->picture, src, dst, 0, tint, clip});
         return;
     }

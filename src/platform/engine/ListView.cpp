@@ -61,11 +61,14 @@ void ListView::MoveToIndex(int index, float offset) {
     RectTransform* view = s->viewport ? s->viewport : GetComponent<RectTransform>();
     float viewHeight = view ? view->rect().height : 0;
     float maxScroll = std::max(0.f, s->content->sizeDelta.y - viewHeight);
-    s->content->anchoredPosition.y = std::clamp(TopOf(std::clamp(index, 0, std::max(0, count - 1))) + offset, 0.f, maxScroll);
+    s->content->anchoredPosition.y =
+        std::clamp(TopOf(std::clamp(index, 0, std::max(0, count - 1))) + offset, 0.f, maxScroll);
     Layout();
 }
 
-void ListView::Update() { Layout(); }
+void ListView::Update() {
+    Layout();
+}
 
 void ListView::Layout() {
     ScrollRect* s = scroll();
@@ -79,7 +82,8 @@ void ListView::Layout() {
     int firstRow = std::max(0, static_cast<int>(std::floor(scrolled / stride)));
     int lastRow = std::min(count - 1, static_cast<int>(std::floor((scrolled + viewHeight) / stride)));
     auto indexOf = [&](int row) { return bottomToTop ? count - 1 - row : row; };
-    int lo = std::min(indexOf(firstRow), indexOf(lastRow)), hi = std::max(indexOf(firstRow), indexOf(lastRow));
+    int lo = std::min(indexOf(firstRow), indexOf(lastRow)),
+        hi = std::max(indexOf(firstRow), indexOf(lastRow));
     for (auto it = shown.begin(); it != shown.end();) {
         if (it->first < lo || it->first > hi || lastRow < firstRow) {
             Recycle(it->second);

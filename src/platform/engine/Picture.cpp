@@ -22,7 +22,9 @@ std::shared_ptr<TextRenderer>& Installed() {
     return renderer;
 }
 
-uint8_t Channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ uint32_t Picture::Pack(Color c) {
 }
 
 Color Picture::Unpack(uint32_t p) {
-    return {(p & 0xff) / 255.f, ((p >> 8) & 0xff) / 255.f, ((p >> 16) & 0xff) / 255.f, ((p >> 24) & 0xff) / 255.f};
+    return {(p & 0xff) / 255.f, ((p >> 8) & 0xff) / 255.f, ((p >> 16) & 0xff) / 255.f,
+            ((p >> 24) & 0xff) / 255.f};
 }
 
 void Picture::Blit(const Picture& src, int x, int y, int w, int h) {
@@ -45,7 +48,8 @@ void Picture::Blit(const Picture& src, int x, int y, int w, int h) {
             if (s.a <= 0) continue;
             Color d = Unpack(at(x + dx, y + dy));
             float a = s.a + d.a * (1 - s.a);
-            Color out = a > 0 ? Color{(s.r * s.a + d.r * d.a * (1 - s.a)) / a, (s.g * s.a + d.g * d.a * (1 - s.a)) / a,
+            Color out = a > 0 ? Color{(s.r * s.a + d.r * d.a * (1 - s.a)) / a,
+                                      (s.g * s.a + d.g * d.a * (1 - s.a)) / a,
                                       (s.b * s.a + d.b * d.a * (1 - s.a)) / a, a}
                               : Color::clear();
             at(x + dx, y + dy) = Pack(out);
@@ -85,7 +89,9 @@ std::shared_ptr<Sprite> Sprite::Make(std::string name, Picture picture, float pi
     return s;
 }
 
-TextRenderer& TextRenderer::current() { return *Installed(); }
+TextRenderer& TextRenderer::current() {
+    return *Installed();
+}
 
 void TextRenderer::Install(std::shared_ptr<TextRenderer> renderer) {
     Installed() = renderer ? std::move(renderer) : std::make_shared<BlankTextRenderer>();

@@ -13,7 +13,8 @@ struct Picture {
     std::vector<uint32_t> pixels;  // 0xAABBGGRR, i.e. bytes R, G, B, A in memory
 
     Picture() = default;
-    Picture(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+    Picture(int w, int h, uint32_t fill = 0)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
     uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 
@@ -49,7 +50,8 @@ public:
     virtual ~TextRenderer() = default;
     // One line of text at the given pixel height, in white on transparent (tinted when drawn).
     // Emoji are rendered in their own colours.
-    virtual std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight, FontStyle style) = 0;
+    virtual std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight,
+                                                  FontStyle style) = 0;
 
     static TextRenderer& current();
     static void Install(std::shared_ptr<TextRenderer> renderer);  // nullptr: the blank renderer

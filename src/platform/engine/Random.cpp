@@ -30,7 +30,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return minInclusive + static_cast<int>(Next() % span);
 }
 
-float Random::value() { return static_cast<float>(Next() & 0x7fffff) / static_cast<float>(0x7fffff); }
+float Random::value() {
+    return static_cast<float>(Next() & 0x7fffff) / static_cast<float>(0x7fffff);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

@@ -42,7 +42,8 @@ Box ParentBox(const RectTransform& rt) {
 
 Rect RectTransform::rect() const {
     Box parent = ParentBox(*this);
-    Vector2 anchorSize{(anchorMax.x - anchorMin.x) * parent.size.x, (anchorMax.y - anchorMin.y) * parent.size.y};
+    Vector2 anchorSize{(anchorMax.x - anchorMin.x) * parent.size.x,
+                       (anchorMax.y - anchorMin.y) * parent.size.y};
     Vector2 size = anchorSize + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -50,7 +51,8 @@ Rect RectTransform::rect() const {
 Vector2 RectTransform::LocalToCanvas(Vector2 local) const {
     Box parent = ParentBox(*this);
     Vector2 anchorLow{parent.min.x + anchorMin.x * parent.size.x, parent.min.y + anchorMin.y * parent.size.y};
-    Vector2 anchorSize{(anchorMax.x - anchorMin.x) * parent.size.x, (anchorMax.y - anchorMin.y) * parent.size.y};
+    Vector2 anchorSize{(anchorMax.x - anchorMin.x) * parent.size.x,
+                       (anchorMax.y - anchorMin.y) * parent.size.y};
     // Where the pivot sits in the parent's space.
     Vector2 pivotAt{anchorLow.x + anchorSize.x * pivot.x + anchoredPosition.x,
                     anchorLow.y + anchorSize.y * pivot.y + anchoredPosition.y};

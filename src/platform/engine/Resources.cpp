@@ -1,10 +1,10 @@
 #include "platform/engine/Resources.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/engine/Engine.h"
 
@@ -21,9 +21,13 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
 const bool registered = (Engine::OnReset([] { Application::Reset(); }), true);
 }  // namespace
 
-void Resources::SetRoot(std::filesystem::path root) { resourceRoot = std::move(root); }
+void Resources::SetRoot(std::filesystem::path root) {
+    resourceRoot = std::move(root);
+}
 
-const std::filesystem::path& Resources::root() { return resourceRoot; }
+const std::filesystem::path& Resources::root() {
+    return resourceRoot;
+}
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     // Resource paths are ours, but refuse anything that would leave the content folder.
@@ -65,7 +69,9 @@ void Application::SetDataFolders(std::filesystem::path data, std::filesystem::pa
     cacheFolder = std::move(cache);
 }
 
-void Application::UseDataDir(const std::filesystem::path& dir) { SetDataFolders(dir, dir / "cache"); }
+void Application::UseDataDir(const std::filesystem::path& dir) {
+    SetDataFolders(dir, dir / "cache");
+}
 
 bool Application::OpenURL(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;

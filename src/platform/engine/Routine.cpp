@@ -17,7 +17,9 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this), nullptr}; }
+Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{std::move(*this), nullptr};
+}
 
 bool Routine::ChildAwaiter::await_suspend(Routine::Handle parent) {
     RoutineState& parentState = *parent.promise().state;
@@ -47,9 +49,13 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
     s.suspendedFrame = Time::frameCount;
 }
 
-WaitAwaiter NextFrame() { return {}; }
+WaitAwaiter NextFrame() {
+    return {};
+}
 
-WaitAwaiter EndOfFrame() { return {nullptr, RoutinePhase::EndOfFrame}; }
+WaitAwaiter EndOfFrame() {
+    return {nullptr, RoutinePhase::EndOfFrame};
+}
 
 WaitAwaiter WaitSeconds(float seconds) {
     return {[seconds]() -> std::function<bool()> {
@@ -149,5 +155,6 @@ void RoutineScheduler::Pass(RoutinePhase phase) {
 }
 
 size_t RoutineScheduler::running() const {
-    return static_cast<size_t>(std::count_if(states.begin(), states.end(), [](auto& s) { return !s->done(); }));
+    return static_cast<size_t>(
+        std::count_if(states.begin(), states.end(), [](auto& s) { return !s->done(); }));
 }

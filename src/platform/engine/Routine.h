@@ -56,8 +56,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     bool running = false;
     bool finished = false;
     bool stopped = false;
-    std::shared_ptr<RoutineState> child;    // a routine this one awaits directly
-    std::weak_ptr<RoutineState> waiter;     // the routine awaiting this one directly
+    std::shared_ptr<RoutineState> child;  // a routine this one awaits directly
+    std::weak_ptr<RoutineState> waiter;   // the routine awaiting this one directly
     bool done() const { return finished || stopped; }
 };
 

@@ -26,8 +26,12 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
     return result;
 }
 
-float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Axis(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void SetAxis(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 }  // namespace
 
 Rect ScrollRect::ViewRect() const {
@@ -64,7 +68,9 @@ Vector2 ScrollRect::normalizedPosition() const {
     float extra[2] = {c.width - view.width, c.height - view.height};
     float shift[2] = {view.x - c.x, view.y - c.y};
     for (int a = 0; a < 2; ++a)
-        SetAxis(result, a, extra[a] > 0 ? shift[a] / extra[a] : (Axis({view.x, view.y}, a) > Axis({c.x, c.y}, a) ? 1.f : 0.f));
+        SetAxis(result, a,
+                extra[a] > 0 ? shift[a] / extra[a]
+                             : (Axis({view.x, view.y}, a) > Axis({c.x, c.y}, a) ? 1.f : 0.f));
     return result;
 }
 
@@ -126,7 +132,9 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) { isDragging = false; }
+void ScrollRect::OnEndDrag(const PointerEvent&) {
+    isDragging = false;
+}
 
 void ScrollRect::Update() {
     if (!content) return;
@@ -151,7 +159,8 @@ void ScrollRect::Update() {
             SetAxis(velocity, a, v);
             SetAxis(position, a, p);
         }
-        if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - content->anchoredPosition);
+        if (movementType == MovementType::Clamped)
+            position = position + CalculateOffset(position - content->anchoredPosition);
         SetContentPosition(position);
     }
     if (isDragging && inertia) {

@@ -44,9 +44,13 @@ void Slider::SetFromPointer(Vector2 canvas) {
     SetValue(minValue + (maxValue - minValue) * std::clamp((canvas.x - r.x) / r.width, 0.f, 1.f));
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDown(const PointerEvent& e) {
+    SetFromPointer(e.position);
+}
 
-void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e.position); }
+void Slider::OnDrag(const PointerEvent& e) {
+    SetFromPointer(e.position);
+}
 
 void Scrollbar::SetValueWithoutNotify(float v) {
     current = std::clamp(v, 0.f, 1.f);

@@ -16,7 +16,7 @@ public:
     std::vector<std::function<void(float)>> onValueChanged;
 
     float value() const { return current; }
-    void SetValue(float v);                // calls the handlers when it changes
+    void SetValue(float v);  // calls the handlers when it changes
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
 

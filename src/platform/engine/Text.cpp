@@ -84,8 +84,12 @@ void Text::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) con
         float y = top - lineHeight * static_cast<float>(i + 1) + (lineHeight - h) / 2;
         Rect src{0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)};
         if (shadowOffset > 0)
-            out.push_back({picture, src, {x, y - shadowOffset * scale.y, w, h}, 0,
-                           shadowColor.WithAlpha(shadowColor.a * color.a * alpha), clip});
+            out.push_back({picture,
+                           src,
+                           {x, y - shadowOffset * scale.y, w, h},
+                           0,
+                           shadowColor.WithAlpha(shadowColor.a * color.a * alpha),
+                           clip});
         out.push_back({picture, src, {x, y, w, h}, 0, color.WithAlpha(color.a * alpha), clip});
     }
 }

@@ -2,14 +2,14 @@
 
 // Frame time as the game sees it. The engine advances it once per frame; everything is in seconds.
 struct Time {
-    static float deltaTime;            // scaled and capped by maximumDeltaTime
-    static float unscaledDeltaTime;    // real duration of the last frame
-    static float smoothDeltaTime;      // deltaTime averaged over recent frames
+    static float deltaTime;                // scaled and capped by maximumDeltaTime
+    static float unscaledDeltaTime;        // real duration of the last frame
+    static float smoothDeltaTime;          // deltaTime averaged over recent frames
     static float smoothUnscaledDeltaTime;  // unscaledDeltaTime averaged over recent frames
-    static float timeScale;            // 0 freezes game time; interface animation uses real time
-    static float maximumDeltaTime;     // cap of one frame's game time step
-    static double time;                // game time since start
-    static double unscaledTime;        // real time since start, in whole frames
+    static float timeScale;                // 0 freezes game time; interface animation uses real time
+    static float maximumDeltaTime;         // cap of one frame's game time step
+    static double time;                    // game time since start
+    static double unscaledTime;            // real time since start, in whole frames
     static double realtimeSinceStartup;
     static int frameCount;
 

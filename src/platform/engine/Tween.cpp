@@ -91,7 +91,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(duration, std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    return InsertCallback(duration, std::move(fn));
+}
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     callbacks.push_back({at, std::move(fn)});
@@ -115,11 +117,17 @@ void Sequence::Apply(float eased, int loop) {
 
 ShakeTween::ShakeTween(std::function<Vector3()> get, std::function<void(Vector3)> set, float duration_,
                        Vector3 strength_, int vibrato_)
-    : Tween(duration_), getter(std::move(get)), setter(std::move(set)), strength(strength_), vibrato(vibrato_) {
+    : Tween(duration_),
+      getter(std::move(get)),
+      setter(std::move(set)),
+      strength(strength_),
+      vibrato(vibrato_) {
     SetEase(Ease::Linear);
 }
 
-void ShakeTween::Begin() { origin = getter(); }
+void ShakeTween::Begin() {
+    origin = getter();
+}
 
 void ShakeTween::Apply(float eased, int) {
     if (eased >= 1) {
@@ -157,7 +165,8 @@ void TweenManager::KillAll() {
 }
 
 size_t TweenManager::active() const {
-    return static_cast<size_t>(std::count_if(tweens.begin(), tweens.end(), [](auto& t) { return t->IsActive(); }));
+    return static_cast<size_t>(
+        std::count_if(tweens.begin(), tweens.end(), [](auto& t) { return t->IsActive(); }));
 }
 
 namespace Tweens {
@@ -176,8 +185,8 @@ TweenPtr DelayedCall(float seconds, std::function<void()> fn, GameObject* owner)
 
 TweenPtr DOMove(Transform& t, Vector3 world, float duration) {
     Transform* tr = &t;
-    return Tweens::To<Vector3>([tr] { return tr->position(); }, [tr](Vector3 v) { tr->SetPosition(v); }, world,
-                               duration, &t.gameObject());
+    return Tweens::To<Vector3>([tr] { return tr->position(); }, [tr](Vector3 v) { tr->SetPosition(v); },
+                               world, duration, &t.gameObject());
 }
 
 TweenPtr DOLocalMove(Transform& t, Vector3 local, float duration) {
@@ -188,16 +197,19 @@ TweenPtr DOLocalMove(Transform& t, Vector3 local, float duration) {
 
 TweenPtr DOScale(Transform& t, Vector3 scale, float duration) {
     Transform* tr = &t;
-    return Tweens::To<Vector3>([tr] { return tr->localScale; }, [tr](Vector3 v) { tr->localScale = v; }, scale,
-                               duration, &t.gameObject());
+    return Tweens::To<Vector3>([tr] { return tr->localScale; }, [tr](Vector3 v) { tr->localScale = v; },
+                               scale, duration, &t.gameObject());
 }
 
-TweenPtr DOScale(Transform& t, float scale, float duration) { return DOScale(t, Vector3{scale, scale, scale}, duration); }
+TweenPtr DOScale(Transform& t, float scale, float duration) {
+    return DOScale(t, Vector3{scale, scale, scale}, duration);
+}
 
 TweenPtr DORotate(Transform& t, float degreesZ, float duration) {
     Transform* tr = &t;
-    return Tweens::To<float>([tr] { return tr->localEulerAngles.z; }, [tr](float z) { tr->localEulerAngles.z = z; },
-                             degreesZ, duration, &t.gameObject());
+    return Tweens::To<float>([tr] { return tr->localEulerAngles.z; },
+                             [tr](float z) { tr->localEulerAngles.z = z; }, degreesZ, duration,
+                             &t.gameObject());
 }
 
 TweenPtr DOShakePosition(Transform& t, float duration, float strength, int vibrato) {

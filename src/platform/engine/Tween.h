@@ -22,16 +22,41 @@ public:
     explicit Tween(float duration) : duration(duration) {}
     virtual ~Tween() = default;
 
-    Tween& SetEase(Ease value) { ease = value; return *this; }
-    Tween& SetDelay(float seconds) { delay = seconds; return *this; }
+    Tween& SetEase(Ease value) {
+        ease = value;
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delay = seconds;
+        return *this;
+    }
     // loops: how often it plays; -1 plays forever.
-    Tween& SetLoops(int count, LoopType type = LoopType::Restart) { loops = count; loopType = type; return *this; }
-    Tween& SetRealtime(bool value = true) { realtime = value; return *this; }
+    Tween& SetLoops(int count, LoopType type = LoopType::Restart) {
+        loops = count;
+        loopType = type;
+        return *this;
+    }
+    Tween& SetRealtime(bool value = true) {
+        realtime = value;
+        return *this;
+    }
     // The tween dies with this object.
-    Tween& SetOwner(GameObject* object) { owner = object; return *this; }
-    Tween& OnStart(std::function<void()> fn) { onStart = std::move(fn); return *this; }
-    Tween& OnUpdate(std::function<void()> fn) { onUpdate = std::move(fn); return *this; }
-    Tween& OnComplete(std::function<void()> fn) { onComplete = std::move(fn); return *this; }
+    Tween& SetOwner(GameObject* object) {
+        owner = object;
+        return *this;
+    }
+    Tween& OnStart(std::function<void()> fn) {
+        onStart = std::move(fn);
+        return *this;
+    }
+    Tween& OnUpdate(std::function<void()> fn) {
+        onUpdate = std::move(fn);
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> fn) {
+        onComplete = std::move(fn);
+        return *this;
+    }
 
     // Stops the tween where it is, or first jumps to its end (calling OnComplete) when complete.
     void Kill(bool complete = false);
@@ -81,7 +106,10 @@ class ValueTween : public Tween {
 public:
     ValueTween(std::function<T()> get, std::function<void(T)> set, T end, float duration)
         : Tween(duration), getter(std::move(get)), setter(std::move(set)), endValue(end) {}
-    void From(T value) { startValue = value; fixedStart = true; }
+    void From(T value) {
+        startValue = value;
+        fixedStart = true;
+    }
 
 protected:
     void Begin() override {
@@ -136,8 +164,8 @@ private:
 // Shakes a Vector3 value around its start with decreasing strength, then puts it back.
 class ShakeTween : public Tween {
 public:
-    ShakeTween(std::function<Vector3()> get, std::function<void(Vector3)> set, float duration, Vector3 strength,
-               int vibrato);
+    ShakeTween(std::function<Vector3()> get, std::function<void(Vector3)> set, float duration,
+               Vector3 strength, int vibrato);
 
 protected:
     void Begin() override;
@@ -185,7 +213,8 @@ std::shared_ptr<ValueTween<T>> To(std::function<T()> get, std::function<void(T)>
 }
 
 // A float from one value to another, reported to fn (a "virtual" tween with no target).
-TweenPtr Float(float from, float to, float duration, std::function<void(float)> fn, GameObject* owner = nullptr);
+TweenPtr Float(float from, float to, float duration, std::function<void(float)> fn,
+               GameObject* owner = nullptr);
 // Calls fn after a delay.
 TweenPtr DelayedCall(float seconds, std::function<void()> fn, GameObject* owner = nullptr);
 }  // namespace Tweens

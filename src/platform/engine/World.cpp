@@ -37,14 +37,15 @@ void Camera::OnDestroy() {
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
     float unitsPerPixel = 2 * orthographicSize / static_cast<float>(Screen::height);
     Vector3 c = transform().position();
-    return {c.x + (screen.x - Screen::width / 2.f) * unitsPerPixel, c.y + (screen.y - Screen::height / 2.f) * unitsPerPixel,
-            0};
+    return {c.x + (screen.x - Screen::width / 2.f) * unitsPerPixel,
+            c.y + (screen.y - Screen::height / 2.f) * unitsPerPixel, 0};
 }
 
 Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
     float pixelsPerUnit = static_cast<float>(Screen::height) / (2 * orthographicSize);
     Vector3 c = transform().position();
-    return {Screen::width / 2.f + (world.x - c.x) * pixelsPerUnit, Screen::height / 2.f + (world.y - c.y) * pixelsPerUnit};
+    return {Screen::width / 2.f + (world.x - c.x) * pixelsPerUnit,
+            Screen::height / 2.f + (world.y - c.y) * pixelsPerUnit};
 }
 
 bool BoxCollider2D::Contains(Vector3 worldPoint) const {

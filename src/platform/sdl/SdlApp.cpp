@@ -19,9 +19,13 @@ namespace {
 constexpr int CanvasWidth = static_cast<int>(Canvas::referenceWidth);
 constexpr int CanvasHeight = static_cast<int>(Canvas::referenceHeight);
 
-Vector2 ToCanvas(int x, int y) { return {static_cast<float>(x), static_cast<float>(CanvasHeight - y)}; }
+Vector2 ToCanvas(int x, int y) {
+    return {static_cast<float>(x), static_cast<float>(CanvasHeight - y)};
+}
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
 }  // namespace
 
 SdlApp::~SdlApp() {
@@ -46,7 +50,8 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     if (!error.empty()) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
+        error =
+            std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
         return false;
     }
     if (TTF_Init() != 0) {
@@ -56,7 +61,8 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     window = SDL_CreateWindow("Quorlin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
+        error =
+            std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
         return false;
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -82,27 +88,35 @@ bool SdlApp::PollEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) EventSystem::PointerDown(ToCanvas(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    EventSystem::PointerDown(ToCanvas(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) EventSystem::PointerUp(ToCanvas(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    EventSystem::PointerUp(ToCanvas(e.button.x, e.button.y));
                 break;
-            case SDL_MOUSEMOTION: EventSystem::PointerMove(ToCanvas(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                EventSystem::PointerMove(ToCanvas(e.motion.x, e.motion.y));
+                break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) EventSystem::BackKey();
                 break;
             case SDL_WINDOWEVENT: {
-                bool away = e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-                bool back = e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                bool away = e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                            e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+                bool back = e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                            e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 if ((away && !paused) || (back && paused)) {
                     paused = away;
                     engine.SetApplicationPause(paused);
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return true;
@@ -116,8 +130,8 @@ SDL_Texture* SdlApp::TextureOf(const std::shared_ptr<const Picture>& picture) {
         SDL_DestroyTexture(it->second.texture);
         textures.erase(it);
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, picture->width,
-                                       picture->height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                       picture->width, picture->height);
     if (!t) return white;
     SDL_UpdateTexture(t, nullptr, picture->pixels.data(), picture->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -148,7 +162,8 @@ void SdlApp::Draw(const DrawList& list) {
         if (c.clip) {
             SDL_Rect clip{static_cast<int>(std::floor(c.clip->x)),
                           static_cast<int>(std::floor(CanvasHeight - c.clip->y - c.clip->height)),
-                          static_cast<int>(std::ceil(c.clip->width)), static_cast<int>(std::ceil(c.clip->height))};
+                          static_cast<int>(std::ceil(c.clip->width)),
+                          static_cast<int>(std::ceil(c.clip->height))};
             if (clip.w <= 0 || clip.h <= 0) continue;
             SDL_RenderSetClipRect(renderer, &clip);
         }
@@ -157,8 +172,8 @@ void SdlApp::Draw(const DrawList& list) {
         SDL_SetTextureAlphaMod(t, Byte(c.tint.a));
         SDL_FRect dst{c.dst.x, CanvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
         if (c.picture) {
-            SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y), static_cast<int>(std::ceil(c.src.width)),
-                         static_cast<int>(std::ceil(c.src.height))};
+            SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y),
+                         static_cast<int>(std::ceil(c.src.width)), static_cast<int>(std::ceil(c.src.height))};
             SDL_RenderCopyExF(renderer, t, &src, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
         } else {
             SDL_RenderCopyExF(renderer, t, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
@@ -168,7 +183,9 @@ void SdlApp::Draw(const DrawList& list) {
     ForgetUnusedTextures();
 }
 
-void SdlApp::Present() { SDL_RenderPresent(renderer); }
+void SdlApp::Present() {
+    SDL_RenderPresent(renderer);
+}
 
 bool SdlApp::SaveScreenshot(const std::string& path, std::string& error) {
     int w = 0, h = 0;
@@ -177,8 +194,10 @@ bool SdlApp::SaveScreenshot(const std::string& path, std::string& error) {
     // Read the whole window, bars included, as the player sees it.
     SDL_RenderSetLogicalSize(renderer, 0, 0);
     SDL_RenderSetViewport(renderer, nullptr);
-    bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+    bool ok =
+        shot &&
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) error = std::string("cannot write the screenshot ") + path + ": " + SDL_GetError();
     SDL_RenderSetLogicalSize(renderer, CanvasWidth, CanvasHeight);
     if (shot) SDL_FreeSurface(shot);

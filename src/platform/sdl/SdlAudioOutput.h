@@ -13,7 +13,7 @@ struct Mix_Chunk;
 // (the music) gets first pick of a channel that effects never take. Volume changes, starts and
 // stops are ramped over a few milliseconds in the mixer, so none of them clicks.
 class SdlAudioOutput : public AudioOutput {
-  public:
+public:
     // Opens the default device and installs the output; the window backend calls it once. On a
     // machine without a usable device the null output stays installed; then false.
     static bool Install();
@@ -24,7 +24,7 @@ class SdlAudioOutput : public AudioOutput {
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
 
-  private:
+private:
     static constexpr int channelCount = 16;
 
     // A channel's level as the mixer thread applies it: it follows target sample by sample.

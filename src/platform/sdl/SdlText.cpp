@@ -29,7 +29,8 @@ Picture FromSurface(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     Picture picture(rgba->w, rgba->h);
     for (int y = 0; y < rgba->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
         std::copy(row, row + rgba->w, picture.pixels.begin() + static_cast<long>(y) * rgba->w);
     }
     SDL_FreeSurface(rgba);
@@ -41,7 +42,8 @@ Picture FromSurface(SDL_Surface* surface) {
 FontFiles FontFiles::Find(std::string& error) {
     std::vector<std::filesystem::path> folders;
     if (const char* dir = std::getenv("QUORLIN_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
-    if (const char* home = std::getenv("HOME")) folders.push_back(std::filesystem::path(home) / ".local/share/fonts");
+    if (const char* home = std::getenv("HOME"))
+        folders.push_back(std::filesystem::path(home) / ".local/share/fonts");
     folders.insert(folders.end(), {"/usr/local/share/fonts", "/usr/share/fonts"});
     FontFiles files{FindFile(folders, "DejaVuSans.ttf"), FindFile(folders, "DejaVuSans-Bold.ttf"),
                     FindFile(folders, "NotoColorEmoji.ttf")};
@@ -51,7 +53,8 @@ FontFiles FontFiles::Find(std::string& error) {
     if (files.emoji.empty()) missing.push_back("NotoColorEmoji.ttf (fonts-noto-color-emoji)");
     error.clear();
     for (auto& m : missing) error += (error.empty() ? "" : ", ") + m;
-    if (!error.empty()) error = "missing font " + error + "; install it or point QUORLIN_FONT_DIR at a folder holding it";
+    if (!error.empty())
+        error = "missing font " + error + "; install it or point QUORLIN_FONT_DIR at a folder holding it";
     return files;
 }
 
@@ -64,18 +67,22 @@ SdlTextRenderer::~SdlTextRenderer() {
 TTF_Font* SdlTextRenderer::Font(FontStyle style, int pointSize) {
     auto key = std::make_pair(style, pointSize);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    const auto& path = style == FontStyle::Emoji ? files.emoji : style == FontStyle::Bold ? files.bold : files.regular;
+    const auto& path = style == FontStyle::Emoji  ? files.emoji
+                       : style == FontStyle::Bold ? files.bold
+                                                  : files.regular;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
     fonts.emplace(key, font);
     return font;
 }
 
-std::shared_ptr<const Picture> SdlTextRenderer::Render(const std::string& text, int pixelHeight, FontStyle style) {
+std::shared_ptr<const Picture> SdlTextRenderer::Render(const std::string& text, int pixelHeight,
+                                                       FontStyle style) {
     pixelHeight = std::max(1, pixelHeight);
     // Words: the font at a size whose line height is the wanted height. Emoji: the one strike, shrunk.
     int pointSize = style == FontStyle::Emoji ? EmojiStrike : std::max(1, pixelHeight * 100 / 117);
     TTF_Font* font = Font(style, pointSize);
-    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* surface =
+        font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
     if (!surface) return std::make_shared<Picture>(std::max(1, pixelHeight / 2), pixelHeight);
     Picture picture = FromSurface(surface);
     SDL_FreeSurface(surface);

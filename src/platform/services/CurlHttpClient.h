@@ -10,7 +10,7 @@
 // The desktop HTTP client: libcurl's multi interface, moved on by Poll without blocking. Only
 // http and https, no redirects, certificates always verified.
 class CurlHttpClient : public HttpClient {
-  public:
+public:
     // Answers longer than this end the transfer with an error.
     static constexpr std::size_t maxResponseBytes = 32 * 1024 * 1024;
 
@@ -20,11 +20,11 @@ class CurlHttpClient : public HttpClient {
     void Poll() override;
     bool IsPending(std::uint64_t id) const override { return transfers.contains(id); }
 
-  protected:
+protected:
     void Start(std::uint64_t id, HttpRequest request, HttpCallback callback) override;
     void Cancel(std::uint64_t id) override;
 
-  private:
+private:
     struct Transfer;
     static size_t Receive(char* data, size_t size, size_t count, void* transfer);
     CURLM* multi;

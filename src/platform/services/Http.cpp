@@ -11,10 +11,10 @@ std::shared_ptr<HttpClient> installed;
 
 // Polls the game's client once per frame.
 class HttpService : public Component {
-  public:
+public:
     static HttpService* main;
 
-  protected:
+protected:
     void Update() override {
         if (installed) installed->Poll();
     }

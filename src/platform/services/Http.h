@@ -30,7 +30,7 @@ class HttpClient;
 // A request in flight, owned by whoever waits for it. Dropping the handle cancels the request and
 // its callback is never called, so a callback may refer to what owns the handle.
 class HttpRequestHandle {
-  public:
+public:
     HttpRequestHandle() = default;
     HttpRequestHandle(std::weak_ptr<HttpClient> client, std::uint64_t id)
         : client(std::move(client)), id(id) {}
@@ -44,7 +44,7 @@ class HttpRequestHandle {
     bool pending() const;
     void Cancel();
 
-  private:
+private:
     std::weak_ptr<HttpClient> client;
     std::uint64_t id = 0;
 };
@@ -52,7 +52,7 @@ class HttpRequestHandle {
 // The HTTP client of the game. Transfers run in the background; Poll, called once per frame on the
 // main thread, moves them on and calls the callbacks of those that ended.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
-  public:
+public:
     virtual ~HttpClient() = default;
 
     // Starts a request; its callback runs in a later Poll. When the device reports no internet, no
@@ -61,12 +61,12 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
     virtual void Poll() = 0;
     virtual bool IsPending(std::uint64_t id) const = 0;
 
-  protected:
+protected:
     virtual void Start(std::uint64_t id, HttpRequest request, HttpCallback callback) = 0;
     // Forgets the request without calling its callback; unknown ids are ignored.
     virtual void Cancel(std::uint64_t id) = 0;
 
-  private:
+private:
     friend class HttpRequestHandle;
     std::uint64_t lastId = 0;
 };
@@ -74,7 +74,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 // The client the game uses: the desktop one unless a test installed another. The first use puts a
 // component into the scene that polls it every frame. Cleared with the engine.
 class Http {
-  public:
+public:
     static HttpClient& client();
     static void Install(std::shared_ptr<HttpClient> client);
 };

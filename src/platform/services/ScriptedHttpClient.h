@@ -10,7 +10,7 @@
 // the request. An address scripted as unanswered fails once the request's time-out has passed in
 // the engine's real time; an address not in the script gets a 404.
 class ScriptedHttpClient : public HttpClient {
-  public:
+public:
     void Respond(const std::string& url, HttpResponse response) { script[url] = std::move(response); }
     void RespondOk(const std::string& url, std::string body) {
         Respond(url, {.status = 200, .body = std::move(body)});
@@ -22,11 +22,11 @@ class ScriptedHttpClient : public HttpClient {
     void Poll() override;
     bool IsPending(std::uint64_t id) const override { return waiting.contains(id); }
 
-  protected:
+protected:
     void Start(std::uint64_t id, HttpRequest request, HttpCallback callback) override;
     void Cancel(std::uint64_t id) override { waiting.erase(id); }
 
-  private:
+private:
     struct Waiting {
         HttpRequest request;
         HttpCallback callback;

@@ -13,17 +13,17 @@ AudioClipPtr Tone(const std::string& name, float seconds) {
 
 // Sets an environment variable for one test.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name(name) { setenv(name, value, 1); }
     ~ScopedEnv() { unsetenv(name); }
 
-  private:
+private:
     const char* name;
 };
 }  // namespace
 
 class SdlAudioOutputTest : public EngineTest {
-  protected:
+protected:
     void TearDown() override { AudioOutput::Install(nullptr); }  // closes the device
 };
 

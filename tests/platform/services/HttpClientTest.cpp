@@ -14,7 +14,7 @@
 namespace {
 
 class HttpClientTest : public EngineTest {
-  protected:
+protected:
     loopback::TestServer server;
     std::mutex seenLock;
     httplib::Request seen;  // the last request the server received

@@ -56,7 +56,8 @@ TEST_P(GameAgreement, SameDealAndTapsPlayTheSame) {
             Slot* tile = Slot::GetSlot(places[static_cast<size_t>(i)]);
             bool freeInGame = tile && tile->status == Slot::Status::Idle && tile->activate;
             ASSERT_EQ(sim.IsFree(i), freeInGame) << "tile " << i << " after " << taps << " taps";
-            if (sim.IsFree(i) && (chosen < 0 || sim.TrayCount(sim.Colour(i)) > sim.TrayCount(sim.Colour(chosen))))
+            if (sim.IsFree(i) &&
+                (chosen < 0 || sim.TrayCount(sim.Colour(i)) > sim.TrayCount(sim.Colour(chosen))))
                 chosen = i;
         }
         ASSERT_GE(chosen, 0);

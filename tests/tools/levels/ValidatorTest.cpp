@@ -128,7 +128,7 @@ TEST(ValidatorTest, EpisodeLevelsMustBeItsTwentyOnce) {
 }
 
 class FolderTest : public testing::Test {
-  protected:
+protected:
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
         ("quorlin-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +

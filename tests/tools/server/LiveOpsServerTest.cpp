@@ -26,7 +26,7 @@ json ReadBody(const std::string& table, const json& key) {
 }
 
 class LiveOpsServerTest : public EngineTest {
-  protected:
+protected:
     fs::path folder = fs::path(testing::TempDir()) / ("liveops_" + std::to_string(getpid()));
     std::vector<std::string> logLines;
     std::mutex logLock;
