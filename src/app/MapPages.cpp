@@ -6,7 +6,6 @@
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
 #include "rewards/BonusTab.h"
-#include "screens/ItemCounter.h"
 #include "screens/ScrollScript.h"
 #include "screens/StageList.h"
 
@@ -101,12 +100,7 @@ void BuildHomePage(GameObject* page) {
     GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -80}, {1080, 160});
     Ui::AddImage(top, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0.55f}, Color{0.35f, 0.25f, 0.6f, 0}))
         ->raycastTarget = false;
-    GameObject* coins = Ui::Node("Coins", top, {0, 0.5f}, {190, 0}, {300, 100});
-    Ui::AddImage(coins, Skin::Rounded(), Color{0, 0, 0, 0.28f});
-    Ui::Icon(coins, Skin::IconCoin(), 64, {0, 0.5f}, {50, 0});
-    Ui::Label(coins, "Count", "0", Skin::bodySize, white, {0.5f, 0.5f}, {35, 0}, {190, 80})
-        ->gameObject->AddComponent<ItemCounter>()
-        ->itemID = "coins";
+    Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
 
     GameObject* playObject = Ui::Node("PlayButton", page, {0.5f, 0}, {0, 140}, {600, 190});
     auto* play = playObject->AddComponent<PlayButton>();

@@ -29,16 +29,6 @@ Text* Badge(GameObject* parent, const std::string& itemId) {
     return count;
 }
 
-// A coin counter at the top of a screen; it is also where flying coins land.
-GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position) {
-    GameObject* pill = Ui::Node("Coins", parent, anchor, position, {300, 100});
-    Ui::AddImage(pill, Skin::Rounded(), Color{0, 0, 0, 0.28f});
-    Ui::Icon(pill, Skin::IconCoin(), 64, {0, 0.5f}, {50, 0});
-    Text* count = Ui::Label(pill, "Count", "0", Skin::bodySize, white, {0.5f, 0.5f}, {35, 0}, {190, 80});
-    count->gameObject->AddComponent<ItemCounter>()->itemID = "coins";
-    return pill;
-}
-
 void BoosterSlot(GameObject* bar, const char* name, const std::string& icon,
                  BoosterButton::BoosterButtonType type, float x) {
     GameObject* o = Ui::Node(name, bar, {0.5f, 0.5f}, {x, 0}, {190, 190});
@@ -59,7 +49,7 @@ CPanel* BuildFieldPage(GameObject* root) {
         Ui::Label(top, "Level", "Level", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, {520, 110});
     level->shadowOffset = 5;
     level->gameObject->AddComponent<LevelNumberLabel>()->text = level;
-    CoinCounter(top, {0, 0.5f}, {190, 0});
+    Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
     Ui::IconButton(top, "Settings", Skin::IconSettings(), {1, 0.5f}, {-90, 0}, 120,
                    [] { Session().ShowSettingPopup(); });
     GameObject* bar = Ui::Node("Boosters", o, {0.5f, 0}, {0, 160}, {1000, 220});
@@ -85,7 +75,7 @@ CPanel* BuildWinPage(GameObject* root) {
     GameObject* reward = Ui::Node("Reward", window, {0.5f, 0.5f}, {0, 40}, {500, 120});
     Ui::Icon(reward, Skin::IconCoin(), 90, {0.5f, 0.5f}, {-110, 0});
     Text* amount = Ui::Label(reward, "Amount", "x 50", 80, ink, {0.5f, 0.5f}, {70, 0}, {260, 110});
-    GameObject* coinTarget = CoinCounter(panel->gameObject, {0, 1}, {190, -90});
+    GameObject* coinTarget = Ui::CoinCounter(panel->gameObject, {0, 1}, {190, -90});
     Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0.5f}, {0, -130}, {420, 140}, nullptr,
                                    {blue, white, 60});
     Ui::Icon(twice->gameObject, "🎬", 56, {0, 0.5f}, {70, 6});

@@ -1,5 +1,6 @@
 #include "app/Ui.h"
 
+#include "screens/ItemCounter.h"
 #include "services/ButtonSound.h"
 
 namespace Ui {
@@ -71,6 +72,15 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
     o->AddComponent<ButtonSound>();
     Icon(o, emoji, static_cast<int>(size * 0.55f), {0.5f, 0.5f}, {0, 0});
     return b;
+}
+
+GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position) {
+    GameObject* pill = Node("Coins", parent, anchor, position, {300, 100});
+    AddImage(pill, Skin::Rounded(), Color{0, 0, 0, 0.28f});
+    Icon(pill, Skin::IconCoin(), 64, {0, 0.5f}, {50, 0});
+    Text* count = Label(pill, "Count", "0", Skin::bodySize, Color::white(), {0.5f, 0.5f}, {35, 0}, {190, 80});
+    count->gameObject->AddComponent<ItemCounter>()->itemID = "coins";
+    return pill;
 }
 
 CPanel* ScreenPanel(GameObject* root, const std::string& name) {

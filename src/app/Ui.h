@@ -35,6 +35,9 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
 Button* IconButton(GameObject* parent, const std::string& name, const std::string& emoji, Vector2 anchor,
                    Vector2 position, float size, std::function<void()> onClick);
 
+// A coin counter (the player's coins, kept up to date); flying coins may land on it.
+GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position);
+
 // A full-screen panel, hidden until a page shows it; its name is the panel's name for the pages.
 CPanel* ScreenPanel(GameObject* root, const std::string& name);
 // A popup, hidden until a page shows it: a dimmed screen with a window in the middle that pops in
