@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Startup.h"
 #include "board/BoxAssistant.h"
 #include "board/LevelProfile.h"
 #include "board/SessionAssistant.h"
@@ -129,6 +130,12 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
     frames = 0;
     SessionAssistant& session = *SessionAssistant::main;
     while (frames < maxFrames) {
+        // The start-up may be opening a level by itself (the very first run): let it.
+        if (!StartupSettled()) {
+            Step();
+            continue;
+        }
+        if (session.isPlaying && OnBoard()) return true;
         if (Calm()) {
             std::string page = Page();
             bool pressed = false;

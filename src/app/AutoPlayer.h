@@ -26,7 +26,8 @@ public:
     // one video continue. Leaves the game on the win or the lose page.
     Outcome PlayLevel(int maxFrames);
     // From whatever page is showing, gets to the next level and starts it: the title's play,
-    // the map's play button, the win page's next, or leaving a lost level for the map first.
+    // the map's play button, the win page's next, or leaving a lost level for the map first. A
+    // level the start-up opens by itself counts as started.
     // False when nothing leads on within maxFrames.
     bool StartNextLevel(int maxFrames);
 
