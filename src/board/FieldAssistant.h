@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/Field.h"
+#include "board/LevelBalance.h"
 #include "board/LevelProfile.h"
 #include "platform/engine/Component.h"
 
@@ -25,8 +26,7 @@ public:
 
     Field field;
     // Tiles per colour by level, indexed by (level - 1) mod its length.
-    std::vector<int> levelBalance = {9, 6, 6, 5, 4, 7, 9, 8, 12, 8, 10, 9, 10, 8, 8,
-                                     7, 7, 8, 9, 5, 6, 7, 5, 6,  5, 9,  7, 7,  7, 6};
+    std::vector<int> levelBalance{defaultLevelBalance.begin(), defaultLevelBalance.end()};
 
     // Reads one level record. Integers may be JSON numbers or strings of digits; a tile entry
     // without all of "x", "y" and "f", or with one of them -1, is dropped. A value that is not an

@@ -50,7 +50,8 @@ void Decompress(const unsigned char* input, std::size_t inputLength, std::string
 
 std::optional<std::string> CompressionHelper::UnzipString(const std::string& text) {
     auto bytes = DecodeBase64(text);
-    if (!bytes) return std::nullopt;
+    // An empty text holds no compressed text either: it is used as it is.
+    if (!bytes || bytes->empty()) return std::nullopt;
     if (bytes->size() < lengthBytes) throw UnzipError("compressed text: no length");
     std::int32_t declared = ReadLength(*bytes);
     if (declared < 0 || static_cast<std::size_t>(declared) > maxTextLength)

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "LevelRecord.h"
+#include "board/LevelBalance.h"
 
 // A fast, animation-free model of play: the colour dealing, the cover rule, the tray of seven and
 // three-of-a-kind clearing, tap by tap. Tiles are numbered in the order the board is built (the
 // first tile at each place, in record order), so tile i here is the i-th tile the game creates.
 
-// Tiles per colour by level, indexed by (level - 1) mod 30: the game's default balance table.
-inline constexpr std::array<int, 30> kLevelBalance = {9, 6, 6, 5, 4, 7, 9, 8, 12, 8, 10, 9, 10, 8, 8,
-                                                      7, 7, 8, 9, 5, 6, 7, 5, 6,  5, 9,  7, 7,  7, 6};
+// The game's default balance table.
+inline constexpr const std::array<int, 30>& kLevelBalance = defaultLevelBalance;
 inline constexpr int kPaletteSize = 20;
 inline constexpr int kTraySize = 7;
 inline constexpr int kMaxFloors = 7;

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <tuple>
 
-#include "Compression.h"
 #include "Simulation.h"
+#include "content/CompressionHelper.h"
 
 namespace {
 
@@ -93,7 +93,13 @@ EpisodeLevels ValidateEpisode(const std::string& text, int episode, std::optiona
     auto fail = [&](int level, const char* rule, std::string message) {
         findings.push_back({episode, level, rule, std::move(message)});
     };
-    if (LooksCompressed(text)) {
+    bool compressed = false;
+    try {
+        compressed = Tarsel::Compress::CompressionHelper::UnzipString(text).has_value();
+    } catch (const Tarsel::Compress::UnzipError&) {
+        compressed = true;  // Base64, though not a readable compressed text
+    }
+    if (compressed) {
         fail(0, Rule::kEpisodeFile, "the text is compressed; shipped episodes are plain JSON (see unpack)");
         return result;
     }

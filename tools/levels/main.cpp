@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Checker.h"
-#include "Compression.h"
 #include "Generator.h"
+#include "content/CompressionHelper.h"
 
 namespace {
 
@@ -161,9 +161,9 @@ int Convert(const Arguments& arguments, bool pack) {
     std::string text = ReadWhole(arguments.positional[0]);
     std::string result;
     if (pack) {
-        result = CompressString(text);
+        result = Tarsel::Compress::CompressionHelper::ZipString(text);
     } else {
-        auto unzipped = UnzipString(text);
+        auto unzipped = Tarsel::Compress::CompressionHelper::UnzipString(text);
         if (!unzipped)
             throw std::runtime_error(arguments.positional[0] + " is not compressed text (not Base64)");
         result = std::move(*unzipped);

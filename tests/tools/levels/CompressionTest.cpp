@@ -1,4 +1,4 @@
-#include "tools/levels/Compression.h"
+#include "content/CompressionHelper.h"
 
 #include <bzlib.h>
 #include <gtest/gtest.h>
@@ -7,6 +7,18 @@
 #include <vector>
 
 namespace {
+
+using Tarsel::Compress::CompressionHelper;
+using Tarsel::Compress::UnzipError;
+
+// Compressed text is whatever reads as Base64.
+bool LooksCompressed(const std::string& text) {
+    try {
+        return CompressionHelper::UnzipString(text).has_value();
+    } catch (const UnzipError&) {
+        return true;
+    }
+}
 
 // Base64 of a stated length followed by a bzip2 stream of `text`.
 std::string Packed(int32_t statedLength, const std::string& text) {
@@ -29,27 +41,29 @@ std::string Packed(int32_t statedLength, const std::string& text) {
 TEST(CompressionTest, PackAndUnpackRoundTrip) {
     std::string episode = R"({"version": 2, "levels": [{"number": 1, "slot": [{"x": 0, "y": 0, "f": 0}]}]})";
     for (const std::string& text : {episode, std::string(), std::string(100000, 'x') + "\n"}) {
-        std::string packed = CompressString(text);
+        std::string packed = CompressionHelper::ZipString(text);
         EXPECT_TRUE(LooksCompressed(packed));
-        EXPECT_EQ(UnzipString(packed), text);
-        EXPECT_EQ(UnzipString(packed + "\n"), text) << "a trailing newline is not part of the Base64";
+        EXPECT_EQ(CompressionHelper::UnzipString(packed), text);
+        EXPECT_EQ(CompressionHelper::UnzipString(packed + "\n"), text)
+            << "a trailing newline is not part of the Base64";
     }
 }
 
 TEST(CompressionTest, ReadsAsTheGameReads) {
-    EXPECT_EQ(UnzipString(Packed(3, "abc")), "abc");
-    EXPECT_EQ(UnzipString(Packed(2, "abc")), "ab");  // one read of the stated length
-    EXPECT_EQ(UnzipString(Packed(5, "abc")), std::string("abc\0\0", 5));
-    EXPECT_EQ(UnzipString(Packed(4, "a\xc3\xa9")), "a??" + std::string(1, '\0'));
-    EXPECT_EQ(UnzipString("{\"version\": 1}"), std::nullopt);
+    EXPECT_EQ(CompressionHelper::UnzipString(Packed(3, "abc")), "abc");
+    EXPECT_EQ(CompressionHelper::UnzipString(Packed(2, "abc")), "ab");  // one read of the stated length
+    EXPECT_EQ(CompressionHelper::UnzipString(Packed(5, "abc")), std::string("abc\0\0", 5));
+    EXPECT_EQ(CompressionHelper::UnzipString(Packed(4, "a\xc3\xa9")), "a??" + std::string(1, '\0'));
+    EXPECT_EQ(CompressionHelper::UnzipString("{\"version\": 1}"), std::nullopt);
     EXPECT_FALSE(LooksCompressed("{\"levels\": []}"));
-    EXPECT_EQ(UnzipString(""), std::nullopt);
+    EXPECT_EQ(CompressionHelper::UnzipString(""), std::nullopt);
 }
 
 TEST(CompressionTest, Base64ThatHoldsNoStreamIsAnError) {
-    EXPECT_THROW(UnzipString("QUJD"), CompressionError);          // three bytes: no length
-    EXPECT_THROW(UnzipString("AwAAAGFiYw=="), CompressionError);  // length 3, then "abc" unpacked
-    EXPECT_THROW(UnzipString(Packed(-1, "abc")), CompressionError);
+    EXPECT_THROW(CompressionHelper::UnzipString("QUJD"), UnzipError);  // three bytes: no length
+    EXPECT_THROW(CompressionHelper::UnzipString("AwAAAGFiYw=="),
+                 UnzipError);  // length 3, then "abc" unpacked
+    EXPECT_THROW(CompressionHelper::UnzipString(Packed(-1, "abc")), UnzipError);
 }
 
 }  // namespace

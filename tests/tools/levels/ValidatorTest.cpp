@@ -6,7 +6,7 @@
 #include <fstream>
 #include <functional>
 
-#include "tools/levels/Compression.h"
+#include "content/CompressionHelper.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(ValidatorTest, EpisodeLevelsMustBeItsTwentyOnce) {
     EXPECT_EQ(CheckEpisode(GoodEpisode(1), 2)[0].rule, Rule::kEpisodeVersion);
     EXPECT_EQ(CheckEpisode(json::array())[0].rule, Rule::kEpisodeFile);
     std::vector<Finding> packed;
-    ValidateEpisode(CompressString(GoodEpisode(1).dump()), 1, 1, packed);
+    ValidateEpisode(Tarsel::Compress::CompressionHelper::ZipString(GoodEpisode(1).dump()), 1, 1, packed);
     ASSERT_EQ(packed.size(), 1u);
     EXPECT_NE(packed[0].message.find("compressed"), std::string::npos);
 }
