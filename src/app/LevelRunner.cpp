@@ -11,6 +11,7 @@
 #include "board/BoxAssistant.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
+#include "board/LevelRules.h"
 #include "board/SessionAssistant.h"
 #include "board/Slot.h"
 #include "platform/engine/EventSystem.h"
@@ -18,6 +19,13 @@
 
 namespace {
 constexpr int levelFrameLimit = 60 * 60 * 20;  // twenty minutes of play for one level
+
+// A level from a file is played only when it keeps the rules every level of the game keeps.
+LevelFileRead Playable(const std::string& path, LevelProfile profile) {
+    std::string breach = LevelRules::FirstBreachText(profile);
+    if (!breach.empty()) return {std::nullopt, path + ": " + breach};
+    return {std::move(profile), {}};
+}
 }  // namespace
 
 LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNumber) {
@@ -38,7 +46,7 @@ LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNum
             for (const auto& level : levels) {
                 LevelRecordRead read = FieldAssistant::JsonToLevelProfile(level);
                 if (!read.profile) return {std::nullopt, path + ": " + read.error};
-                if (read.profile->level == *levelNumber) return {std::move(read.profile), {}};
+                if (read.profile->level == *levelNumber) return Playable(path, std::move(*read.profile));
             }
             return {std::nullopt, path + " holds no level " + std::to_string(*levelNumber)};
         }
@@ -48,7 +56,7 @@ LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNum
     if (levelNumber && read.profile->level != *levelNumber)
         return {std::nullopt, path + " is level " + std::to_string(read.profile->level) + ", not " +
                                   std::to_string(*levelNumber)};
-    return {std::move(read.profile), {}};
+    return Playable(path, std::move(*read.profile));
 }
 
 int StartLevelFromProfile(const LevelProfile& profile) {

@@ -11,6 +11,7 @@
 
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
+#include "board/LevelRules.h"
 #include "content/CompressionHelper.h"
 #include "platform/engine/Resources.h"
 #include "platform/services/Http.h"
@@ -131,7 +132,9 @@ std::optional<std::vector<LevelProfile>> FieldAssistant::ReadEpisode(const std::
     std::vector<LevelProfile> levels;
     for (const json& record : episode["levels"]) {
         LevelRecordRead read = JsonToLevelProfile(record);
-        if (!read.profile) return std::nullopt;  // one broken record makes the whole text unusable
+        // One broken record makes the whole text unusable; so does a level that breaks a rule,
+        // which could otherwise hang or upset the board at every start.
+        if (!read.profile || !LevelRules::Check(*read.profile).empty()) return std::nullopt;
         levels.push_back(std::move(*read.profile));
     }
     return levels;
@@ -148,11 +151,15 @@ std::optional<std::vector<LevelProfile>> FieldAssistant::ReadStoredEpisode(const
     return ReadEpisode(plain && !plain->empty() ? *plain : text, version);
 }
 
-// The episode from the cache, else the shipped copy: the first of them that can be used.
+// The episode from the cache, else the shipped copy: the first of them that can be used. A cached
+// copy that was read but cannot be used is dropped; one that could not be read is left alone.
 std::optional<std::vector<LevelProfile>> FieldAssistant::LoadEpisodeFromLocal(int ep, int& version) {
     if (fs::exists(CacheFile(ep)))
-        if (auto text = ReadFile(CacheFile(ep)))
+        if (auto text = ReadFile(CacheFile(ep))) {
             if (auto levels = ReadStoredEpisode(*text, version)) return levels;
+            std::error_code ignored;
+            fs::remove(CacheFile(ep), ignored);
+        }
     if (auto shipped = Resources::LoadText("ep/" + EpisodeKey(ep) + ".json"))
         if (auto levels = ReadEpisode(*shipped, version)) return levels;
     return std::nullopt;

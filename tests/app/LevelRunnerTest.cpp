@@ -69,6 +69,37 @@ TEST(LevelFile, UnreadableFilesAreClearErrors) {
         ReadLevelFile(std::string(QUORLIN_BINARY_DIR) + "/no_such_level.json", std::nullopt).profile);
 }
 
+// A level file is held to the rules of every level before it is played: a level that breaks one
+// is an error naming the rule, whether the file holds the record or an episode.
+TEST(LevelFile, ALevelThatBreaksARuleIsAnErrorNamingIt) {
+    const std::pair<std::string, const char*> cases[] = {
+        {R"("floors": 2147483647)", "[floors] floors is 2147483647"},
+        {R"("floors": 8)", "[floors]"},
+        {R"("width": 0)", "[board size] the board is 0 by 9"},
+        {R"("height": -5)", "[board size] the board is 9 by -5"},
+        {R"("width": -2147483648)", "[board size]"},
+        {R"("slot": [{"x": 0, "y": 0, "f": 0}])", "[tile count] 1 tiles"},
+        {R"("slot": [])", "[tile count] 0 tiles"},
+        {R"("slot": [{"x": 4, "y": 4, "f": 2147483647}, {"x": 4, "y": 5, "f": 0}, {"x": 4, "y": 3, "f": 0}])",
+         "[below floors]"},
+        {R"("slot": [{"x": 4, "y": 4, "f": 0, "color_id": -2147483648}, {"x": 4, "y": 5, "f": 0},
+                     {"x": 4, "y": 3, "f": 0}])",
+         "[colour]"},
+    };
+    const std::string good = R"("number": 7, "slot": [{"x": 4, "y": 4, "f": 0}, {"x": 3, "y": 4, "f": 0},
+                                                      {"x": 5, "y": 4, "f": 0}])";
+    ASSERT_TRUE(ReadLevelFile(WriteTemp("good_rules.json", "{" + good + "}"), std::nullopt).profile);
+    for (const auto& [change, rule] : cases) {
+        // The change comes last, so its key is the one the reader keeps.
+        std::string record = "{" + good + ", " + change + "}";
+        for (const std::string& text : {record, R"({"levels": [)" + record + "]}"}) {
+            LevelFileRead read = ReadLevelFile(WriteTemp("broken_rule.json", text), std::nullopt);
+            EXPECT_FALSE(read.profile) << text;
+            EXPECT_NE(read.error.find("level 7: " + std::string(rule)), std::string::npos) << read.error;
+        }
+    }
+}
+
 TEST(LevelCommand, AutoplayPrintsOneResultLineAndBadFilesExitWithTwo) {
     std::string out;
     EXPECT_EQ(RunGame("--headless --seed 5 --level " + dataDir + "small_level.json --autoplay", out), 0);
@@ -81,6 +112,10 @@ TEST(LevelCommand, AutoplayPrintsOneResultLineAndBadFilesExitWithTwo) {
     EXPECT_EQ(
         RunGame("--headless --level " + WriteTemp("bad_cmd.json", "{\"slot\": 3}") + " --autoplay", out), 2);
     EXPECT_NE(out.find("\"slot\" is not an array"), std::string::npos) << out;
+    const std::string huge = WriteTemp("huge_floors.json", R"({"number": 3, "floors": 2147483647,
+        "slot": [{"x": 4, "y": 4, "f": 0}, {"x": 3, "y": 4, "f": 0}, {"x": 5, "y": 4, "f": 0}]})");
+    EXPECT_EQ(RunGame("--headless --level " + huge + " --autoplay", out), 2);
+    EXPECT_NE(out.find("level 3: [floors]"), std::string::npos) << out;
 }
 
 }  // namespace

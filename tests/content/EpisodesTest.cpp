@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "EngineFixture.h"
@@ -209,6 +211,55 @@ TEST_F(EpisodesTest, PlainAndCompressedCopiesGiveTheSameLevels) {
         std::vector<json> levels = levelsFrom(damaged);
         ASSERT_EQ(levels.size(), 20u) << damaged;
         EXPECT_EQ(levels[0][1], episodes::LimitOf(1)) << damaged;
+    }
+}
+
+// Level 5 of episode 1, version 2, changed so that it breaks one rule of every level: whether it
+// comes from the server or sits in the cache, the shipped version 1 is played and nothing of
+// version 2 stays on the device.
+TEST_F(EpisodesTest, AnEpisodeWithALevelThatBreaksARuleIsNeitherCachedNorPlayed) {
+    const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    const std::pair<const char*, std::function<void(json&)>> cases[] = {
+        {"floors at the int limit", [&](json& l) { l["floors"] = big; }},
+        {"eight floors", [](json& l) { l["floors"] = 8; }},
+        {"a hundred floors", [](json& l) { l["floors"] = 100; }},
+        {"a tile's floor at the int limit", [&](json& l) { l["slot"][0]["f"] = big - 1; }},
+        {"a negative floor", [&](json& l) { l["slot"][0]["f"] = small; }},
+        {"width 0", [](json& l) { l["width"] = 0; }},
+        {"width -5", [](json& l) { l["width"] = -5; }},
+        {"width at the int limit", [&](json& l) { l["width"] = big; }},
+        {"height at the lowest int", [&](json& l) { l["height"] = small; }},
+        {"x at the lowest int", [&](json& l) { l["slot"][1]["x"] = small; }},
+        {"y at the int limit", [&](json& l) { l["slot"][1]["y"] = big; }},
+        {"colour at the lowest int", [&](json& l) { l["slot"][2]["color_id"] = small; }},
+        {"colour at the int limit", [&](json& l) { l["slot"][2]["color_id"] = big; }},
+        {"four tiles",
+         [](json& l) {
+             l["slot"].push_back({{"x", 0}, {"y", 0}, {"f", 1}});
+         }},
+        {"no tiles", [](json& l) { l["slot"] = json::array(); }},
+        {"no time", [](json& l) { l["limittime"] = 0; }},
+    };
+    for (const auto& [name, breakIt] : cases) {
+        SCOPED_TRACE(name);
+        json broken = json::parse(episodes::Text(1, 2));
+        breakIt(broken["levels"][4]);
+        for (bool cached : {false, true}) {
+            SCOPED_TRACE(cached ? "cached" : "downloaded");
+            Http::Install(http = std::make_shared<ScriptedHttpClient>());
+            std::filesystem::remove(files.data.path / "ep_0001.txt");
+            files.ShipList({{"ep_0001", 2}});
+            files.Ship(1, 1);
+            if (cached) files.Cache(1, broken.dump());
+            http->RespondOk(Download(1, 2), broken.dump());
+            Field();
+            ASSERT_NO_FATAL_FAILURE(Load(0));
+            ASSERT_EQ(LevelNumbers(), Range(1, 20));
+            EXPECT_EQ(Level::all[5]->limittime, episodes::LimitOf(1));
+            EXPECT_EQ(Level::all[5]->width, 3);
+            EXPECT_FALSE(files.HasCache(1));
+            EXPECT_EQ(SentUrls(), std::vector<std::string>{Download(1, 2)});
+        }
     }
 }
 

@@ -131,6 +131,23 @@ nlohmann::ordered_json WriteLevelRecord(const LevelRecord& level) {
             {"limittime", level.limittime},    {"slot", std::move(slots)}};
 }
 
+LevelProfile GameProfile(const LevelRecord& level) {
+    LevelProfile profile;
+    profile.level = level.number;
+    profile.width = level.width;
+    profile.height = level.height;
+    profile.floors = level.floors;
+    profile.colorCount = level.colorCount;
+    profile.tutorial = level.tutorial;
+    profile.limittime = level.limittime;
+    for (const auto& tile : level.slots) {
+        SlotSettings settings(int3(tile.place.floor, tile.place.x, tile.place.y));
+        settings.color_id = tile.color_id;
+        profile.slots->push_back(std::move(settings));
+    }
+    return profile;
+}
+
 std::vector<TileRecord> FieldTiles(const LevelRecord& level) {
     std::vector<TileRecord> tiles;
     std::set<std::tuple<int, int, int>> taken;

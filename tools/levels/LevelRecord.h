@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/LevelProfile.h"
 #include "board/TutorialType.h"
 
 // The content tool's own reading of level records and episode texts. It reads exactly as the game
@@ -49,6 +50,9 @@ LevelReading ReadLevelRecord(const nlohmann::json& record);
 
 // The record of a level, with the keys the game reads, "slot" last.
 nlohmann::ordered_json WriteLevelRecord(const LevelRecord& level);
+
+// The level as the game holds it, so the game's own rules judge it.
+LevelProfile GameProfile(const LevelRecord& level);
 
 // The tiles the board is built from: the first tile at each place, in record order.
 std::vector<TileRecord> FieldTiles(const LevelRecord& level);

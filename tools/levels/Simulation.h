@@ -6,6 +6,7 @@
 
 #include "LevelRecord.h"
 #include "board/LevelBalance.h"
+#include "board/LevelRules.h"
 
 // A fast, animation-free model of play: the colour dealing, the cover rule, the tray of seven and
 // three-of-a-kind clearing, tap by tap. Tiles are numbered in the order the board is built (the
@@ -13,9 +14,9 @@
 
 // The game's default balance table.
 inline constexpr const std::array<int, 30>& kLevelBalance = defaultLevelBalance;
-inline constexpr int kPaletteSize = 20;
+inline constexpr int kPaletteSize = LevelRules::paletteSize;
 inline constexpr int kTraySize = 7;
-inline constexpr int kMaxFloors = 7;
+inline constexpr int kMaxFloors = LevelProfile::maxFloor;
 
 // The number of colours the deal cycles through: color_count, or the tile count divided by the
 // level's balance, kept within 3 to 20.

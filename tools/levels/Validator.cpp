@@ -29,61 +29,8 @@ std::string FindingText(const Finding& finding) {
 
 std::vector<Finding> ValidateLevel(const LevelRecord& level, int episode) {
     std::vector<Finding> findings;
-    auto fail = [&](const char* rule, std::string message) {
-        findings.push_back({episode, level.number, rule, std::move(message)});
-    };
-
-    if (level.floors < 1 || level.floors > kMaxFloors)
-        fail(Rule::kFloors, "floors is " + std::to_string(level.floors) + "; a level has 1 to 7 floors");
-    if (level.width < 1 || level.height < 1)
-        fail(Rule::kBoardSize,
-             "the board is " + std::to_string(level.width) + " by " + std::to_string(level.height));
-    if (level.limittime < 1)
-        fail(Rule::kTimeLimit,
-             "limittime is " + std::to_string(level.limittime) + "; the time bar needs at least 1 s");
-
-    std::set<std::tuple<int, int, int>> taken;
-    for (const auto& tile : level.slots) {
-        const auto& p = tile.place;
-        if (!taken.insert({p.floor, p.x, p.y}).second)
-            fail(Rule::kOnePerPlace, "two tiles at " + PlaceText(p) + "; the game shows only the first");
-        if (p.x < 0 || p.x >= level.width || p.y < 0 || p.y >= level.height)
-            fail(Rule::kInsideBoard, "tile " + PlaceText(p) + " lies outside the " +
-                                         std::to_string(level.width) + " by " + std::to_string(level.height) +
-                                         " board");
-        if (p.floor < 0 || p.floor >= level.floors)
-            fail(Rule::kBelowFloors,
-                 "tile " + PlaceText(p) + " is not below floors " + std::to_string(level.floors));
-        // In half cells: the camera shows 9 cells around the board's centre, odd floors sit half a cell on.
-        const long long shift = p.floor % 2 != 0 ? 1 : 0;
-        const long long left = 2LL * p.x + shift, bottom = 2LL * p.y + shift;
-        if (left < level.width - kCameraCells || left + 2 > level.width + kCameraCells)
-            fail(Rule::kCameraFit,
-                 "tile " + PlaceText(p) + " lies beyond the 9 cells the camera shows across");
-        if (bottom < level.height - kCameraCells || bottom + 2 > level.height + kCameraCells)
-            fail(Rule::kCameraFit,
-                 "tile " + PlaceText(p) + " lies beyond the 9 cells the camera shows up and down");
-    }
-
-    auto tiles = FieldTiles(level);
-    if (tiles.empty() || tiles.size() % 3 != 0)
-        fail(Rule::kTileCount,
-             std::to_string(tiles.size()) + " tiles; the count must be a positive multiple of three");
-
-    // Fixed colours in threes keep the deal in threes too: the deal hands out whole groups of three.
-    std::map<int, int> fixedCounts;
-    for (const auto& tile : tiles) {
-        if (tile.color_id == 0) continue;
-        if (tile.color_id < 0 || tile.color_id > kPaletteSize)
-            fail(Rule::kColour, "tile " + PlaceText(tile.place) + " has color_id " +
-                                    std::to_string(tile.color_id) +
-                                    "; fixed colours are 1 to 20 (0 deals one)");
-        ++fixedCounts[tile.color_id];
-    }
-    for (auto [colour, count] : fixedCounts)
-        if (count % 3 != 0)
-            fail(Rule::kFixedColourCount, "color_id " + std::to_string(colour) + " is fixed on " +
-                                              std::to_string(count) + " tiles; fixed colours come in threes");
+    for (auto& breach : LevelRules::Check(GameProfile(level)))
+        findings.push_back({episode, level.number, breach.rule, std::move(breach.message)});
     return findings;
 }
 

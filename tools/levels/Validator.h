@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "LevelRecord.h"
+#include "board/LevelRules.h"
 
-// The rules a shipped episode folder must keep, each with a name the messages quote.
+// The rules a shipped episode folder must keep, each with a name the messages quote. The rules of
+// one level are the game's own (LevelRules), so the tool passes exactly what the game accepts.
 namespace Rule {
 inline constexpr const char* kVersionList = "version list";
 inline constexpr const char* kEpisodeFile = "episode file";
@@ -14,21 +16,19 @@ inline constexpr const char* kReadable = "readable record";
 inline constexpr const char* kTileEntry = "tile entry";
 inline constexpr const char* kTutorial = "tutorial";
 inline constexpr const char* kNumbering = "numbering";
-inline constexpr const char* kFloors = "floors";
-inline constexpr const char* kBoardSize = "board size";
-inline constexpr const char* kOnePerPlace = "one tile per place";
-inline constexpr const char* kInsideBoard = "inside board";
-inline constexpr const char* kBelowFloors = "below floors";
-inline constexpr const char* kTileCount = "tile count";
-inline constexpr const char* kFixedColourCount = "fixed colour count";
-inline constexpr const char* kColour = "colour";
-inline constexpr const char* kCameraFit = "camera fit";
-inline constexpr const char* kTimeLimit = "time limit";
+inline constexpr const char* kFloors = LevelRules::kFloors;
+inline constexpr const char* kBoardSize = LevelRules::kBoardSize;
+inline constexpr const char* kOnePerPlace = LevelRules::kOnePerPlace;
+inline constexpr const char* kInsideBoard = LevelRules::kInsideBoard;
+inline constexpr const char* kBelowFloors = LevelRules::kBelowFloors;
+inline constexpr const char* kTileCount = LevelRules::kTileCount;
+inline constexpr const char* kFixedColourCount = LevelRules::kFixedColourCount;
+inline constexpr const char* kColour = LevelRules::kColour;
+inline constexpr const char* kCameraFit = LevelRules::kCameraFit;
+inline constexpr const char* kTimeLimit = LevelRules::kTimeLimit;
 }  // namespace Rule
 
 inline constexpr int kLevelsPerEpisode = 20;
-// Cells the board camera always shows across and up (it is fitted to a 9 by 9 board).
-inline constexpr int kCameraCells = 9;
 
 struct Finding {
     int episode = 0;

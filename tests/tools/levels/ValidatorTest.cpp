@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "content/CompressionHelper.h"
 
@@ -54,6 +55,10 @@ TEST(ValidatorTest, EachBrokenLevelIsNamedWithItsRule) {
         {"floor at floors", [](json& l) { l["slot"][0]["f"] = 2; }, Rule::kBelowFloors, "floors 2"},
         {"eight floors", [](json& l) { l["floors"] = 8; }, Rule::kFloors, "8"},
         {"no board", [](json& l) { l["width"] = 0; }, Rule::kBoardSize, "0 by 9"},
+        {"width at the lowest int", [](json& l) { l["width"] = std::numeric_limits<int>::min(); },
+         Rule::kBoardSize, "-2147483648 by 9"},
+        {"height at the int limit", [](json& l) { l["height"] = std::numeric_limits<int>::max(); },
+         Rule::kCameraFit, "up and down"},
         {"a tile short", [](json& l) { l["slot"].erase(l["slot"].size() - 1); }, Rule::kTileCount,
          "14 tiles"},
         {"no tiles", [](json& l) { l["slot"] = json::array(); }, Rule::kTileCount, "0 tiles"},
