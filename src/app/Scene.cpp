@@ -2,7 +2,7 @@
 
 #include "app/LevelScene.h"
 #include "app/Pages.h"
-#include "app/Skin.h"
+#include "screens/Skin.h"
 #include "app/Startup.h"
 #include "board/FieldAssistant.h"
 #include "platform/engine/Audio.h"

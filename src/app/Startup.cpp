@@ -1,13 +1,15 @@
 #include "app/Startup.h"
 
-#include "app/Ui.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
 #include "board/SessionAssistant.h"
 #include "decoration/DataAssistantS.h"
 #include "profile/ProfileLinks.h"
 #include "profile/SyncAssistant.h"
+#include "screens/PageBook.h"
+#include "screens/Skin.h"
 #include "screens/UIAssistant.h"
+#include "screens/Ui.h"
 #include "services/ServiceAssistant.h"
 #include "services/TrackingAssistant.h"
 
@@ -39,6 +41,40 @@ Routine PlayFirstLevel() {
     if (!Level::LoadLevel(1, true)) ShowLevelMap();
 }
 
+using namespace Skin::Palette;
+
+CPanel* BuildLoading(GameObject* root) {
+    CPanel* panel = Ui::ScreenPanel(root, "Loading");
+    GameObject* o = panel->gameObject;
+    Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
+    Text* title = Ui::Label(o, "Title", "Quorlin", 150, white, {0.5f, 0.6f}, {0, 0}, {1000, 200});
+    title->shadowOffset = 8;
+    Ui::Label(o, "Status", "Loading…", Skin::bodySize, white, {0.5f, 0.4f}, {0, 70}, {800, 70},
+              FontStyle::Regular);
+    GameObject* track = Ui::Node("Progress", o, {0.5f, 0.4f}, {0, 0}, {700, 44});
+    Ui::AddImage(track, Skin::Rounded(), Color{1, 1, 1, 0.4f});
+    GameObject* fill = Ui::Node("Fill", track);
+    Ui::Rect(fill).Stretch(6);
+    auto* bar = Ui::AddImage(fill, Skin::Rounded(), gold);
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0;
+    bar->gameObject->AddComponent<StartupProgress>(bar);
+    return panel;
+}
+
+// The server asks for a newer version of the game.
+CPanel* BuildUpdatePopup(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "Update", {880, 900}, "Update");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -230});
+    Ui::Label(window, "Message", "A new version of Quorlin is ready, with new levels and fixes.",
+              Skin::bodySize, ink, {0.5f, 0.5f}, {0, 30}, {740, 200}, FontStyle::Regular);
+    Ui::MakeButton(window, "Update", "Update", {0.5f, 0}, {0, 280}, {520, 150},
+                   ServiceAssistant::DownloadUpdate);
+    Ui::MakeButton(window, "Later", "Later", {0.5f, 0}, {0, 110}, {420, 120}, Ui::Back, {paperEdge, ink, 48});
+    return panel;
+}
+
 }  // namespace
 
 void BuildStartup(GameObject* root, const Settings& settings) {
@@ -65,20 +101,7 @@ bool StartupSettled() {
     return SyncAssistant::main->LoadingProgress() >= 1 && UIAssistant::main->CurrentPage != "Loading";
 }
 
-CPanel* BuildUpdatePopup(GameObject* root) {
-    using namespace Skin::Palette;
-    CPanel* panel = Ui::PopupPanel(root, "Update", {880, 900}, "Update");
-    GameObject* window = Ui::WindowOf(panel);
-    Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -230});
-    Ui::Label(window, "Message", "A new version of Quorlin is ready, with new levels and fixes.",
-              Skin::bodySize, ink, {0.5f, 0.5f}, {0, 30}, {740, 200}, FontStyle::Regular);
-    Ui::MakeButton(window, "Update", "Update", {0.5f, 0}, {0, 280}, {520, 150},
-                   ServiceAssistant::DownloadUpdate);
-    Ui::MakeButton(window, "Later", "Later", {0.5f, 0}, {0, 110}, {420, 120},
-                   [] { UIAssistant::main->ShowPreviousPage(); }, {paperEdge, ink, 48});
-    return panel;
-}
-
-void ShowStartupProgress(Image* bar) {
-    bar->gameObject->AddComponent<StartupProgress>(bar);
+void AddStartupPages(PageBook& book) {
+    book.Screen("Loading", {BuildLoading(book.root)});
+    book.Popup("Update", BuildUpdatePopup(book.root));
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include "app/Settings.h"
 
-class CPanel;
 class GameObject;
-class Image;
+class PageBook;
 
 // The start-up of the game: analytics, the synchronisation with the server and the profile's
 // start, wired to the level content and the pages. Built last, once the pages exist, so that the
@@ -13,7 +12,6 @@ void BuildStartup(GameObject* root, const Settings& settings);
 // The start-up has opened the game's first page (level 1 or the level map), or does not run.
 bool StartupSettled();
 
-// The "Update" popup: the server asks for a newer version of the game.
-CPanel* BuildUpdatePopup(GameObject* root);
-// Keeps the loading page's bar at the start-up's progress.
-void ShowStartupProgress(Image* bar);
+// The loading page with its bar following the start-up, and the "Update" popup for when the server
+// asks for a newer version of the game.
+void AddStartupPages(PageBook& book);

@@ -1,4 +1,4 @@
-#include "app/Skin.h"
+#include "screens/Skin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
-#include "app/PlayPages.h"
+#include "play_ui/PlayPages.h"
 
-#include "app/Skin.h"
-#include "app/Ui.h"
 #include "board/SessionAssistant.h"
 #include "play_ui/BoosterButton.h"
 #include "play_ui/CoinBubble.h"
 #include "play_ui/LevelDisplay.h"
 #include "play_ui/UIEffects.h"
-#include "rewards/BonusTab.h"
 #include "rewards/WinReward.h"
 #include "screens/ItemCounter.h"
+#include "screens/PageBook.h"
+#include "screens/Skin.h"
 #include "screens/UIAssistant.h"
+#include "screens/Ui.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ void BoosterSlot(GameObject* bar, const char* name, const std::string& icon,
     Badge(o, "");
     o->AddComponent<BoosterButton>(type);  // after its badge: it names the badge's item
 }
-
-}  // namespace
 
 CPanel* BuildFieldPage(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "Field");
@@ -131,23 +129,31 @@ CPanel* BuildPausePage(GameObject* root, const char* name, const char* title) {
     return panel;
 }
 
-CPanel* BuildRewardPage(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "Reward", {860, 900}, "Reward");
-    GameObject* window = Ui::WindowOf(panel);
-    GameObject* items = Ui::Node("Items", window, {0.5f, 0.5f}, {0, 90}, {300, 300});
-    const std::pair<const char*, std::string> pictures[] = {{"coins", Skin::IconCoin()},
-                                                            {"redo", Skin::IconUndo()},
-                                                            {"hint", Skin::IconHint()},
-                                                            {"shuffle", Skin::IconShuffle()},
-                                                            {"time", "⏱️"}};
-    for (auto& [key, emoji] : pictures) Ui::Icon(Ui::Node(key, items), emoji, 200, {0.5f, 0.5f}, {0, 0});
-    Text* count = Ui::Label(window, "Count", "x 0", 72, ink, {0.5f, 0.5f}, {0, -110}, {400, 100});
-    auto* tab = window->AddComponent<BonusTab>();
-    tab->rewardCount = count;
-    tab->items = items;
-    Ui::MakeButton(window, "Claim", "Claim", {0.5f, 0}, {-200, 150}, {340, 160}, [tab] { tab->ClaimJust(); });
-    Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0}, {200, 150}, {340, 160},
-                                   [tab] { tab->ClaimDouble(); }, {blue, white, 60});
-    Ui::Icon(twice->gameObject, "🎬", 52, {0, 0.5f}, {60, 6});
+// The last moves: the level is won and the time left turns into coins.
+CPanel* BuildBurnLastMovesPage(GameObject* root) {
+    CPanel* panel = Ui::ScreenPanel(root, "BurnLastMoves");
+    GameObject* o = panel->gameObject;
+    Ui::Background(o, Color::Hex(0x8EDBF0), Color::Hex(0x9FC7FF));
+    Ui::Label(o, "Title", "Last moves", Skin::headingSize, white, {0.5f, 1}, {0, -160}, {900, 110})
+        ->shadowOffset = 6;
+    Ui::IconButton(o, "Back", Skin::IconBack(), {0, 1}, {100, -100}, 120, Ui::Back);
     return panel;
+}
+
+}  // namespace
+
+void AddPlayPages(PageBook& book) {
+    GameObject* root = book.root;
+    CPanel* field = BuildFieldPage(root);
+    book.Screen("Field", {field}, "Field");
+    book.Screen("Tutorial", {field}, "Field");  // the tutorials' own pages come later
+    book.Screen("BurnLastMoves", {BuildBurnLastMovesPage(root)});
+    book.Popup("YouWin", BuildWinPage(root), 1, "Win");
+    book.Popup("YouLose", BuildLosePage(root));
+    book.Popup("Pause", BuildPausePage(root, "Pause", "Paused"), 0);
+    CPanel* settings = BuildPausePage(root, "SettingInGame", "Settings");
+    book.Popup("SettingInGame", settings, 0);
+    // Both spellings of the in-game settings are asked for; they show one page.
+    book.Popup("SettingsInGame", settings, 0);
+    Ui::ScreenPanel(root, "Tutorial_Outer");
 }

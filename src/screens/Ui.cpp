@@ -1,6 +1,7 @@
-#include "app/Ui.h"
+#include "screens/Ui.h"
 
 #include "screens/ItemCounter.h"
+#include "screens/UIAssistant.h"
 #include "services/ButtonSound.h"
 
 namespace Ui {
@@ -111,6 +112,23 @@ CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize
 
 GameObject* WindowOf(CPanel* popup) {
     return popup->gameObject->Find("Window");
+}
+
+GameObject* Background(GameObject* panel, Color top, Color bottom) {
+    GameObject* back = Node("Background", panel);
+    AddImage(back, Skin::Gradient(top, bottom));
+    return back;
+}
+
+Text* StripTitle(GameObject* page, const std::string& title) {
+    Text* label =
+        Label(page, "Title", title, Skin::headingSize, Color::white(), {0.5f, 1}, {0, -150}, {900, 110});
+    label->shadowOffset = 6;
+    return label;
+}
+
+void Back() {
+    if (UIAssistant::main) UIAssistant::main->ShowPreviousPage();
 }
 
 }  // namespace Ui

@@ -1,13 +1,14 @@
-#include "app/MapPages.h"
+#include "screens/MapPages.h"
 
-#include "app/Skin.h"
-#include "app/Ui.h"
 #include "platform/engine/ListView.h"
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
 #include "rewards/BonusTab.h"
+#include "screens/PageBook.h"
 #include "screens/ScrollScript.h"
+#include "screens/Skin.h"
 #include "screens/StageList.h"
+#include "screens/Ui.h"
 
 namespace {
 
@@ -111,4 +112,8 @@ void BuildHomePage(GameObject* page) {
     finished->SetInteractable(false);
     play->buttons = {normal->gameObject, finished->gameObject};
     play->bnt = normal;
+}
+
+void AddMapPages(PageBook& book) {
+    book.PlaceholderPopup("NeedMoreClear", "Not yet", "Clear more levels to open this.");
 }

@@ -2,12 +2,12 @@
 #include <functional>
 #include <string>
 
-#include "app/Skin.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "screens/CPanel.h"
+#include "screens/Skin.h"
 
 // Small builders for the scene's interface, so every page is made of the same parts.
 namespace Ui {
@@ -45,5 +45,12 @@ CPanel* ScreenPanel(GameObject* root, const std::string& name);
 // the window to fill is its child "Window".
 CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize, const std::string& title);
 GameObject* WindowOf(CPanel* popup);
+
+// A vertical gradient filling panel, behind everything else on it.
+GameObject* Background(GameObject* panel, Color top, Color bottom);
+// The title of a page of the main screen's strip.
+Text* StripTitle(GameObject* page, const std::string& title);
+// Goes back to the page before, as a close button or OK does.
+void Back();
 
 }  // namespace Ui

@@ -1,0 +1,170 @@
+#include "screens/MainPages.h"
+
+#include <cmath>
+
+#include "platform/engine/Resources.h"
+#include "platform/engine/ScrollRect.h"
+#include "platform/engine/Tween.h"
+#include "screens/NestedScrollManager.h"
+#include "screens/PageBook.h"
+#include "screens/Skin.h"
+#include "screens/Ui.h"
+
+namespace {
+
+using namespace Skin::Palette;
+
+// A tile as a decoration: a raised rounded square with a picture on it.
+void DecorTile(GameObject* parent, const std::string& emoji, Vector2 at, float size, float angle) {
+    GameObject* tile = Ui::Node("Tile", parent, {0.5f, 0.5f}, at, {size, size});
+    Ui::AddImage(tile, Skin::ButtonFace(), Color::Hex(0xFFFDF6));
+    tile->transform.localEulerAngles.z = angle;
+    Ui::Icon(tile, emoji, static_cast<int>(size * 0.52f), {0.5f, 0.5f}, {0, 8});
+}
+
+CPanel* BuildTitle(GameObject* root) {
+    CPanel* panel = Ui::ScreenPanel(root, "TitleUI");
+    GameObject* o = panel->gameObject;
+    Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
+    GameObject* stack = Ui::Node("Tiles", o, {0.5f, 0.5f}, {0, 0}, {900, 600});
+    const char* pictures[] = {"\xF0\x9F\x8D\x93", "\xF0\x9F\x90\xBC", "\xF0\x9F\x8C\xBB", "\xF0\x9F\x8D\x8B",
+                              "\xF0\x9F\x90\xB3", "\xF0\x9F\x8D\x84", "\xF0\x9F\x8E\x88"};
+    Vector2 places[] = {{-250, -40}, {-85, 40}, {85, -20}, {250, 50}, {-170, 170}, {0, 200}, {170, 160}};
+    float angles[] = {-8, 4, -3, 7, 5, -6, 3};
+    for (int i = 0; i < 7; ++i) DecorTile(stack, pictures[i], places[i], 190, angles[i]);
+    Text* title = Ui::Label(o, "Title", "Quorlin", 190, white, {0.5f, 0.8f}, {0, 0}, {1000, 240});
+    title->shadowOffset = 10;
+    title->shadowColor = Color{0.25f, 0.12f, 0.45f, 0.45f};
+    Ui::Label(o, "Tagline", "match three, clear the board", Skin::bodySize, white, {0.5f, 0.8f}, {0, -150},
+              {900, 70}, FontStyle::Regular);
+    Button* play = Ui::MakeButton(o, "Play", "Play", {0.5f, 0.24f}, {0, 0}, {560, 180},
+                                  [] { UIAssistant::main->ShowPage("MainUI"); }, {green, white, 80});
+    // A gentle breathing invites the first tap.
+    DOScale(play->transform(), 1.05f, 0.9f)
+        ->SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetRealtime();
+    Ui::Label(o, "Version", "v" + Application::version, Skin::smallSize, white.WithAlpha(0.8f), {0.5f, 0},
+              {0, 60}, {600, 50}, FontStyle::Regular);
+    return panel;
+}
+
+constexpr float TabBarHeight = 230;
+
+// One page of the main screen's strip, as wide as the screen, beside the pages before it.
+GameObject* StripPage(GameObject* content, const std::string& name) {
+    float index = static_cast<float>(content->childCount());
+    GameObject* page = GameObject::Create(name, content);
+    auto& rt = *page->AddComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {0, 1};
+    rt.pivot = {0, 0.5f};
+    rt.sizeDelta = {Canvas::referenceWidth, 0};
+    rt.anchoredPosition = {index * Canvas::referenceWidth, 0};
+    return page;
+}
+
+CPanel* BuildMainUI(GameObject* root, const std::vector<StripPageSpec>& stripPages) {
+    CPanel* panel = Ui::ScreenPanel(root, "MainUI");
+    GameObject* o = panel->gameObject;
+    Ui::Background(o, Color::Hex(0x8EDBF0), Color::Hex(0xA9B8FF));
+
+    GameObject* strip = Ui::Node("Strip", o);
+    Ui::Rect(strip).sizeDelta = {0, -TabBarHeight};
+    Ui::Rect(strip).anchoredPosition = {0, TabBarHeight / 2};
+    Ui::AddImage(strip, nullptr, Color::clear());  // catches the drags between the pages' contents
+    strip->AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create("Content", strip);
+    auto& contentRect = *content->AddComponent<RectTransform>();
+    contentRect.anchorMin = {0, 0};
+    contentRect.anchorMax = {0, 1};
+    contentRect.pivot = {0, 0.5f};
+    contentRect.sizeDelta = {Canvas::referenceWidth * NestedScrollManager::SIZE, 0};
+    auto* scroll = strip->AddComponent<ScrollRect>();
+    scroll->content = &contentRect;
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->inertia = false;  // the strip glides to whole pages by itself
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    GameObject* barObject = Ui::Node("Scrollbar", strip, {0.5f, 0}, {0, 6}, {Canvas::referenceWidth, 8});
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    bar->size = 1.f / NestedScrollManager::SIZE;
+    barObject->SetActive(false);  // the strip shows its place by the tab bar instead
+    scroll->BindScrollbar(bar, true);
+    auto* nested = strip->AddComponent<NestedScrollManager>();
+    nested->scrollbar = bar;
+    nested->contentTr = content;
+
+    for (const StripPageSpec& spec : stripPages) spec.fill(StripPage(content, spec.name));
+
+    GameObject* tabBar =
+        Ui::Node("TabBar", o, {0.5f, 0}, {0, TabBarHeight / 2}, {Canvas::referenceWidth, TabBarHeight});
+    Ui::AddImage(tabBar, Skin::Rounded(), Color::Hex(0x4B3F72));
+    GameObject* sliderObject = Ui::Node("TabSlider", tabBar);
+    auto* slider = sliderObject->AddComponent<Slider>();
+    slider->interactable = false;
+    GameObject* handle = Ui::Node("Handle", sliderObject, {0.5f, 0.5f}, {0, 0}, {216, -24});
+    Ui::AddImage(handle, Skin::Rounded(), Color::Hex(0x6E5FA8));
+    slider->handleRect = &Ui::Rect(handle);
+    Ui::Rect(sliderObject).Anchor({0.5f, 0.5f}, {0, 0}, {4 * 216.f, TabBarHeight});
+    nested->tabSlider = slider;
+    nested->tabSliderHandle = &Ui::Rect(handle);
+    for (int i = 0; i < NestedScrollManager::SIZE; ++i) {
+        float width = Canvas::referenceWidth / NestedScrollManager::SIZE;
+        GameObject* tab =
+            Ui::Node(std::string("Tab") + stripPages[static_cast<size_t>(i)].tab, tabBar, {0, 0.5f},
+                     {width * (static_cast<float>(i) + 0.5f), 0}, {width, TabBarHeight});
+        Ui::AddImage(tab, nullptr, Color::clear());
+        tab->AddComponent<Button>()->AddListener([i] {
+            if (NestedScrollManager::main) NestedScrollManager::main->TabClick(i);
+        });
+        GameObject* icon = Ui::Node("Icon", tab, {0.5f, 0.5f}, {0, 0}, {120, 120});
+        Ui::Icon(icon, stripPages[static_cast<size_t>(i)].icon, 84, {0.5f, 0.5f}, {0, 10});
+        Ui::Label(tab, "Label", stripPages[static_cast<size_t>(i)].tab, Skin::smallSize, white, {0.5f, 0},
+                  {0, 36}, {width, 50});
+        nested->BtnRect[static_cast<size_t>(i)] = &Ui::Rect(tab);
+    }
+    return panel;
+}
+
+// The busy overlay: shown while the game waits on a video, a purchase or a download.
+CPanel* BuildLoadingSimple(GameObject* root) {
+    CPanel* panel = Ui::ScreenPanel(root, "LoadingSimple");
+    GameObject* o = panel->gameObject;
+    Ui::AddImage(o, nullptr, Color{0, 0, 0, 0.45f});
+    GameObject* spinner = Ui::Node("Spinner", o, {0.5f, 0.5f}, {0, 0}, {160, 160});
+    for (int i = 0; i < 8; ++i) {
+        float a = i * Mathf::PI / 4;
+        GameObject* dot =
+            Ui::Node("Dot", spinner, {0.5f, 0.5f}, {std::cos(a) * 60, std::sin(a) * 60}, {30, 30});
+        Ui::AddImage(dot, Skin::Circle(), white.WithAlpha(0.3f + 0.7f * i / 7.f));
+    }
+    DORotate(spinner->transform, -360, 1.2f)
+        ->SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental)
+        .SetRealtime();
+    return panel;
+}
+
+// Asked before the game closes, from the title or the map.
+CPanel* BuildQuitPage(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "Quitthegame", {820, 700}, "Leave Quorlin?");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Label(window, "Message", "Your progress is saved.", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 40},
+              {700, 120}, FontStyle::Regular);
+    Ui::MakeButton(window, "Stay", "Stay", {0.5f, 0}, {-190, 140}, {320, 150}, Ui::Back);
+    Ui::MakeButton(window, "Quit", "Quit", {0.5f, 0}, {190, 140}, {320, 150}, [] { Application::Quit(); },
+                   {red, white, 56});
+    return panel;
+}
+
+}  // namespace
+
+void AddMainPages(PageBook& book, const std::vector<StripPageSpec>& stripPages) {
+    book.Screen("TitleUI", {BuildTitle(book.root)}, "Main");
+    CPanel* mainUI = BuildMainUI(book.root, stripPages);
+    book.Screen("MainUI", {mainUI}, "Main");
+    book.Screen("LevelList", {mainUI}, "Main");
+    book.Popup("Quitthegame", BuildQuitPage(book.root));
+    BuildLoadingSimple(book.root);
+}

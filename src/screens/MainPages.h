@@ -1,0 +1,19 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class GameObject;
+class PageBook;
+
+// One page of the main screen's strip and its tab: the subsystem whose page it is fills it.
+struct StripPageSpec {
+    std::string name;  // the page object's name
+    std::string tab;   // the tab's label
+    std::string icon;  // the tab's emoji
+    std::function<void(GameObject* page)> fill;
+};
+
+// The title, the main screen with its strip of pages (in the order given, the tab bar below), the
+// question before quitting and the busy overlay "LoadingSimple".
+void AddMainPages(PageBook& book, const std::vector<StripPageSpec>& stripPages);

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "screens/UIAssistant.h"
+
+// Collects the pages while the interface is built. Each subsystem adds its own screens and popups;
+// a popup opens over whichever screen is current and leaves the screens as they are.
+class PageBook {
+public:
+    explicit PageBook(GameObject* root) : root(root) {}
+
+    GameObject* const root;
+
+    void Screen(const std::string& name, std::vector<CPanel*> panels, std::string soundtrack = "-");
+    // timeScale is the game's time scale while the popup shows (0 pauses the level).
+    void Popup(const std::string& name, CPanel* popup, float timeScale = 1, std::string soundtrack = "-");
+    // A popup whose content comes later: its title, one line and an OK that goes back.
+    void PlaceholderPopup(const std::string& name, const std::string& title, const std::string& message);
+
+    // The finished pages, each popup knowing every screen it may open over.
+    std::vector<UIAssistant::Page> Finish();
+
+private:
+    std::vector<CPanel*> screens;
+    std::vector<UIAssistant::Page> pages;
+    std::vector<size_t> popups;
+};
