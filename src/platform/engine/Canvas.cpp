@@ -64,24 +64,14 @@ void HitTree(GameObject* o, Vector2 p, std::optional<Rect> clip, GameObject*& hi
 
 void DrawWorld(DrawList& out) {
     if (!Camera::main || !Camera::main->isActiveAndEnabled()) return;
-    std::vector<SpriteRenderer*> sprites;
+    std::vector<WorldRenderer*> drawn;
     for (auto& root : Engine::current().roots())
-        for (auto* s : root->GetComponentsInChildren<SpriteRenderer>())
-            if (s->enabled() && s->sprite) sprites.push_back(s);
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
-    float pixelsPerUnit = static_cast<float>(Screen::height) / (2 * Camera::main->orthographicSize);
-    for (auto* s : sprites) {
-        Vector2 size = s->WorldSize() * pixelsPerUnit;
-        Vector2 centre = Camera::main->WorldToScreenPoint(s->transform().position());
-        Rect src{0, 0, static_cast<float>(s->sprite->width()), static_cast<float>(s->sprite->height())};
-        out.push_back({s->sprite->picture,
-                       src,
-                       {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y},
-                       s->transform().rotationZ(),
-                       s->color,
-                       std::nullopt});
-    }
+        for (auto* r : root->GetComponentsInChildren<WorldRenderer>())
+            if (dynamic_cast<Component*>(r)->enabled()) drawn.push_back(r);
+    std::stable_sort(drawn.begin(), drawn.end(), [](WorldRenderer* a, WorldRenderer* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    for (auto* r : drawn) r->DrawInWorld(out, *Camera::main);
 }
 
 }  // namespace

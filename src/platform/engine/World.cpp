@@ -1,5 +1,6 @@
 #include "platform/engine/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -24,6 +25,88 @@ Vector2 SpriteRenderer::WorldSize() const {
         base = {static_cast<float>(sprite->width()) / sprite->pixelsPerUnit,
                 static_cast<float>(sprite->height()) / sprite->pixelsPerUnit};
     return {base.x * std::fabs(scale.x), base.y * std::fabs(scale.y)};
+}
+
+void SpriteRenderer::DrawInWorld(DrawList& out, const Camera& camera) const {
+    if (!sprite) return;
+    Vector2 world = WorldSize() * camera.PixelsPerUnit();
+    Vector2 centre = camera.WorldToScreenPoint(transform().position());
+    Rect src{0, 0, static_cast<float>(sprite->width()), static_cast<float>(sprite->height())};
+    Rect dst{centre.x - world.x / 2, centre.y - world.y / 2, world.x, world.y};
+    if (fillDirection != FillDirection::None) {
+        float f = std::clamp(fillAmount, 0.f, 1.f);
+        if (f <= 0) return;
+        // Pictures are stored from the top, the screen counts from the bottom.
+        switch (fillDirection) {
+            case FillDirection::ToTop:
+                src.y = src.height * (1 - f);
+                src.height *= f;
+                dst.height *= f;
+                break;
+            case FillDirection::ToBottom:
+                src.height *= f;
+                dst.y += dst.height * (1 - f);
+                dst.height *= f;
+                break;
+            case FillDirection::ToRight:
+                src.width *= f;
+                dst.width *= f;
+                break;
+            case FillDirection::ToLeft:
+                src.x = src.width * (1 - f);
+                src.width *= f;
+                dst.x += dst.width * (1 - f);
+                dst.width *= f;
+                break;
+            case FillDirection::None:
+                break;
+        }
+    }
+    out.push_back({sprite->picture, src, dst, transform().rotationZ(), color, std::nullopt});
+}
+
+std::vector<Vertex> LineRenderer::Triangles(const Camera& camera) const {
+    std::vector<Vertex> band;
+    const size_t n = positions.size();
+    if (n < 2) return band;
+    const float ppu = camera.PixelsPerUnit();
+    std::vector<Vector2> p(n);
+    for (size_t i = 0; i < n; ++i) p[i] = camera.WorldToScreenPoint(positions[i]);
+    auto normal = [](Vector2 d) {
+        float m = d.magnitude();
+        return m > 0 ? Vector2{-d.y / m, d.x / m} : Vector2{};
+    };
+    // Each point's edge offsets, the joints along the mean of the two segments' normals.
+    std::vector<Vector2> left(n), right(n);
+    std::vector<Color> tint(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 before = i > 0 ? normal(p[i] - p[i - 1]) : Vector2{};
+        Vector2 after = i + 1 < n ? normal(p[i + 1] - p[i]) : Vector2{};
+        Vector2 mean = before + after;
+        float m = mean.magnitude();
+        Vector2 side = m > 0 ? mean / m : Vector2{};
+        float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        float half = Mathf::Lerp(startWidth, endWidth, t) * ppu / 2;
+        left[i] = p[i] + side * half;
+        right[i] = p[i] - side * half;
+        tint[i] = Mathf::Lerp(startColor, endColor, t);
+    }
+    band.reserve((n - 1) * 6);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        Vertex a{left[i], tint[i], {0, 0}}, b{right[i], tint[i], {0, 1}};
+        Vertex c{left[i + 1], tint[i + 1], {1, 0}}, d{right[i + 1], tint[i + 1], {1, 1}};
+        band.insert(band.end(), {a, b, c, c, b, d});
+    }
+    return band;
+}
+
+void LineRenderer::DrawInWorld(DrawList& out, const Camera& camera) const {
+    std::vector<Vertex> band = Triangles(camera);
+    if (band.empty()) return;
+    DrawCommand c{nullptr, {}, {}, 0, Color::white(), std::nullopt};
+    c.blend = blend;
+    c.triangles = std::move(band);
+    out.push_back(std::move(c));
 }
 
 void Camera::Awake() {

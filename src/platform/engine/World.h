@@ -1,24 +1,60 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/DrawList.h"
 #include "platform/engine/Picture.h"
+
+class Camera;
 
 // The screen in pixels; set by the backend (the window's drawable size, or 1080 × 1920 headless).
 struct Screen {
     static int width, height;
 };
 
+// Something the main camera draws in the world, in the order of its sorting order.
+class WorldRenderer {
+public:
+    virtual ~WorldRenderer() = default;
+    virtual int SortingOrder() const = 0;
+    virtual void DrawInWorld(DrawList& out, const Camera& camera) const = 0;
+};
+
+// Which part of a sprite shows when it is filled: it grows from one edge towards the named one.
+enum class FillDirection { None, ToTop, ToBottom, ToRight, ToLeft };
+
 // Draws a sprite in the world, centred on its object, size = sprite pixels / pixelsPerUnit × scale.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public WorldRenderer {
 public:
     SpritePtr sprite;
     Color color = Color::white();
     int sortingOrder = 0;
     // A size in world units that replaces the sprite's own (0 keeps the sprite's).
     Vector2 size;
+    // Cuts the sprite off at fillAmount (0 … 1) of its length along fillDirection.
+    FillDirection fillDirection = FillDirection::None;
+    float fillAmount = 1;
 
     Vector2 WorldSize() const;
+    int SortingOrder() const override { return sortingOrder; }
+    void DrawInWorld(DrawList& out, const Camera& camera) const override;
+};
+
+// A polyline in world units, drawn as a band of triangles; width and colour run from the first
+// point to the last (the lightning between two tiles).
+class LineRenderer : public Component, public WorldRenderer {
+public:
+    std::vector<Vector3> positions;
+    float startWidth = 0.1f, endWidth = 0.1f;  // world units
+    Color startColor = Color::white(), endColor = Color::white();
+    int sortingOrder = 0;
+    BlendMode blend = BlendMode::Normal;
+
+    int SortingOrder() const override { return sortingOrder; }
+    void DrawInWorld(DrawList& out, const Camera& camera) const override;
+    // The band's triangles in screen pixels, as drawn.
+    std::vector<Vertex> Triangles(const Camera& camera) const;
 };
 
 // An orthographic camera looking at the world; the first one made is Camera::main.
@@ -29,6 +65,7 @@ public:
     Color backgroundColor = Color::Hex(0x203040);
 
     float aspect() const { return static_cast<float>(Screen::width) / static_cast<float>(Screen::height); }
+    float PixelsPerUnit() const { return static_cast<float>(Screen::height) / (2 * orthographicSize); }
     Vector3 ScreenToWorldPoint(Vector2 screen) const;  // screen pixels, origin at the lower left
     Vector2 WorldToScreenPoint(Vector3 world) const;
 

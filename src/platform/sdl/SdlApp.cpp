@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
@@ -157,8 +158,10 @@ void SdlApp::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer, Byte(back.r), Byte(back.g), Byte(back.b), 255);
     SDL_Rect canvas{0, 0, CanvasWidth, CanvasHeight};
     SDL_RenderFillRect(renderer, &canvas);
+    std::vector<SDL_Vertex> corners;
     for (const DrawCommand& c : list) {
-        if (c.tint.a <= 0 || c.dst.width <= 0 || c.dst.height <= 0) continue;
+        bool geometry = !c.triangles.empty();
+        if (!geometry && (c.tint.a <= 0 || c.dst.width <= 0 || c.dst.height <= 0)) continue;
         if (c.clip) {
             SDL_Rect clip{static_cast<int>(std::floor(c.clip->x)),
                           static_cast<int>(std::floor(CanvasHeight - c.clip->y - c.clip->height)),
@@ -168,15 +171,28 @@ void SdlApp::Draw(const DrawList& list) {
             SDL_RenderSetClipRect(renderer, &clip);
         }
         SDL_Texture* t = TextureOf(c.picture);
-        SDL_SetTextureColorMod(t, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
-        SDL_SetTextureAlphaMod(t, Byte(c.tint.a));
-        SDL_FRect dst{c.dst.x, CanvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
-        if (c.picture) {
-            SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y),
-                         static_cast<int>(std::ceil(c.src.width)), static_cast<int>(std::ceil(c.src.height))};
-            SDL_RenderCopyExF(renderer, t, &src, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureBlendMode(t, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        if (geometry) {
+            corners.clear();
+            for (const Vertex& v : c.triangles)
+                corners.push_back({{v.position.x, CanvasHeight - v.position.y},
+                                   {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                                   {v.uv.x, v.uv.y}});
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            SDL_RenderGeometry(renderer, t, corners.data(), static_cast<int>(corners.size()), nullptr, 0);
         } else {
-            SDL_RenderCopyExF(renderer, t, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+            SDL_SetTextureColorMod(t, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
+            SDL_SetTextureAlphaMod(t, Byte(c.tint.a));
+            SDL_FRect dst{c.dst.x, CanvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
+            if (c.picture) {
+                SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y),
+                             static_cast<int>(std::ceil(c.src.width)),
+                             static_cast<int>(std::ceil(c.src.height))};
+                SDL_RenderCopyExF(renderer, t, &src, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+            } else {
+                SDL_RenderCopyExF(renderer, t, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+            }
         }
         if (c.clip) SDL_RenderSetClipRect(renderer, nullptr);
     }
