@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -16,7 +17,47 @@ std::string Percent(double rate) {
     return text;
 }
 
+// The floors a level really uses: its highest floor holding a tile, counted from one.
+int UsedFloors(const LevelRecord& level) {
+    int highest = 0;
+    for (const auto& slot : FieldTiles(level)) highest = std::max(highest, slot.place.floor + 1);
+    return highest;
+}
+
 }  // namespace
+
+std::vector<Finding> FirstSessionFindings(const std::vector<EpisodeLevels>& episodes) {
+    std::map<int, std::pair<int, const LevelRecord*>> ramp;  // level number: episode and level
+    for (const auto& episode : episodes)
+        for (const auto& level : episode.levels)
+            if (level.number >= 1 && level.number <= kFirstSessionLevels)
+                ramp[level.number] = {episode.episode, &level};
+    std::vector<Finding> findings;
+    const char* rule = "first session";
+    int previousTiles = 0, mostFloors = 0;
+    for (auto& [number, entry] : ramp) {
+        auto& [episode, level] = entry;
+        const int tiles = static_cast<int>(FieldTiles(*level).size());
+        const int floors = UsedFloors(*level);
+        auto finding = [&](const std::string& message) {
+            findings.push_back({episode, number, rule, message});
+        };
+        if (previousTiles > 0 && tiles > previousTiles * kFirstSessionGrowth)
+            finding(std::to_string(tiles) + " tiles after " + std::to_string(previousTiles) +
+                    " on the level before: at most " +
+                    std::to_string(static_cast<int>(previousTiles * kFirstSessionGrowth)));
+        if (mostFloors > 0 && floors > mostFloors + 1)
+            finding(std::to_string(floors) + " floors where the levels before use at most " +
+                    std::to_string(mostFloors) + ": one new floor at a time");
+        if (level->tutorial != TutorialType::NONE && tiles * kSecondsPerTap > kTutorialSessionSeconds)
+            finding("a tutorial of " + std::to_string(tiles) + " tiles takes " +
+                    std::to_string(static_cast<int>(tiles * kSecondsPerTap)) + " s: at most " +
+                    std::to_string(static_cast<int>(kTutorialSessionSeconds)) + " s");
+        previousTiles = tiles;
+        mostFloors = std::max(mostFloors, floors);
+    }
+    return findings;
+}
 
 std::vector<LevelResult> MeasureLevels(const std::vector<EpisodeLevels>& episodes,
                                        const CheckOptions& options) {
@@ -58,6 +99,8 @@ CheckReport CheckFolder(const std::filesystem::path& folder, const CheckOptions&
     CheckReport report;
     auto check = ValidateFolder(folder);
     report.findings = std::move(check.findings);
+    for (Finding& finding : FirstSessionFindings(check.episodes))
+        report.findings.push_back(std::move(finding));
     if (report.findings.empty()) report.levels = MeasureLevels(check.episodes, options);
     return report;
 }

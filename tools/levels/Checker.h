@@ -34,6 +34,10 @@ struct CheckReport {
     std::vector<LevelResult> levels;  // by level number; empty when there are findings
 };
 
+// The first session's ramp over levels 1 to 20: tiles grow by at most half a level, floors come in
+// one at a time, and a tutorial level is finished within a minute.
+std::vector<Finding> FirstSessionFindings(const std::vector<EpisodeLevels>& episodes);
+
 CheckReport CheckFolder(const std::filesystem::path& folder, const CheckOptions& options);
 
 // Win rates of readable levels, measured in parallel, in the order given.

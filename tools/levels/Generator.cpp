@@ -83,10 +83,29 @@ bool MakeCountThrees(std::vector<std::vector<TilePlace>>& floors, int width) {
     return false;
 }
 
-std::optional<Design> DesignLayout(Rng& rng, int number, int floorsWanted, int minTiles, int maxTiles) {
-    const double g = Progress(number);
-    int width = rng.Between(6, g < 0.05 ? 8 : 9);
-    int height = rng.Between(std::max(6, width - 2), std::min(9, width + 2));
+// The board sizes a layout may take.
+struct BoardRange {
+    int minWidth = 6;
+    int maxWidth = 9;
+    int minHeight = 6;
+    int maxHeight = 9;
+};
+
+BoardRange StandardBoard(int number) {
+    return {6, Progress(number) < 0.05 ? 8 : 9, 6, 9};
+}
+
+// A first-session board: just large enough for its tiles on its floors, so small levels stay compact.
+BoardRange RampBoard(const RampStep& step) {
+    const int side = static_cast<int>(std::ceil(std::sqrt(step.tiles * 1.6 / step.floors))) + step.floors - 1;
+    return {std::max(3, side - 1), std::clamp(side + 1, 3, 9), std::max(3, side - 2),
+            std::clamp(side + 1, 3, 9)};
+}
+
+std::optional<Design> DesignLayout(Rng& rng, int number, int floorsWanted, int minTiles, int maxTiles,
+                                   const BoardRange& board) {
+    int width = rng.Between(board.minWidth, board.maxWidth);
+    int height = rng.Between(std::max(board.minHeight, width - 2), std::min(board.maxHeight, width + 2));
     const bool wideOddFloors = number > 50 && rng.Chance(8);
     if (wideOddFloors) {
         // Odd floors one tile wider than the even ones: the board needs ten columns to hold them.
@@ -161,9 +180,9 @@ struct Tuning {
 };
 
 // Finds the colour count whose win rate lies in the band, closest to the aim; more colours on ties.
-Tuning TuneColours(LevelRecord level, const CurveTarget& target, int plays) {
+Tuning TuneColours(LevelRecord level, const CurveTarget& target, int plays, int mostColours) {
     const int tiles = static_cast<int>(level.slots.size());
-    const int most = std::clamp(tiles / 3, 3, kPaletteSize);
+    const int most = std::clamp(std::min(tiles / 3, mostColours), 3, kPaletteSize);
     std::map<int, WinRate> measured;
     auto rate = [&](int colours) {
         auto it = measured.find(colours);
@@ -207,21 +226,36 @@ GeneratedLevel GenerateLevel(int number, const GeneratorOptions& options) {
     int sizeBias = 0;
     std::optional<GeneratedLevel> closest;
     double closestDistance = 2;
+    const RampStep ramp = RampFor(number);
     for (int attempt = 0; attempt < 40; ++attempt) {
-        int floors = number <= 10 ? 1 + (number > 3 ? rng.Below(2) : 0)
-                                  : static_cast<int>(std::lround(1 + 6 * std::pow(g, 0.75))) +
-                                        (rng.Chance(30) ? rng.Between(-1, 1) : 0);
-        floors = std::clamp(floors + (target.hard ? 1 : 0) + floorBias, 1, kMaxFloors);
-        int minTiles = std::clamp(42 + static_cast<int>(24 * g) + sizeBias, 42, 114);
-        int maxTiles = std::clamp(75 + static_cast<int>(45 * g) + sizeBias, minTiles + 6, 120);
+        int floors = 0, minTiles = 0, maxTiles = 0;
+        BoardRange board = StandardBoard(number);
+        if (ramp.tiles > 0) {
+            // The first session keeps its planned size: only the colours are tuned, and fewer tiles
+            // when even three colours are too hard.
+            floors = ramp.floors;
+            maxTiles = std::max(9, ramp.tiles + std::min(0, sizeBias));
+            minTiles = maxTiles;
+            board = RampBoard({maxTiles, floors, ramp.colours});
+        } else {
+            floors = static_cast<int>(std::lround(1 + 6 * std::pow(g, 0.75))) +
+                     (rng.Chance(30) ? rng.Between(-1, 1) : 0);
+            floors = std::clamp(floors + (target.hard ? 1 : 0) + floorBias, 1, kMaxFloors);
+            minTiles = std::clamp(42 + static_cast<int>(24 * g) + sizeBias, 42, 114);
+            maxTiles = std::clamp(75 + static_cast<int>(45 * g) + sizeBias, minTiles + 6, 120);
+        }
         std::optional<Design> design;
         for (int tries = 0; tries < 4000 && !design; ++tries)
-            design = DesignLayout(rng, number, floors, minTiles, maxTiles);
+            design = DesignLayout(rng, number, floors, minTiles, maxTiles, board);
         if (!design) {
-            floorBias += floors > 3 ? -1 : 1;
+            if (ramp.tiles > 0)
+                sizeBias -= 3;
+            else
+                floorBias += floors > 3 ? -1 : 1;
             continue;
         }
-        Tuning tuning = TuneColours(design->level, target, options.plays);
+        Tuning tuning =
+            TuneColours(design->level, target, options.plays, ramp.tiles > 0 ? ramp.colours : kPaletteSize);
         GeneratedLevel candidate;
         candidate.level = design->level;
         candidate.level.colorCount = tuning.colours;
@@ -267,6 +301,18 @@ GeneratedLevel GenerateLevel(int number, const GeneratorOptions& options) {
 }
 
 }  // namespace
+
+RampStep RampFor(int level) {
+    // Tiles grow by at most half each level; a smaller breather follows each step up of floors and
+    // the tutorials stay short. Floors come in one at a time.
+    static constexpr RampStep plan[kFirstSessionLevels] = {
+        {9, 1, 3},  {12, 1, 4},  {15, 1, 4},  {21, 1, 5},  {24, 2, 5},  {30, 2, 6},  {27, 2, 6},
+        {36, 2, 7}, {42, 2, 7},  {48, 3, 8},  {39, 3, 8},  {51, 3, 8},  {57, 3, 9},  {63, 4, 9},
+        {54, 4, 9}, {66, 4, 10}, {72, 4, 10}, {78, 5, 10}, {66, 5, 10}, {84, 5, 11},
+    };
+    if (level < 1 || level > kFirstSessionLevels) return {0, 0, 0};
+    return plan[level - 1];
+}
 
 CurveTarget TargetFor(int level) {
     if (level <= 10) return {0.97, 0.995, 1.0, false};

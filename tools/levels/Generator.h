@@ -20,6 +20,22 @@ inline constexpr int kRedoTutorialLevel = 3;
 inline constexpr int kHintTutorialLevel = 5;
 inline constexpr int kShuffleTutorialLevel = 7;
 
+// The first session: levels 1 to 20 grow step by step, so a new player meets one new thing at a time.
+inline constexpr int kFirstSessionLevels = 20;
+// A level of the first session holds at most this many times the tiles of the level before it.
+inline constexpr double kFirstSessionGrowth = 1.5;
+// A tutorial level is finished within this many seconds.
+inline constexpr double kTutorialSessionSeconds = 60;
+
+// The planned size of a first-session level: its most tiles, its floors and its most kinds of tile.
+struct RampStep {
+    int tiles = 0;
+    int floors = 1;
+    int colours = 3;
+};
+// Levels 1 to kFirstSessionLevels; out of that range, an empty step.
+RampStep RampFor(int level);
+
 // The win rate a level aims at, and the band it must land in.
 struct CurveTarget {
     double low = 0;

@@ -24,9 +24,11 @@ const char* kHelp = R"(quorlin-levels — level content of Quorlin
       The same N, S and P give the same files.
 
   quorlin-levels check DIR [--plays P] [--chart FILE.svg] [--json]
-      Checks every episode of DIR against the level rules, then plays every level P times
-      (default 200) with the simulated player and prints each level's win rate (a table, or one
-      JSON object per line with --json) and writes the chart. Progress goes to stderr.
+      Checks every episode of DIR against the level rules and the first session's ramp (levels 1-20:
+      at most half again the tiles of the level before, one new floor at a time, tutorials under a
+      minute), then plays every level P times (default 200) with the simulated player and prints
+      each level's win rate (a table, or one JSON object per line with --json) and writes the
+      chart. Progress goes to stderr.
       Exit status 1 and a message per broken rule when any level is invalid.
 
   quorlin-levels pack FILE [--out OUT]
