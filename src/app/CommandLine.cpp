@@ -30,7 +30,9 @@ std::string UsageText() {
            "  --autoplay [N]      a built-in player plays N levels (default 1) and prints one JSON line "
            "each\n"
            "  --autoplay-boosters the built-in player uses its boosters when stuck\n"
-           "  --stats             at exit, print frame count, frame times and peak memory as JSON\n";
+           "  --stats             at exit, print frame count, frame times and peak memory as JSON\n"
+           "  --consent yes|no    the player's answer on analytics for this run (without it: the\n"
+           "                      stored answer, else asked in a window and no when headless)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -87,7 +89,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplayBoosters = true;
         else if (arg == "--stats")
             o.stats = true;
-        else if (arg == "--window") {
+        else if (arg == "--consent") {
+            std::string answer;
+            ok = value(answer);
+            if (ok && answer != "yes" && answer != "no") {
+                result.error = "--consent needs yes or no, not '" + answer + "'";
+                ok = false;
+            }
+            if (ok) o.consent = answer == "yes";
+        } else if (arg == "--window") {
             std::string size;
             ok = value(size);
             auto x = size.find('x');

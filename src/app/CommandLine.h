@@ -22,6 +22,8 @@ struct Options {
     std::optional<int> autoplay;
     bool autoplayBoosters = false;  // it may use its boosters when stuck
     bool stats = false;             // at exit, one JSON line of frame times and memory
+    // The player's consent for a run without a person; none leaves it to the stored answer.
+    std::optional<bool> consent;
 };
 
 struct ParseResult {

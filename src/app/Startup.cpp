@@ -4,6 +4,8 @@
 #include "board/Level.h"
 #include "board/SessionAssistant.h"
 #include "decoration/DataAssistantS.h"
+#include "platform/engine/Resources.h"
+#include "platform/services/JsonLinesSink.h"
 #include "profile/ProfileLinks.h"
 #include "profile/SyncAssistant.h"
 #include "screens/PageBook.h"
@@ -30,6 +32,15 @@ private:
     }
     Image* bar;
 };
+
+// The three analytics services write to their own files in the data folder.
+TrackingAssistant::Options AnalyticsServices() {
+    std::filesystem::path folder = Application::persistentDataPath() / "analytics";
+    return {.events = std::make_shared<JsonLinesSink>(folder / "events.jsonl"),
+            .attribution = std::make_shared<JsonLinesSink>(folder / "attribution.jsonl"),
+            .design = std::make_shared<JsonLinesSink>(folder / "design.jsonl"),
+            .crashReport = CrashReportFile()};
+}
 
 void ShowLevelMap() {
     ServiceAssistant::LevelMapPopup(ServiceAssistant::EventPopup::NONE);
@@ -80,7 +91,7 @@ CPanel* BuildUpdatePopup(GameObject* root) {
 void BuildStartup(GameObject* root, const Settings& settings) {
     FieldAssistant::main->contentBaseUrl = settings.contentUrl;
     ServiceAssistant::storePageUrl = settings.storeUrl;
-    GameObject::Create("TrackingAssistant", root)->AddComponent<TrackingAssistant>();
+    GameObject::Create("TrackingAssistant", root)->AddComponent<TrackingAssistant>(AnalyticsServices());
     GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>();
 
     ProfileLinks::startupReady = [] {
@@ -94,6 +105,10 @@ void BuildStartup(GameObject* root, const Settings& settings) {
     ProfileLinks::gemTotalChanged = [](int gems) {
         if (DataAssistantS* data = DataAssistantS::Instance()) data->GetQuestData().UpdateMatchedQuest(gems);
     };
+}
+
+std::filesystem::path CrashReportFile() {
+    return Application::persistentDataPath() / "crash_report.txt";
 }
 
 bool StartupSettled() {

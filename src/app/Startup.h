@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+
 #include "app/Settings.h"
 
 class GameObject;
@@ -8,6 +10,9 @@ class PageBook;
 // start, wired to the level content and the pages. Built last, once the pages exist, so that the
 // first thing the start-up shows is there to be shown.
 void BuildStartup(GameObject* root, const Settings& settings);
+
+// Where a crash leaves its report, for the crash reporter and the next start's analytics.
+std::filesystem::path CrashReportFile();
 
 // The start-up has opened the game's first page (level 1 or the level map), or does not run.
 bool StartupSettled();

@@ -12,6 +12,7 @@
 #include "app/Preferences.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/Startup.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
@@ -20,7 +21,9 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioOutput.h"
+#include "platform/services/CrashReporter.h"
 #include "profile/TarselPrefs.h"
+#include "services/Consent.h"
 #include "utils/Utils.h"
 
 namespace {
@@ -122,6 +125,11 @@ int main(int argc, char** argv) {
     Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
     if (options.dumpPrefs) return DumpPrefs();
+    CrashReporter::Install(CrashReportFile());
+    // Without a person to ask, nothing is consented unless the command line says so.
+    Consent::FixForRun(options.consent    ? options.consent
+                       : options.headless ? std::optional(false)
+                                          : std::nullopt);
     TarselPrefs::Use(OpenPreferenceStore());  // the scene alone (as in tests) keeps a store in memory
     if (options.seed) {
         Random::InitState(*options.seed);

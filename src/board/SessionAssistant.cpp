@@ -97,7 +97,7 @@ void SessionAssistant::StartSession() {
     Profile().SetDidPlayCount(GetLevel(), 1);
     if (AchievementManager::instance)
         AchievementManager::instance->AddAchievementProgress(AchievementManager::PLAYER_TOTAL_PLAY_COUNT, 1);
-    TrackingAssistant::EventLoggingGameStart(GetLevel());
+    TrackingAssistant::EventLoggingGameStart();
 }
 
 bool SessionAssistant::CanIWait() const {
@@ -127,7 +127,7 @@ void SessionAssistant::ShowLosePopup() {
     AudioAssistant::Shot("YouLoseVoice");
     isPlaying = false;
     UIAssistant::main->ShowPage("YouLose");
-    TrackingAssistant::EventLoggingGameOver(GetLevel());
+    TrackingAssistant::EventLoggingGameOver();
 }
 
 Routine SessionAssistant::TargetSessions() {
@@ -167,8 +167,8 @@ Routine SessionAssistant::YouWinMoves() {
     if (profile.GetStars(level) < stars) profile.SetStars(level, stars);
     co_await Utils::WaitFor(NoPanelAnimates, 0);
     UIAssistant::main->ShowPage("YouWin");
-    TrackingAssistant::EventLoggingGameClear(level, stars);
-    TrackingAssistant::EventHuddleLevel(level);
+    TrackingAssistant::EventLoggingGameClear();
+    TrackingAssistant::EventHuddleLevel();
 }
 
 void SessionAssistant::ReviveCoins() {
@@ -278,7 +278,7 @@ void SessionAssistant::Charge(const char* key, int& counter) {
     Profile()[key] -= 1;
     ItemCounter::RefreshAll();
     ++counter;
-    TrackingAssistant::EventItemUsed(key, 1, "user");
+    TrackingAssistant::EventItemUsed(key, 1, "booster", "user");
 }
 
 Routine SessionAssistant::OnBoosterRedo(bool free) {

@@ -137,4 +137,12 @@ TEST(CommandLineTest, TakesTheServerSettings) {
     EXPECT_NE(ParseCommandLine({"--gateway-url"}).error, "");
 }
 
+TEST(CommandLineTest, ConsentIsYesOrNoOrLeftToThePlayer) {
+    EXPECT_EQ(ParseCommandLine({}).options.consent, std::nullopt);
+    EXPECT_EQ(ParseCommandLine({"--consent", "yes"}).options.consent, true);
+    EXPECT_EQ(ParseCommandLine({"--consent", "no"}).options.consent, false);
+    EXPECT_NE(ParseCommandLine({"--consent", "maybe"}).error, "");
+    EXPECT_NE(ParseCommandLine({"--consent"}).error, "");
+}
+
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The crash reporter: a fatal signal (segmentation fault, abort, bus or floating-point error,
+// illegal instruction) writes a short report with a backtrace to a file, then the process dies of
+// the signal as it would have. The next start takes the report, once.
+class CrashReporter {
+public:
+    // Installs the handlers; the report will go to file. Called once at start.
+    static void Install(const std::filesystem::path& file);
+    // Written into later reports; the analytics id of the player.
+    static void SetUserId(const std::string& id);
+    // The report a crash left at file, removed as it is read; none when there was no crash.
+    static std::optional<std::string> TakeReport(const std::filesystem::path& file);
+};
