@@ -1,5 +1,6 @@
 #include "app/Pages.h"
 
+#include "app/SaveNotices.h"
 #include "app/Startup.h"
 #include "decoration/DecorationPages.h"
 #include "platform/engine/EventSystem.h"
@@ -23,6 +24,7 @@ void BuildPages(UIAssistant& ui) {
                            {"Settings", "Settings", "⚙️", FillSettingsStripPage},
                        });
     AddStartupPages(book);
+    AddSaveNotices(book);
     AddPlayPages(book);
     AddMapPages(book);
     AddRewardPages(book);

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Resources.h"
+#include "profile/TarselPrefs.h"
 
 std::shared_ptr<EncryptedPrefsStore> OpenPreferenceStore() {
-    EncryptedPrefsOptions options{.folder = Application::persistentDataPath()};
+    EncryptedPrefsOptions options{.folder = Application::persistentDataLocation()};
     if (const char* setting = std::getenv("QUORLIN_PREFS_KEY"); setting && *setting) {
         options.key = PrefsKey::FromHex(setting);
         if (!options.key) {
@@ -19,7 +21,16 @@ std::shared_ptr<EncryptedPrefsStore> OpenPreferenceStore() {
 }
 
 int DumpPrefs() {
+    std::error_code missing;
+    if (!std::filesystem::exists(Application::persistentDataLocation(), missing) && !missing) {
+        std::puts("{}");  // nothing stored yet, and a dump makes nothing
+        return 0;
+    }
     auto store = OpenPreferenceStore();
+    if (store->source() == EncryptedPrefsStore::Source::Blocked) {
+        std::fprintf(stderr, "quorlin: %s\n", store->readError().c_str());
+        return 1;
+    }
     if (store->source() == EncryptedPrefsStore::Source::Unreadable) {
         std::fputs("quorlin: the preference store cannot be opened (wrong key or damaged files)\n", stderr);
         return 1;
@@ -28,4 +39,20 @@ int DumpPrefs() {
     for (auto& [key, value] : store->Entries()) dump[key] = value;
     std::puts(dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return 0;
+}
+
+std::optional<int> OpenGameStore(std::string& notice) {
+    if (std::string problem = Application::PrepareDataFolder(); !problem.empty()) {
+        std::fprintf(stderr, "quorlin: %s\n", problem.c_str());
+        return 1;
+    }
+    auto store = OpenPreferenceStore();
+    if (store->source() == EncryptedPrefsStore::Source::Blocked) {
+        std::fprintf(stderr, "quorlin: %s; the saved game is left as it is\n", store->readError().c_str());
+        return 1;
+    }
+    notice = store->recoveryNotice();
+    if (!notice.empty()) std::fprintf(stderr, "quorlin: %s\n", notice.c_str());
+    TarselPrefs::Use(std::move(store));
+    return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/LevelRunner.h"
 #include "app/Preferences.h"
+#include "app/SaveNotices.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
@@ -22,7 +23,6 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/services/CrashReporter.h"
-#include "profile/TarselPrefs.h"
 #include "services/Consent.h"
 #include "utils/Utils.h"
 
@@ -130,7 +130,10 @@ int main(int argc, char** argv) {
     Consent::FixForRun(options.consent    ? options.consent
                        : options.headless ? std::optional(false)
                                           : std::nullopt);
-    TarselPrefs::Use(OpenPreferenceStore());  // the scene alone (as in tests) keeps a store in memory
+    // The scene alone (as in tests) keeps a store in memory.
+    std::string saveNotice;
+    if (auto failed = OpenGameStore(saveNotice)) return *failed;
+    if (!saveNotice.empty()) AnnounceSaveRecovery(saveNotice);
     if (options.seed) {
         Random::InitState(*options.seed);
         Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;

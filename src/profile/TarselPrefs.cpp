@@ -13,7 +13,14 @@ std::shared_ptr<PreferenceStore>& Installed() {
     return store;
 }
 
-const bool registered = (Engine::OnReset([] { TarselPrefs::Use(nullptr); }), true);
+std::string reportedProblem;  // the save problem last reported, so each is told once
+
+const bool registered = (Engine::OnReset([] {
+                             TarselPrefs::Use(nullptr);
+                             TarselPrefs::onSaveProblem.clear();
+                             reportedProblem.clear();
+                         }),
+                         true);
 
 bool ParseInt(const std::string& text, int& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -80,6 +87,17 @@ void TarselPrefs::DeleteAll() {
     store().DeleteAll();
 }
 
+std::vector<std::function<void(const std::string&)>> TarselPrefs::onSaveProblem;
+
+const std::string& TarselPrefs::saveProblem() {
+    return reportedProblem;
+}
+
 void TarselPrefs::Save() {
     store().Flush();
+    std::string problem = store().SaveProblem();
+    if (problem == reportedProblem) return;
+    reportedProblem = problem;
+    if (!problem.empty())
+        for (auto& told : onSaveProblem) told(problem);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/PreferenceStore.h"
 
@@ -28,4 +30,9 @@ public:
     static void DeleteAll();
     // Flushes the store to the device.
     static void Save();
+    // Called with the store's reason when a save stops reaching the device (once, until saving
+    // works again); play goes on with the changes in memory.
+    static std::vector<std::function<void(const std::string&)>> onSaveProblem;
+    // The problem of the last save, for those who listen only later; empty while saves work.
+    static const std::string& saveProblem();
 };

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -52,15 +53,31 @@ std::string Application::lastOpenedURL;
 bool Application::openUrlsForReal = false;
 bool Application::quitRequested = false;
 
-std::filesystem::path Application::persistentDataPath() {
+std::filesystem::path Application::persistentDataLocation() {
     if (dataFolder.empty()) dataFolder = XdgFolder("XDG_DATA_HOME", ".local/share");
-    std::filesystem::create_directories(dataFolder);
     return dataFolder;
+}
+
+std::filesystem::path Application::persistentDataPath() {
+    std::error_code ignored;
+    std::filesystem::create_directories(persistentDataLocation(), ignored);
+    return dataFolder;
+}
+
+std::string Application::PrepareDataFolder() {
+    const std::filesystem::path folder = persistentDataLocation();
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+        return folder.string() + " is not a folder";
+    std::filesystem::create_directories(folder, error);
+    if (error) return "cannot make the data folder " + folder.string() + ": " + error.message();
+    return {};
 }
 
 std::filesystem::path Application::temporaryCachePath() {
     if (cacheFolder.empty()) cacheFolder = XdgFolder("XDG_CACHE_HOME", ".cache");
-    std::filesystem::create_directories(cacheFolder);
+    std::error_code ignored;
+    std::filesystem::create_directories(cacheFolder, ignored);
     return cacheFolder;
 }
 
@@ -77,13 +94,21 @@ bool Application::OpenURL(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
     lastOpenedURL = url;
     if (!openUrlsForReal) return true;
-    // The address goes to xdg-open as one argument, never through a shell.
+    // The address goes to xdg-open as one argument, never through a shell. The opener runs in a
+    // grandchild, and the child between is reaped at once, so no press leaves a zombie behind.
     pid_t pid = fork();
     if (pid == 0) {
-        execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        if (fork() == 0) {
+            execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        _exit(0);
     }
-    return pid > 0;
+    if (pid < 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
 }
 
 void Application::Reset() {

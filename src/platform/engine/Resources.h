@@ -24,10 +24,16 @@ public:
     static std::string systemLanguage;  // ISO 639-1 code, e.g. "en", "ko"
 
     // Persistent data and cache folders; XDG folders unless overridden (one --data-dir for both).
+    // Each is made when first asked for; a folder that cannot be made is still returned, and the
+    // reads and writes in it fail (PrepareDataFolder says why).
     static std::filesystem::path persistentDataPath();
     static std::filesystem::path temporaryCachePath();
     static void SetDataFolders(std::filesystem::path data, std::filesystem::path cache);
     static void UseDataDir(const std::filesystem::path& dir);
+    // The data folder's place, without making it.
+    static std::filesystem::path persistentDataLocation();
+    // Makes the data folder when it is missing; why it cannot be used ("... is not a folder"), or empty.
+    static std::string PrepareDataFolder();
 
     // Opens an address in the desktop's browser. Only http(s) addresses are opened.
     static bool OpenURL(const std::string& url);

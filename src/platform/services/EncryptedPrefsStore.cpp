@@ -70,10 +70,35 @@ bool Deserialize(std::string_view in, std::map<std::string, std::string>& entrie
     return in.empty();
 }
 
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// A whole file: its bytes, nothing when it is not there, or why it is there but cannot be read.
+struct FileRead {
+    std::optional<std::string> bytes;
+    std::string error;
+};
+
+std::string Failure(const char* what, const fs::path& file, int error) {
+    return std::string(what) + " " + file.string() + ": " + std::strerror(error);
+}
+
+FileRead ReadWhole(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? FileRead{} : FileRead{std::nullopt, Failure("cannot read", file, errno)};
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            return {std::nullopt, Failure("cannot read", file, error)};
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return {std::move(bytes), {}};
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {
@@ -89,39 +114,48 @@ bool WriteAll(int fd, const void* data, size_t size) {
 }
 
 // Writes the bytes to file durably: a synced temporary file renamed over it, then the folder synced
-// so the rename itself survives a power cut. before runs between the sync and the rename.
-bool ReplaceFile(const fs::path& file, const std::string& bytes, const std::function<void()>& before = {}) {
+// so the rename itself survives a power cut. before runs between the sync and the rename. Returns
+// why it failed, or nothing.
+std::string ReplaceFile(const fs::path& file, const std::string& bytes,
+                        const std::function<void()>& before = {}) {
     fs::path temporary = file;
     temporary += ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) return Failure("cannot write", temporary, errno);
     bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int error = errno;
     written = ::close(fd) == 0 && written;
     if (!written) {
         ::unlink(temporary.c_str());
-        return false;
+        return Failure("cannot write", temporary, error);
     }
     if (before) before();
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = errno;
         ::unlink(temporary.c_str());
-        return false;
+        return Failure("cannot replace", file, error);
     }
     int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return {};
 }
 
-// Renames file to the first free name of file.unreadable, file.unreadable.2, ...; an earlier file set
-// aside may be the one a support case needs, so none is replaced.
-void SetAside(const fs::path& file) {
+// The first free name of file.unreadable, file.unreadable.2, ...; an earlier file set aside may be
+// the one a support case needs, so none is replaced.
+fs::path AsideName(const fs::path& file) {
     fs::path aside = fs::path(file) += EncryptedPrefsStore::UnreadableSuffix;
-    for (int n = 2; fs::exists(aside); ++n)
+    std::error_code error;
+    for (int n = 2; fs::exists(aside, error); ++n)
         aside = (fs::path(file) += EncryptedPrefsStore::UnreadableSuffix) += "." + std::to_string(n);
+    return aside;
+}
+
+void SetAside(const fs::path& file) {
     std::error_code ignored;
-    fs::rename(file, aside, ignored);
+    fs::rename(file, AsideName(file), ignored);
 }
 
 }  // namespace
@@ -159,26 +193,62 @@ std::string PrefsKey::ToHex() const {
 
 EncryptedPrefsStore::EncryptedPrefsStore(EncryptedPrefsOptions options)
     : folder(std::move(options.folder)), key(std::move(options.key)) {
+    const fs::path keyFile = folder / KeyFileName, currentFile = folder / FileName,
+                   previousFile = folder / PreviousFileName;
     // A key file that exists but cannot be used is kept aside later, never replaced.
-    if (!key && fs::exists(folder / KeyFileName)) {
-        auto text = ReadFile(folder / KeyFileName);
-        if (text) key = PrefsKey::FromHex(*text);
-        keyFileUnreadable = !key;
+    if (!key) {
+        FileRead text = ReadWhole(keyFile);
+        if (!text.error.empty()) {
+            Block(text.error);
+            return;
+        }
+        if (text.bytes) key = PrefsKey::FromHex(*text.bytes);
+        keyFileUnreadable = text.bytes && !key;
     }
-    if (Open(folder / FileName)) {
+    FileRead current = ReadWhole(currentFile), previous = ReadWhole(previousFile);
+    for (const FileRead* read : {&current, &previous})
+        if (!read->error.empty()) {
+            Block(read->error);
+            return;
+        }
+
+    if (Open(current.bytes)) {
         openedFrom = Source::Current;
         currentIsGood = true;
-    } else if (Open(folder / PreviousFileName)) {
-        openedFrom = Source::Previous;
-    } else if (fs::exists(folder / FileName) || fs::exists(folder / PreviousFileName)) {
-        openedFrom = Source::Unreadable;
-        unreadableFilesPending = true;
+        return;
     }
+    auto keptAs = [&](const fs::path& file) {
+        return file.string() + " is kept as " + AsideName(file).string();
+    };
+    if (Open(previous.bytes)) {
+        openedFrom = Source::Previous;
+        notice =
+            "the newest save " + currentFile.string() + " did not open; play goes on from the save before it";
+        if (current.bytes) {
+            toSetAside.push_back(currentFile);
+            notice += "; " + keptAs(currentFile);
+        }
+        return;
+    }
+    if (!current.bytes && !previous.bytes) return;
+    openedFrom = Source::Unreadable;
+    notice = "no save opens (damaged, or sealed with another key); a new profile starts";
+    if (keyFileUnreadable) notice += "; " + keptAs(keyFile);
+    for (auto [read, file] : {std::pair{&current, currentFile}, std::pair{&previous, previousFile}})
+        if (read->bytes) {
+            toSetAside.push_back(file);
+            notice += "; " + keptAs(file);
+        }
 }
 
-bool EncryptedPrefsStore::Open(const fs::path& file) {
+void EncryptedPrefsStore::Block(std::string why) {
+    openedFrom = Source::Blocked;
+    blockedBy = std::move(why);
+    entries.clear();
+}
+
+bool EncryptedPrefsStore::Open(const std::optional<std::string>& bytes) {
     if (!sodiumReady || !key) return false;
-    auto bytes = ReadFile(file);
     constexpr size_t headerSize = sizeof Header;
     if (!bytes || bytes->size() < headerSize + NonceSize + TagSize) return false;
     const auto* raw = reinterpret_cast<const unsigned char*>(bytes->data());
@@ -209,17 +279,16 @@ bool EncryptedPrefsStore::EnsureKey() {
     }
     PrefsKey fresh = PrefsKey::Generate();
     std::string hex = fresh.ToHex() + "\n";
-    bool stored = ReplaceFile(keyFile, hex);
+    saveProblem = ReplaceFile(keyFile, hex);
     sodium_memzero(hex.data(), hex.size());
-    if (!stored) return false;
+    if (!saveProblem.empty()) return false;
     key = fresh;
     return true;
 }
 
 void EncryptedPrefsStore::SetAsideUnreadableFiles() {
-    for (const char* name : {FileName, PreviousFileName})
-        if (fs::exists(folder / name)) SetAside(folder / name);
-    unreadableFilesPending = false;
+    for (const fs::path& file : toSetAside) SetAside(file);
+    toSetAside.clear();
 }
 
 void EncryptedPrefsStore::Set(const std::string& k, const std::string& value) {
@@ -244,8 +313,16 @@ void EncryptedPrefsStore::DeleteAll() {
 }
 
 void EncryptedPrefsStore::Flush() {
-    if (!sodiumReady || !EnsureKey()) return;
-    if (unreadableFilesPending) SetAsideUnreadableFiles();
+    if (openedFrom == Source::Blocked) {
+        saveProblem = blockedBy;  // writing now could replace the file that could not be read
+        return;
+    }
+    if (!sodiumReady) {
+        saveProblem = "the cipher library did not start";
+        return;
+    }
+    if (!EnsureKey()) return;
+    SetAsideUnreadableFiles();
 
     std::string plain = Serialize(entries);
     std::string bytes(reinterpret_cast<const char*>(Header), sizeof Header);
@@ -272,5 +349,6 @@ void EncryptedPrefsStore::Flush() {
         ::unlink(staged.c_str());
         ::rename(current.c_str(), previous.c_str());
     };
-    if (ReplaceFile(current, bytes, keepPrevious)) currentIsGood = true;
+    saveProblem = ReplaceFile(current, bytes, keepPrevious);
+    if (saveProblem.empty()) currentIsGood = true;
 }

@@ -12,8 +12,10 @@ public:
     void DeleteAll() override;
     void Flush() override { ++flushCount; }
     const std::map<std::string, std::string>& Entries() const override { return entries; }
+    std::string SaveProblem() const override { return saveProblem; }
 
-    int flushCount = 0;  // how often the game asked for its data to be made durable
+    int flushCount = 0;       // how often the game asked for its data to be made durable
+    std::string saveProblem;  // what a test makes every flush report
 
 private:
     std::map<std::string, std::string> entries;

@@ -18,4 +18,6 @@ public:
     virtual void Flush() = 0;
     // Every key with its text, for the support dump.
     virtual const std::map<std::string, std::string>& Entries() const = 0;
+    // Why the last flush did not reach the device, in one line; empty after one that did.
+    virtual std::string SaveProblem() const { return {}; }
 };

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 
 #include "TempFolder.h"
 #include "platform/services/EncryptedPrefsStore.h"
@@ -193,6 +194,95 @@ TEST(EncryptedPrefsStoreTest, DamagedKeyFileIsSetAsideAndReplaced) {
     EXPECT_EQ(folder.Read(std::string(Store::KeyFileName) + Store::UnreadableSuffix), "not a key\n");
     EXPECT_EQ(Store({.folder = folder.path}).Get("gen", ""), "fresh");
     EXPECT_TRUE(std::filesystem::exists(folder / (std::string(Store::FileName) + Store::UnreadableSuffix)));
+}
+
+// A store file that is there but cannot be read is not damage: the store opens nothing, says
+// which file and why, and never writes, so neither that file nor a good generation beside it is
+// renamed or replaced.
+TEST(EncryptedPrefsStoreTest, AFileThatCannotBeReadIsLeftAsItIsAndNothingIsWritten) {
+    for (const char* blocked : {Store::KeyFileName, Store::FileName, Store::PreviousFileName}) {
+        SCOPED_TRACE(blocked);
+        TempFolder folder;
+        {
+            Store store({.folder = folder.path});
+            store.Set("gen", "1");
+            store.Flush();
+            store.Set("gen", "2");
+            store.Flush();
+        }
+        const std::string name = std::string(blocked) + ".moved";
+        std::filesystem::rename(folder / blocked, folder / name);
+        std::filesystem::create_directory(folder / blocked);  // a folder where the file should be
+        std::map<std::string, std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+            before[entry.path().filename()] =
+                entry.is_directory() ? "folder" : folder.Read(entry.path().filename());
+
+        Store store({.folder = folder.path});
+        EXPECT_EQ(store.source(), Store::Source::Blocked);
+        EXPECT_EQ(store.readError(), "cannot read " + (folder / blocked).string() + ": Is a directory");
+        EXPECT_TRUE(store.Entries().empty());
+        store.Set("gen", "new player");
+        store.Flush();
+        EXPECT_EQ(store.SaveProblem(), store.readError());
+
+        std::map<std::string, std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+            after[entry.path().filename()] =
+                entry.is_directory() ? "folder" : folder.Read(entry.path().filename());
+        EXPECT_EQ(after, before);
+        std::filesystem::remove(folder / blocked);
+        std::filesystem::rename(folder / name, folder / blocked);
+        EXPECT_EQ(Store({.folder = folder.path}).Get("gen", ""), "2");
+    }
+}
+
+// Every recovery says what it recovered from and where the file that did not open is kept, and
+// the first save keeps that file there.
+TEST(EncryptedPrefsStoreTest, ARecoveryNamesWhereTheFileThatDidNotOpenIsKept) {
+    {
+        TempFolder folder;
+        WriteTwoGenerations(folder);
+        folder.Write(Store::FileName, "garbage");
+        Store store(WithKey(folder, keyA));
+        EXPECT_EQ(store.source(), Store::Source::Previous);
+        const std::string kept = (folder / Store::FileName).string() + Store::UnreadableSuffix;
+        EXPECT_NE(store.recoveryNotice().find("play goes on from the save before it"), std::string::npos);
+        EXPECT_NE(store.recoveryNotice().find("is kept as " + kept), std::string::npos)
+            << store.recoveryNotice();
+        store.Flush();
+        EXPECT_EQ(folder.Read(std::string(Store::FileName) + Store::UnreadableSuffix), "garbage");
+        EXPECT_EQ(Store(WithKey(folder, keyA)).recoveryNotice(), "") << "an ordinary open announces nothing";
+    }
+    {
+        TempFolder folder;
+        WriteTwoGenerations(folder);
+        folder.Write(std::string(Store::FileName) + Store::UnreadableSuffix, "an earlier case");
+        Store store(WithKey(folder, keyB));
+        EXPECT_EQ(store.source(), Store::Source::Unreadable);
+        const std::string notice = store.recoveryNotice();
+        EXPECT_NE(notice.find("a new profile starts"), std::string::npos) << notice;
+        EXPECT_NE(notice.find((folder / Store::FileName).string() + " is kept as " +
+                              (folder / Store::FileName).string() + Store::UnreadableSuffix + ".2"),
+                  std::string::npos)
+            << notice;
+        EXPECT_NE(notice.find((folder / Store::PreviousFileName).string() + Store::UnreadableSuffix),
+                  std::string::npos)
+            << notice;
+    }
+}
+
+TEST(EncryptedPrefsStoreTest, AFailedWriteSaysWhyUntilAWriteSucceeds) {
+    TempFolder folder;
+    Store store({.folder = folder.path / "gone"});
+    store.Set("k", "v");
+    store.Flush();
+    EXPECT_NE(store.SaveProblem().find("No such file or directory"), std::string::npos)
+        << store.SaveProblem();
+    std::filesystem::create_directory(folder / "gone");
+    store.Flush();
+    EXPECT_EQ(store.SaveProblem(), "");
+    EXPECT_EQ(Store({.folder = folder.path / "gone"}).Get("k", ""), "v");
 }
 
 TEST(EncryptedPrefsStoreTest, EveryWriteUsesAFreshNonce) {

@@ -1,0 +1,84 @@
+#include "app/SaveNotices.h"
+
+#include <deque>
+
+#include "app/Startup.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Text.h"
+#include "profile/TarselPrefs.h"
+#include "screens/PageBook.h"
+#include "screens/Skin.h"
+#include "screens/UIAssistant.h"
+#include "screens/Ui.h"
+#include "utils/Utils.h"
+
+namespace {
+
+std::string recovery;  // set before the scene exists
+const bool registered = (Engine::OnReset([] { recovery.clear(); }), true);
+
+constexpr const char* pageName = "SaveNotice";
+
+class SaveNotices : public Component {
+public:
+    explicit SaveNotices(Text* message) : message(message) {}
+
+protected:
+    void Start() override {
+        if (!recovery.empty()) Tell("Your saved game was recovered: " + recovery + ".");
+        recovery.clear();
+        // Saves made while the scene was built have already been tried.
+        if (!TarselPrefs::saveProblem().empty()) TellSaveProblem(TarselPrefs::saveProblem());
+        TarselPrefs::onSaveProblem.push_back(
+            [this](const std::string& problem) { TellSaveProblem(problem); });
+    }
+
+private:
+    void TellSaveProblem(const std::string& problem) {
+        Tell("Your progress is not being saved: " + problem + ".");
+    }
+    void Tell(std::string text) {
+        waiting.push_back(std::move(text));
+        if (!showing) StartRoutine(ShowAll());
+    }
+    // One notice at a time, each once the start-up has opened the first page and nothing animates.
+    Routine ShowAll() {
+        showing = true;
+        while (!waiting.empty()) {
+            co_await Pellic::Utils::Utils::WaitFor(
+                [] {
+                    return UIAssistant::main && CPanel::uiAnimation == 0 && StartupSettled() &&
+                           UIAssistant::main->CurrentPage != pageName;
+                },
+                0.2f);
+            message->text = waiting.front();
+            waiting.pop_front();
+            UIAssistant::main->StackPage(pageName, true);
+        }
+        showing = false;
+    }
+
+    Text* message;
+    std::deque<std::string> waiting;
+    bool showing = false;
+};
+
+}  // namespace
+
+void AnnounceSaveRecovery(std::string notice) {
+    recovery = std::move(notice);
+}
+
+void AddSaveNotices(PageBook& book) {
+    GameObject* root = book.root;
+    using namespace Skin::Palette;
+    CPanel* panel = Ui::PopupPanel(root, pageName, {900, 820}, "Your save");
+    GameObject* window = Ui::WindowOf(panel);
+    Text* message = Ui::Label(window, "Message", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, 40}, {780, 400},
+                              FontStyle::Regular);
+    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 120}, {420, 150},
+                   [] { UIAssistant::main->ShowPreviousPage(); });
+    // Beside the popup, not in it: the popup sleeps while hidden, the notices must not.
+    GameObject::Create("SaveNotices", root)->AddComponent<SaveNotices>(message);
+    book.Popup(pageName, panel);
+}
