@@ -25,6 +25,8 @@ std::string UsageText() {
            "  --gateway-url URL   server gateway, ending in /prod/ (or QUORLIN_GATEWAY_URL)\n"
            "  --api-key-file FILE the gateway's API key (or QUORLIN_API_KEY)\n"
            "  --store-url URL     the game's store page, opened to update (or QUORLIN_STORE_URL)\n"
+           "  --collect-url URL   live-ops server that collects analytics at URL/collect, with the\n"
+           "                      API key, only with the player's consent (or QUORLIN_COLLECT_URL)\n"
            "  --level FILE        play the level of FILE (a level record, or an episode with \"levels\")\n"
            "  --level-number N    the level of the episode FILE to play\n"
            "  --autoplay [N]      a built-in player plays N levels (default 1) and prints one JSON line "
@@ -116,10 +118,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "--dump-prefs")
             o.dumpPrefs = true;
         else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file" ||
-                 arg == "--store-url")
+                 arg == "--store-url" || arg == "--collect-url")
             ok = value(arg == "--content-url"   ? o.contentUrl
                        : arg == "--gateway-url" ? o.gatewayUrl
                        : arg == "--store-url"   ? o.storeUrl
+                       : arg == "--collect-url" ? o.collectUrl
                                                 : o.apiKeyFile);
         else {
             result.error = "unknown option '" + arg + "'";

@@ -15,7 +15,8 @@ struct Options {
     int screenshotFrame = 60;
     std::string showPage;    // a page to open once the game has started (for screenshots)
     bool dumpPrefs = false;  // print the player's stored preferences as JSON, then exit
-    std::string contentUrl, gatewayUrl, apiKeyFile, storeUrl;  // server settings; see app/Settings.h
+    std::string contentUrl, gatewayUrl, apiKeyFile, storeUrl,
+        collectUrl;     // server settings; see app/Settings.h
     std::string level;  // a level file to open (one record, or an episode with "levels")
     std::optional<int> levelNumber;
     // The built-in player plays this many levels, printing one JSON line each (1 with --level).

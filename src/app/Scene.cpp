@@ -2,7 +2,6 @@
 
 #include "app/LevelScene.h"
 #include "app/Pages.h"
-#include "screens/Skin.h"
 #include "app/Startup.h"
 #include "board/FieldAssistant.h"
 #include "platform/engine/Audio.h"
@@ -16,6 +15,7 @@
 #include "profile/ProfileAssistant.h"
 #include "profile/ServerAssistant.h"
 #include "profile/TarselPrefs.h"
+#include "screens/Skin.h"
 #include "screens/StageList.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"

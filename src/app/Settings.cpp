@@ -91,6 +91,7 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     s.contentUrl = pick(options.contentUrl, "QUORLIN_CONTENT_URL", "content_url");
     s.gatewayUrl = pick(options.gatewayUrl, "QUORLIN_GATEWAY_URL", "gateway_url");
     s.storeUrl = pick(options.storeUrl, "QUORLIN_STORE_URL", "store_url");
+    s.collectUrl = pick(options.collectUrl, "QUORLIN_COLLECT_URL", "collect_url");
 
     std::filesystem::path keyFile = options.apiKeyFile;
     s.apiKey = keyFile.empty() ? Trim(environment("QUORLIN_API_KEY")) : "";
@@ -104,9 +105,12 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     if (result.error.empty()) result.error = CheckAddress("the content address", s.contentUrl);
     if (result.error.empty()) result.error = CheckAddress("the gateway address", s.gatewayUrl);
     if (result.error.empty()) result.error = CheckAddress("the store address", s.storeUrl, false);
+    if (result.error.empty()) result.error = CheckAddress("the collector address", s.collectUrl);
     if (result.error.empty() && !s.apiKey.empty() && !UsableKey(s.apiKey))
         result.error = "the API key must be one line of visible characters";
     if (result.error.empty() && !s.gatewayUrl.empty() && s.apiKey.empty())
         result.error = "the gateway address needs an API key (--api-key-file or QUORLIN_API_KEY)";
+    if (result.error.empty() && !s.collectUrl.empty() && s.apiKey.empty())
+        result.error = "the collector address needs an API key (--api-key-file or QUORLIN_API_KEY)";
     return result;
 }

@@ -6,14 +6,17 @@
 #include "app/CommandLine.h"
 
 // Where the game finds its servers. Each value comes from the command line, else the environment
-// (QUORLIN_CONTENT_URL, QUORLIN_GATEWAY_URL, QUORLIN_API_KEY, QUORLIN_STORE_URL), else
-// settings.json in the configuration folder ("content_url", "gateway_url", "api_key_file",
-// "store_url"). Empty addresses keep the game offline with its shipped content.
+// (QUORLIN_CONTENT_URL, QUORLIN_GATEWAY_URL, QUORLIN_API_KEY, QUORLIN_STORE_URL,
+// QUORLIN_COLLECT_URL), else settings.json in the configuration folder ("content_url",
+// "gateway_url", "api_key_file", "store_url", "collect_url"). Empty addresses keep the game offline with its
+// shipped content.
 struct Settings {
     std::string contentUrl{};  // ends with "/"
     std::string gatewayUrl{};  // ends with "/", normally in "/prod/"
     std::string apiKey{};      // a secret: never logged or printed
     std::string storeUrl{};    // the game's store page, opened to update; empty where there is none
+    // The live-ops server's address ending with "/"; analytics batches go to its "collect".
+    std::string collectUrl{};
 };
 
 struct SettingsResult {

@@ -5,6 +5,7 @@
 #include "board/SessionAssistant.h"
 #include "decoration/DataAssistantS.h"
 #include "platform/engine/Resources.h"
+#include "platform/services/CollectorSink.h"
 #include "platform/services/JsonLinesSink.h"
 #include "profile/ProfileLinks.h"
 #include "profile/SyncAssistant.h"
@@ -33,12 +34,20 @@ private:
     Image* bar;
 };
 
-// The three analytics services write to their own files in the data folder.
-TrackingAssistant::Options AnalyticsServices() {
+// The three analytics services write to their own files in the data folder; with a collector
+// set, the events also go to the server.
+TrackingAssistant::Options AnalyticsServices(const Settings& settings) {
     std::filesystem::path folder = Application::persistentDataPath() / "analytics";
+    std::shared_ptr<CollectorSink> collector;
+    if (!settings.collectUrl.empty())
+        collector = std::make_shared<CollectorSink>(
+            CollectorSink::Options{.url = settings.collectUrl + "collect",
+                                   .apiKey = settings.apiKey,
+                                   .queueFile = folder / "collect_queue.jsonl"});
     return {.events = std::make_shared<JsonLinesSink>(folder / "events.jsonl"),
             .attribution = std::make_shared<JsonLinesSink>(folder / "attribution.jsonl"),
             .design = std::make_shared<JsonLinesSink>(folder / "design.jsonl"),
+            .collector = collector,
             .crashReport = CrashReportFile()};
 }
 
@@ -91,7 +100,8 @@ CPanel* BuildUpdatePopup(GameObject* root) {
 void BuildStartup(GameObject* root, const Settings& settings) {
     FieldAssistant::main->contentBaseUrl = settings.contentUrl;
     ServiceAssistant::storePageUrl = settings.storeUrl;
-    GameObject::Create("TrackingAssistant", root)->AddComponent<TrackingAssistant>(AnalyticsServices());
+    GameObject::Create("TrackingAssistant", root)
+        ->AddComponent<TrackingAssistant>(AnalyticsServices(settings));
     GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>();
 
     ProfileLinks::startupReady = [] {

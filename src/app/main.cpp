@@ -24,6 +24,7 @@
 #include "platform/sdl/SdlAudioOutput.h"
 #include "platform/services/CrashReporter.h"
 #include "services/Consent.h"
+#include "services/TrackingAssistant.h"
 #include "utils/Utils.h"
 
 namespace {
@@ -41,6 +42,17 @@ void PrintStats(const HeadlessRunner& runner) {
                 times.size(), at(0.5), at(0.99), static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
+// The last analytics batch gets a few seconds to reach the collector; what is left stays queued
+// for the next start.
+void FinishSending(HeadlessRunner& runner) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (TrackingAssistant::main && TrackingAssistant::main->HasUnsentEvents() &&
+           std::chrono::steady_clock::now() < deadline) {
+        runner.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 int RunHeadless(Engine& engine, const Options& options, const Settings& settings) {
     HeadlessRunner runner(engine);
     runner.recordFrameTimes = options.stats;
@@ -53,6 +65,7 @@ int RunHeadless(Engine& engine, const Options& options, const Settings& settings
             code = RunAutoplay(options, runner);
         else
             runner.RunFrames(options.frames.value_or(60));
+        FinishSending(runner);
     }
     if (options.stats && code == 0) PrintStats(runner);
     return code;

@@ -57,6 +57,8 @@ public:
     void Initialize();
     bool IsInitialized() const { return isInitialized; }
     bool AvailableEventAnalytics() const { return availableEventAnalytics; }
+    // Events still on their way to the collector.
+    bool HasUnsentEvents() const { return options.collector && options.collector->Unsent() > 0; }
 
     // Sends one event: the base set, the parameters of each bit of baseLog, then args (replacing
     // entries of the same name). mmpLogging has no effect.

@@ -86,6 +86,7 @@ TEST_F(SettingsTest, AddressesAreCheckedAndEndWithASlash) {
     for (const Case& c : cases) {
         options.gatewayUrl = c.url;
         options.contentUrl = c.url;
+        options.collectUrl = c.url;
         SettingsResult result = Load();
         if (c.expected.empty()) {
             EXPECT_NE(result.error, "") << c.url;
@@ -93,6 +94,7 @@ TEST_F(SettingsTest, AddressesAreCheckedAndEndWithASlash) {
             EXPECT_EQ(result.error, "") << c.url;
             EXPECT_EQ(result.settings.gatewayUrl, c.expected);
             EXPECT_EQ(result.settings.contentUrl, c.expected);
+            EXPECT_EQ(result.settings.collectUrl, c.expected);
         }
     }
 }
@@ -120,6 +122,17 @@ TEST_F(SettingsTest, TheStorePageIsAnAddressKeptAsGiven) {
     ASSERT_EQ(parsed.error, "");
     options = parsed.options;
     EXPECT_NE(Load().error, "") << "only https pages open on the desktop";
+}
+
+TEST_F(SettingsTest, TheCollectorIsASettingThatNeedsTheKey) {
+    Write(config / "settings.json", R"({"collect_url":"https://live.test/"})");
+    EXPECT_NE(Load().error, "");
+    variables["QUORLIN_API_KEY"] = key;
+    EXPECT_EQ(Load().settings.collectUrl, "https://live.test/");
+    variables["QUORLIN_COLLECT_URL"] = "http://127.0.0.1:9000";
+    EXPECT_EQ(Load().settings.collectUrl, "http://127.0.0.1:9000/");
+    options = ParseCommandLine({"--collect-url", "https://flag.test/"}).options;
+    EXPECT_EQ(Load().settings.collectUrl, "https://flag.test/");
 }
 
 TEST_F(SettingsTest, ASettingsFileThatIsNotAnObjectIsAnError) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     virtual ~AnalyticsSink() = default;
     virtual void Write(const AnalyticsEvent& event) = 0;
     virtual void Poll() {}
+    // Events written but not yet delivered.
+    virtual std::size_t Unsent() const { return 0; }
 };
 
 // The test double: keeps every event written.
