@@ -11,6 +11,9 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play_ui/BoosterButton.h"
+#include "play_ui/TutorialPage.h"
+#include "play_ui/TutorialPageTab.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
@@ -81,6 +84,26 @@ bool AutoPlayer::UseBooster() {
     return false;
 }
 
+bool AutoPlayer::FollowTutorial() {
+    if (Page() != "Tutorial" || !TutorialPageTab::main) return false;
+    for (TutorialPage* step : TutorialPageTab::main->gameObject->GetComponentsInChildren<TutorialPage>()) {
+        if (step->bntNext && step->bntNext->gameObject->activeInHierarchy()) {
+            step->bntNext->Click();
+            return true;
+        }
+        if (step->objHand && step->objHand->activeInHierarchy()) {
+            EventSystem::Tap(step->objHand->GetComponent<RectTransform>()->CanvasRect().center());
+            return true;
+        }
+        for (BoosterButton* booster : step->gameObject->GetComponentsInChildren<BoosterButton>())
+            if (booster->bnt && booster->bnt->interactable) {
+                booster->bnt->Click();
+                return true;
+            }
+    }
+    return false;
+}
+
 AutoPlayer::Outcome AutoPlayer::PlayLevel(int maxFrames) {
     frames = 0;
     Outcome outcome;
@@ -104,6 +127,11 @@ AutoPlayer::Outcome AutoPlayer::PlayLevel(int maxFrames) {
             break;
         }
         if (OnBoard() && session.CanIWait() && session.iteraction && !BoxAssistant::main->IsMax()) {
+            if (FollowTutorial()) {
+                idle = 0;
+                Step();
+                continue;
+            }
             Slot* tile = ChooseTile();
             bool stuck = !tile || (BoxAssistant::main->GetSlotCount() >= BoxAssistant::MAX_BOX_SIZE - 1 &&
                                    BoxAssistant::main->GetColorCount(tile->color_id) == 0);

@@ -6,7 +6,8 @@ class Slot;
 
 // The built-in player. It plays as a person would: taps on free tiles (first one whose colour is
 // in the tray already, then one that frees the most tiles beneath), the buttons of the pages, a
-// video continue once per level, and, when allowed, its boosters when it is stuck.
+// video continue once per level, the steps of a tutorial as they come, and, when allowed, its
+// boosters when it is stuck.
 class AutoPlayer {
 public:
     struct Outcome {
@@ -37,6 +38,9 @@ public:
 private:
     bool Press(const std::string& path);  // clicks the named button; false when it is not shown
     bool UseBooster();
+    // Follows the tutorial step on the screen: taps where the hand points, presses the
+    // highlighted booster or the step's next button. False when no step asks for anything.
+    bool FollowTutorial();
     void Step();
     HeadlessRunner& runner;
     bool useBoosters;

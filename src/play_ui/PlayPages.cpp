@@ -4,6 +4,7 @@
 #include "play_ui/BoosterButton.h"
 #include "play_ui/CoinBubble.h"
 #include "play_ui/LevelDisplay.h"
+#include "play_ui/TutorialPages.h"
 #include "play_ui/UIEffects.h"
 #include "rewards/WinReward.h"
 #include "screens/ItemCounter.h"
@@ -29,16 +30,6 @@ Text* Badge(GameObject* parent, const std::string& itemId) {
     return count;
 }
 
-void BoosterSlot(GameObject* bar, const char* name, const std::string& icon,
-                 BoosterButton::BoosterButtonType type, float x) {
-    GameObject* o = Ui::Node(name, bar, {0.5f, 0.5f}, {x, 0}, {190, 190});
-    Ui::AddImage(o, Skin::ButtonFace(), Color::Hex(0xFFF4DA));
-    o->AddComponent<Button>();
-    Ui::Icon(o, icon, 96, {0.5f, 0.5f}, {0, 8});
-    Badge(o, "");
-    o->AddComponent<BoosterButton>(type);  // after its badge: it names the badge's item
-}
-
 CPanel* BuildFieldPage(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "Field");
     GameObject* o = panel->gameObject;
@@ -51,9 +42,9 @@ CPanel* BuildFieldPage(GameObject* root) {
     Ui::IconButton(top, "Settings", Skin::IconSettings(), {1, 0.5f}, {-90, 0}, 120,
                    [] { Session().ShowSettingPopup(); });
     GameObject* bar = Ui::Node("Boosters", o, {0.5f, 0}, {0, 160}, {1000, 220});
-    BoosterSlot(bar, "Undo", Skin::IconUndo(), BoosterButton::BoosterButtonType::Redo, -260);
-    BoosterSlot(bar, "Hint", Skin::IconHint(), BoosterButton::BoosterButtonType::Hint, 0);
-    BoosterSlot(bar, "Shuffle", Skin::IconShuffle(), BoosterButton::BoosterButtonType::Shuffle, 260);
+    AddBoosterButton(bar, "Undo", Skin::IconUndo(), BoosterButton::BoosterButtonType::Redo, -260);
+    AddBoosterButton(bar, "Hint", Skin::IconHint(), BoosterButton::BoosterButtonType::Hint, 0);
+    AddBoosterButton(bar, "Shuffle", Skin::IconShuffle(), BoosterButton::BoosterButtonType::Shuffle, 260);
     return panel;
 }
 
@@ -142,11 +133,29 @@ CPanel* BuildBurnLastMovesPage(GameObject* root) {
 
 }  // namespace
 
+GameObject* AddBoosterButton(GameObject* bar, const char* name, const std::string& icon,
+                             BoosterButton::BoosterButtonType type, float x, bool isTutorial) {
+    GameObject* o = Ui::Node(name, bar, {0.5f, 0.5f}, {x, 0}, {190, 190});
+    Ui::AddImage(o, Skin::ButtonFace(), Color::Hex(0xFFF4DA));
+    o->AddComponent<Button>();
+    Ui::Icon(o, icon, 96, {0.5f, 0.5f}, {0, 8});
+    if (isTutorial) {
+        GameObject* badge = Ui::Node("Badge", o, {1, 1}, {-30, -22}, {130, 66});
+        Ui::AddImage(badge, Skin::Rounded(), green);
+        Ui::Label(badge, "Free", "Free", 36, white, {0.5f, 0.5f}, {0, 2}, {116, 52});
+    } else {
+        Badge(o, "");
+    }
+    o->AddComponent<BoosterButton>(type, isTutorial);  // after its badge: it names the badge's item
+    return o;
+}
+
 void AddPlayPages(PageBook& book) {
     GameObject* root = book.root;
     CPanel* field = BuildFieldPage(root);
     book.Screen("Field", {field}, "Field");
-    book.Screen("Tutorial", {field}, "Field");  // the tutorials' own pages come later
+    book.Screen("Tutorial", {field, BuildTutorialPanel(root, field->gameObject->Find("Top/Settings"))},
+                "Field");
     book.Screen("BurnLastMoves", {BuildBurnLastMovesPage(root)});
     book.Popup("YouWin", BuildWinPage(root), 1, "Win");
     book.Popup("YouLose", BuildLosePage(root));
@@ -155,5 +164,5 @@ void AddPlayPages(PageBook& book) {
     book.Popup("SettingInGame", settings, 0);
     // Both spellings of the in-game settings are asked for; they show one page.
     book.Popup("SettingsInGame", settings, 0);
-    Ui::ScreenPanel(root, "Tutorial_Outer");
+    BuildTutorialOuterPanel(root);
 }

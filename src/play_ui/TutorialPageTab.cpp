@@ -1,10 +1,74 @@
 #include "play_ui/TutorialPageTab.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+#include "utils/EnumCommon.h"
+#include "utils/Utils.h"
 
+TutorialPageTab* TutorialPageTab::main = nullptr;
 TutorialType TutorialPageTab::currentTutorial = TutorialType::NONE;
+TutorialPageOuterTab* TutorialPageOuterTab::main = nullptr;
+TutorialPageOuterType TutorialPageOuterTab::currentTutorial = TutorialPageOuterType::NONE;
+
+template <>
+struct Pellic::Utils::EnumMembers<TutorialPageOuterType> {
+    static constexpr std::pair<TutorialPageOuterType, const char*> list[] = {
+        {TutorialPageOuterType::NONE, "NONE"},
+        {TutorialPageOuterType::SUBOOSTER_BOMBS, "SUBOOSTER_BOMBS"},
+        {TutorialPageOuterType::SUBOOSTER_LADYBIRD, "SUBOOSTER_LADYBIRD"},
+        {TutorialPageOuterType::SUBOOSTER_RAINBOW, "SUBOOSTER_RAINBOW"},
+        {TutorialPageOuterType::SUBOOSTER_MOVE, "SUBOOSTER_MOVE"},
+    };
+};
 
 namespace {
-const bool registered =
-    (Engine::OnReset([] { TutorialPageTab::currentTutorial = TutorialType::NONE; }), true);
+const bool registered = (Engine::OnReset([] {
+                             TutorialPageTab::main = nullptr;
+                             TutorialPageTab::currentTutorial = TutorialType::NONE;
+                             TutorialPageOuterTab::main = nullptr;
+                             TutorialPageOuterTab::currentTutorial = TutorialPageOuterType::NONE;
+                         }),
+                         true);
+
+// Shows the child named name (only its first step) and hides the others.
+void ShowGroup(GameObject* tab, const std::string& name) {
+    for (auto& group : tab->children()) {
+        bool chosen = group->name == name;
+        group->SetActive(chosen);
+        if (!chosen) continue;
+        for (int i = 0; i < group->childCount(); ++i) group->GetChild(i)->SetActive(i == 0);
+    }
+}
+}  // namespace
+
+void TutorialPageTab::OnEnable() {
+    ShowGroup(gameObject, Pellic::Utils::EnumName(currentTutorial));
+}
+
+void TutorialPageTab::OnDisable() {
+    currentTutorial = TutorialType::NONE;
+}
+
+void TutorialPageTab::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void TutorialPageOuterTab::OnEnable() {
+    ShowGroup(gameObject, Pellic::Utils::EnumName(currentTutorial));
+}
+
+void TutorialPageOuterTab::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void TutorialPageOuter::OnEnable() {
+    if (waitforuserinter) StartRoutine(WaitForPress());
+}
+
+Routine TutorialPageOuter::WaitForPress() {
+    co_await Pellic::Utils::Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0);
+    co_await WaitUntil([] { return EventSystem::pointerPressed; });
+    UIAssistant::main->SetPanelVisible("Tutorial_Outer", false, false);
 }

@@ -1,8 +1,51 @@
 #pragma once
 #include "board/TutorialType.h"
+#include "platform/engine/Component.h"
 
-// The tutorial pages. currentTutorial is the tutorial running now; NONE when none.
-class TutorialPageTab {
+// The node holding one group of step pages per tutorial, each group named like its tutorial.
+// Shown, it shows the group of the tutorial running now at its first step; hidden, no tutorial
+// runs any more.
+class TutorialPageTab : public Component {
 public:
-    static TutorialType currentTutorial;
+    static TutorialPageTab* main;
+    static TutorialType currentTutorial;  // the tutorial running now; NONE when none
+
+protected:
+    void Awake() override { main = this; }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
+// The kinds of the simpler hint that any tap dismisses.
+enum class TutorialPageOuterType {
+    NONE = 0,
+    SUBOOSTER_BOMBS = 1,
+    SUBOOSTER_LADYBIRD = 2,
+    SUBOOSTER_RAINBOW = 3,
+    SUBOOSTER_MOVE = 4
+};
+
+// The groups of the panel "Tutorial_Outer", chosen like the tutorial groups (no reset on hiding).
+class TutorialPageOuterTab : public Component {
+public:
+    static TutorialPageOuterTab* main;
+    static TutorialPageOuterType currentTutorial;
+
+protected:
+    void Awake() override { main = this; }
+    void OnEnable() override;
+    void OnDestroy() override;
+};
+
+// A hint of the outer tutorial: once shown and the pages are calm, any press hides its panel.
+class TutorialPageOuter : public Component {
+public:
+    bool waitforuserinter = true;
+
+protected:
+    void OnEnable() override;
+
+private:
+    Routine WaitForPress();
 };

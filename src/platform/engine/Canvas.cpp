@@ -31,13 +31,22 @@ std::vector<Canvas*> Canvases() {
     return list;
 }
 
+bool IsCanvas(const GameObject* o) {
+    auto* c = o->GetComponent<Canvas>();
+    return c && c->enabled();
+}
+
 void DrawTree(GameObject* o, DrawList& out, float alpha, std::optional<Rect> clip) {
     if (!o->activeSelf()) return;
     if (auto* g = o->GetComponent<CanvasGroup>()) alpha *= g->alpha;
     if (alpha <= 0.001f) return;
-    for (auto& c : o->allComponents())
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+    for (auto& c : o->allComponents()) {
+        if (!c->enabled()) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()))
             graphic->Draw(out, alpha, clip);
+        else if (auto* world = dynamic_cast<WorldRenderer*>(c.get()); world && Camera::main)
+            world->DrawInWorld(out, *Camera::main);  // a world object lifted into the interface
+    }
     if (o->GetComponent<RectMask2D>())
         if (auto* rt = o->GetComponent<RectTransform>()) clip = Intersect(clip, rt->CanvasRect());
     for (auto& child : o->children()) DrawTree(child.get(), out, alpha, clip);
@@ -49,6 +58,11 @@ void HitTree(GameObject* o, Vector2 p, std::optional<Rect> clip, GameObject*& hi
     if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return;
     bool ignored = o->layer == "Ignore Raycast";
     auto* rt = o->GetComponent<RectTransform>();
+    // A world object lifted into the interface is hit where the camera shows it.
+    if (auto* collider = o->GetComponent<BoxCollider2D>();
+        !ignored && !rt && collider && collider->enabled() && Camera::main && (!clip || clip->Contains(p)) &&
+        collider->Contains(Camera::main->ScreenToWorldPoint(p)))
+        hit = o;
     if (!ignored && rt && (!clip || clip->Contains(p))) {
         for (auto& c : o->allComponents()) {
             auto* graphic = dynamic_cast<Graphic*>(c.get());
@@ -62,12 +76,18 @@ void HitTree(GameObject* o, Vector2 p, std::optional<Rect> clip, GameObject*& hi
     for (auto& child : o->children()) HitTree(child.get(), p, clip, hit);
 }
 
+// The world's renderers, leaving out what lives on a canvas.
+void CollectWorld(GameObject* o, std::vector<WorldRenderer*>& out) {
+    if (!o->activeSelf() || IsCanvas(o)) return;
+    for (auto& c : o->allComponents())
+        if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && c->enabled()) out.push_back(r);
+    for (auto& child : o->children()) CollectWorld(child.get(), out);
+}
+
 void DrawWorld(DrawList& out) {
     if (!Camera::main || !Camera::main->isActiveAndEnabled()) return;
     std::vector<WorldRenderer*> drawn;
-    for (auto& root : Engine::current().roots())
-        for (auto* r : root->GetComponentsInChildren<WorldRenderer>())
-            if (dynamic_cast<Component*>(r)->enabled()) drawn.push_back(r);
+    for (auto& root : Engine::current().roots()) CollectWorld(root.get(), drawn);
     std::stable_sort(drawn.begin(), drawn.end(), [](WorldRenderer* a, WorldRenderer* b) {
         return a->SortingOrder() < b->SortingOrder();
     });

@@ -23,6 +23,8 @@ struct Hit {
 
 void CollectWorldHits(GameObject* o, Vector3 point, Hit& best) {
     if (!o->activeSelf() || o->destroyPending()) return;
+    if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->enabled())
+        return;  // hit with the interface
     if (o->layer != "Ignore Raycast") {
         auto* collider = o->GetComponent<BoxCollider2D>();
         if (collider && collider->enabled() && collider->Contains(point)) {

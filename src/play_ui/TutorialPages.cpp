@@ -1,0 +1,121 @@
+#include "play_ui/TutorialPages.h"
+
+#include "play_ui/BoosterButton.h"
+#include "play_ui/PlayPages.h"
+#include "play_ui/TutorialPage.h"
+#include "play_ui/TutorialPageTab.h"
+#include "screens/Skin.h"
+#include "screens/Ui.h"
+#include "utils/ContentAssistant.h"
+
+namespace {
+
+using namespace Skin::Palette;
+
+void AddHandTemplate() {
+    if (!ContentAssistant::main || ContentAssistant::main->GetTemplate("TutorialHand")) return;
+    ContentAssistant::main->cItems.push_back(
+        {0,
+         Prefab{"TutorialHand",
+                [](GameObject* parent) {
+                    GameObject* hand = GameObject::Create("TutorialHand", parent);
+                    hand->AddComponent<RectTransform>()->Anchor({0, 0}, {0, 0}, {0, 0});
+                    Text* finger = Ui::Icon(hand, "👆", 150, {0.5f, 0.5f}, {20, -70});
+                    finger->gameObject->name = "Finger";
+                    hand->AddComponent<TutorialHand>();
+                    return hand;
+                }},
+         "tutorial"});
+    ContentAssistant::main->Initialize();
+}
+
+// A speech bubble with the step's words.
+GameObject* Bubble(GameObject* step, const std::string& words, float y) {
+    GameObject* bubble = Ui::Node("Text", step, {0.5f, 0}, {0, y}, {900, 260});
+    Ui::AddImage(bubble, Skin::Panel());
+    Ui::Label(bubble, "Words", words, Skin::bodySize, ink, {0.5f, 0.5f}, {0, 4}, {800, 200},
+              FontStyle::Regular);
+    return bubble;
+}
+
+TutorialPage* Step(GameObject* group, const std::string& name, bool waits) {
+    GameObject* o = Ui::Node(name, group);
+    o->SetActive(false);
+    auto* step = o->AddComponent<TutorialPage>();
+    step->waitforuserinter = waits;
+    return step;
+}
+
+Button* SkipButton(GameObject* step) {
+    return Ui::MakeButton(step, "Skip", "Skip", {1, 1}, {-150, -230}, {240, 110}, nullptr,
+                          {Color{0, 0, 0, 0.35f}, white, 44});
+}
+
+void MatchLesson(GameObject* tab, GameObject* settings) {
+    GameObject* group = Ui::Node("MATCH_BASIC", tab);
+    TutorialPage* tap = Step(group, "TapThree", true);
+    // The three tiles of one picture in the middle of the first level, as they are to be tapped.
+    tap->slotpoint = {int3(0, 2, 2), int3(0, 4, 2), int3(0, 3, 3)};
+    tap->txtText = Bubble(tap->gameObject, "Tap the three matching tiles.\nThey fly into the tray.", 1480);
+    tap->bntSkip = SkipButton(tap->gameObject);
+    tap->bntSetting = settings;
+
+    TutorialPage* clear = Step(group, "ClearBoard", false);
+    clear->txtText = Bubble(clear->gameObject,
+                            "Three alike in the tray clear away.\nClear every tile to win! Seven in the "
+                            "tray and the level is lost.",
+                            1100);
+    clear->bntNext = Ui::MakeButton(clear->gameObject, "Next", "Got it", {0.5f, 0}, {0, 900}, {380, 140},
+                                    nullptr, {green, white, 56});
+    tap->nextPage = clear->gameObject;
+}
+
+void BoosterLesson(GameObject* tab, const char* kind, BoosterButton::BoosterButtonType type,
+                   const std::string& icon, float x, const std::string& words, GameObject* settings) {
+    GameObject* group = Ui::Node(kind, tab);
+    TutorialPage* step = Step(group, "PressBooster", true);
+    step->txtText = Bubble(step->gameObject, words, 1000);
+    step->bntSkip = SkipButton(step->gameObject);
+    step->bntSetting = settings;
+    // The free copy lies exactly over the field's own button.
+    GameObject* bar = Ui::Node("Boosters", step->gameObject, {0.5f, 0}, {0, 160}, {1000, 220});
+    AddBoosterButton(bar, "Booster", icon, type, x, true);
+    // A hand above it, pointing down at it.
+    GameObject* hand = Ui::Node("Hand", step->gameObject, {0, 0}, {540 + x, 270}, {0, 0});
+    Ui::Icon(hand, "👇", 150, {0.5f, 0.5f}, {0, 80})->gameObject->name = "Finger";
+    auto* bob = hand->AddComponent<TutorialHand>();
+    bob->rest = {0, 80};
+    bob->away = {0, 22};
+}
+
+}  // namespace
+
+CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings) {
+    AddHandTemplate();
+    CPanel* panel = Ui::ScreenPanel(root, "Tutorial");
+    Ui::AddImage(panel->gameObject, nullptr, Color{0.05f, 0.03f, 0.12f, 0.72f})->SetEnabled(false);
+    GameObject* tab = Ui::Node("Steps", panel->gameObject);
+    tab->AddComponent<TutorialPageTab>();
+    MatchLesson(tab, settings);
+    using Type = BoosterButton::BoosterButtonType;
+    BoosterLesson(
+        tab, "BOOSTER_REDO", Type::Redo, Skin::IconUndo(), -260,
+        "Took the wrong tile? Undo sends the last tile of the tray back to the board.\nTry it: this "
+        "one is free.",
+        settings);
+    BoosterLesson(tab, "BOOSTER_HINT", Type::Hint, Skin::IconHint(), 0,
+                  "Stuck? The hint finds the tiles that match your tray and sends them in.\nTry it: this one "
+                  "is free.",
+                  settings);
+    BoosterLesson(tab, "BOOSTER_SHUFFLE", Type::Shuffle, Skin::IconShuffle(), 260,
+                  "No good move? Shuffle deals the pictures on the board anew.\nTry it: this one is free.",
+                  settings);
+    return panel;
+}
+
+CPanel* BuildTutorialOuterPanel(GameObject* root) {
+    CPanel* panel = Ui::ScreenPanel(root, "Tutorial_Outer");
+    GameObject* tab = Ui::Node("Hints", panel->gameObject);
+    tab->AddComponent<TutorialPageOuterTab>();
+    return panel;
+}
