@@ -1,6 +1,8 @@
 #include "app/AutoPlayer.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/Startup.h"
 #include "board/BoxAssistant.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/services/Http.h"
 #include "play_ui/BoosterButton.h"
 #include "play_ui/TutorialPage.h"
 #include "play_ui/TutorialPageTab.h"
@@ -157,10 +160,18 @@ AutoPlayer::Outcome AutoPlayer::PlayLevel(int maxFrames) {
 bool AutoPlayer::StartNextLevel(int maxFrames) {
     frames = 0;
     SessionAssistant& session = *SessionAssistant::main;
+    // The start-up's network time-outs run in wall time, and headless frames are far quicker: its
+    // frames count against a budget of wall time, not of frames, and pace themselves while a
+    // request is out.
+    using Clock = std::chrono::steady_clock;
+    const auto startupGivesUp =
+        Clock::now() + std::chrono::duration<double>(maxFrames * HeadlessRunner::FrameStep);
     while (frames < maxFrames) {
         // The start-up may be opening a level by itself (the very first run): let it.
         if (!StartupSettled()) {
-            Step();
+            if (Clock::now() > startupGivesUp) return false;
+            runner.RunFrames(1);
+            if (Http::client().Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
         if (session.isPlaying && OnBoard()) return true;

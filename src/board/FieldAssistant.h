@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     bool lastStage = false;  // the last load found the end of the available levels
     StageList* stageList = nullptr;
     std::string contentBaseUrl;  // the content server; empty keeps the game offline
+    // A moment on the HTTP client's clock by which downloads end (the start-up's network deadline).
+    std::optional<double> downloadDeadline;
 
     static int GetStage(int level);
     static std::string EpisodeKey(int ep);
@@ -79,5 +82,8 @@ private:
     static std::optional<std::vector<LevelProfile>> ReadStoredEpisode(const std::string& text, int& version);
     std::string DownloadAddress(int ep, int version) const;
     Routine DownLoadEpisode(int ep, int version, std::function<void(bool)> callback);
+    // Downloads, side by side, every episode of the stage whose copy is missing or older than the
+    // list's version; fetched gets those that arrived, tried every one asked for.
+    Routine FetchStage(int stage, std::set<int>& fetched, std::set<int>& tried);
     int currentStage = -1;
 };

@@ -182,6 +182,7 @@ Routine FieldAssistant::DownLoadEpisode(int ep, int version, std::function<void(
     request.url = DownloadAddress(ep, version);
     request.timeoutSeconds =
         static_cast<float>(ProjectParameters::main ? ProjectParameters::main->server_time_out : 5);
+    request.deadline = downloadDeadline;
     HttpRequestHandle pending =
         Http::client().Send(std::move(request), [&done, &answer](const HttpResponse& r) {
             answer = r;
@@ -194,6 +195,23 @@ Routine FieldAssistant::DownLoadEpisode(int ep, int version, std::function<void(
              WriteFile(CacheFile(ep), answer.body));
 }
 
+Routine FieldAssistant::FetchStage(int stage, std::set<int>& fetched, std::set<int>& tried) {
+    std::vector<RoutineHandle> downloads;
+    const int first = countEpisodePerStage * stage + 1;
+    for (int e = first; e < first + countEpisodePerStage; ++e) {
+        auto listed = episodever.find(EpisodeKey(e));
+        if (listed == episodever.end()) continue;
+        int version = -1;
+        auto levels = LoadEpisodeFromLocal(e, version);
+        if (levels && !(version >= 0 && version < listed->second)) continue;
+        tried.insert(e);
+        downloads.push_back(StartRoutine(DownLoadEpisode(e, listed->second, [&fetched, e](bool ok) {
+            if (ok) fetched.insert(e);
+        })));
+    }
+    for (RoutineHandle& download : downloads) co_await download;
+}
+
 Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
     if (stage == currentStage) co_return;
     if (showLoading && UIAssistant::main) UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
@@ -201,7 +219,16 @@ Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
     int e = countEpisodePerStage * stage + 1;
     countLoadedEpisodes = 0;
     lastStage = false;
-    std::set<int> downloaded;  // an episode is fetched once per load, so a bad download cannot loop
+    // The stage's downloads run side by side, so a slow server costs one time-out, not one each.
+    // An episode is fetched once per load, so a bad download cannot loop.
+    std::set<int> fetched, tried;
+    co_await FetchStage(stage, fetched, tried);
+    auto download = [&](int ep, int version) -> Routine {
+        tried.insert(ep);
+        co_await DownLoadEpisode(ep, version, [&fetched, ep](bool ok) {
+            if (ok) fetched.insert(ep);
+        });
+    };
     while (countLoadedEpisodes < countEpisodePerStage) {
         const std::string key = EpisodeKey(e);
         int version = -1;
@@ -214,22 +241,15 @@ Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
                 e = countEpisodePerStage * stage + 1;
                 continue;
             }
-            bool fetched = false;
-            if (!downloaded.contains(e)) {
-                downloaded.insert(e);
-                co_await DownLoadEpisode(e, episodever[key], [&fetched](bool ok) { fetched = ok; });
-            }
-            if (fetched) continue;  // read again, from the cache
+            if (!tried.contains(e)) co_await download(e, episodever[key]);
+            if (fetched.erase(e)) continue;  // read again, from the cache
             ++countLoadedEpisodes;
             ++e;
             continue;
         }
-        if (version >= 0 && episodever.contains(key) && version < episodever[key] &&
-            !downloaded.contains(e)) {
-            downloaded.insert(e);
-            bool fetched = false;
-            co_await DownLoadEpisode(e, episodever[key], [&fetched](bool ok) { fetched = ok; });
-            if (fetched) {
+        if (version >= 0 && episodever.contains(key) && version < episodever[key]) {
+            if (!tried.contains(e)) co_await download(e, episodever[key]);
+            if (fetched.erase(e)) {
                 episodever[key] = 0;  // take the fresh copy whatever version it states
                 continue;
             }

@@ -27,6 +27,7 @@ Routine ServerAssistant::LambdaInvoke(std::string funcName, std::string postData
         .headers = {{"Content-Type", "application/json"}, {"x-api-key", options.apiKey}},
         .body = std::move(postData),
         .timeoutSeconds = static_cast<float>(ProjectParameters::main->server_time_out),
+        .deadline = deadline,
     };
     std::optional<HttpResponse> response;
     // The handle lives in this routine: stopping the routine cancels the request with it.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -17,6 +18,8 @@ public:
     };
 
     static ServerAssistant* main;
+    // A moment on the HTTP client's clock by which calls end (the start-up's network deadline).
+    std::optional<double> deadline;
 
     explicit ServerAssistant(Options options) : options(std::move(options)) {}
 

@@ -11,6 +11,7 @@
 #include "decoration/DecorationAssistant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "platform/services/Http.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/ServerAssistant.h"
 #include "profile/UserProfileUtils.h"
@@ -103,6 +104,13 @@ Routine SyncAssistant::OnStartTitle() {
 
 Routine SyncAssistant::OnGetConfigInfo() {
     needtoUpdate = false;
+    // One deadline for the whole network part of the start-up (the version read and the stage's
+    // downloads), however many episodes it fetches: a slow server costs at most this much.
+    if (Utils::IsNetwrokAvailable() && ProjectParameters::main) {
+        const double deadline = Http::client().Now() + ProjectParameters::main->server_time_out + 1;
+        if (ServerAssistant::main) ServerAssistant::main->deadline = deadline;
+        if (FieldAssistant::main) FieldAssistant::main->downloadDeadline = deadline;
+    }
     // Offline, or with no gateway set, the read ends at once without an answer.
     if (ServerAssistant::main)
         co_await ServerAssistant::main->WaitGetVersion(
@@ -136,6 +144,9 @@ Routine SyncAssistant::OnStartImmediate() {
         }
     }
     loadingProgress = episodesDone;
+    // Later loads and calls are the player's own and take their usual time-outs.
+    if (FieldAssistant::main) FieldAssistant::main->downloadDeadline.reset();
+    if (ServerAssistant::main) ServerAssistant::main->deadline.reset();
     if (ProfileAssistant::main) ProfileAssistant::main->ProfileStart();
     loadingProgress = 1;
 }

@@ -10,12 +10,14 @@
 #include "content/EpisodeFiles.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Time.h"
 #include "platform/services/ScriptedHttpClient.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/SyncAssistant.h"
 #include "profile/TarselPrefs.h"
 #include "profile/UserProfile.h"
 #include "screens/UIAssistant.h"
+#include "utils/ProjectParameters.h"
 
 namespace {
 
@@ -148,6 +150,35 @@ TEST_F(StartupTest, LaterLeavesTheStoreClosedAndTheGameGoesOn) {
     Tap("Update/Window/Later");
     ASSERT_TRUE(run.RunUntil(Playing, 5));
     EXPECT_EQ(Application::lastOpenedURL, "");
+}
+
+// A server that takes every request and answers none holds the network part of the start-up for
+// one time-out and a second, however many episodes it lists: the stage's downloads go out
+// together, each with what is left of that second; then the shipped levels are played.
+TEST_F(StartupTest, ASilentServerHoldsTheStartForOneDeadlineWhateverItLists) {
+    files.ShipList({{"ep_0001", 2}, {"ep_0002", 2}});  // both shipped copies are out of date
+    const std::string episodeTwoV2 = online.contentUrl + "games/quorlin/episode/ep_0002_v02.ep";
+    for (const std::string& url : {versionRead, episodeOneV2, episodeTwoV2}) http->NeverAnswer(url);
+    Start(online);
+    const double timeOut = ProjectParameters::main->server_time_out;
+    ASSERT_TRUE(run.RunUntil([&] { return !http->sent.empty(); }, 5));
+    const double sent = Time::realtimeSinceStartup;
+    bool together = false;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            together = together || (http->sent.size() == 3 && http->Busy());
+            return http->sent.size() == 3 && !http->Busy();
+        },
+        20));
+    EXPECT_TRUE(together);
+    EXPECT_LE(Time::realtimeSinceStartup - sent, timeOut + 1 + HeadlessRunner::FrameStep);
+    EXPECT_FLOAT_EQ(http->sent[0].timeoutSeconds, static_cast<float>(timeOut));
+    for (size_t i : {1, 2}) EXPECT_LE(http->sent[i].timeoutSeconds, 1.0f) << http->sent[i].url;
+
+    ASSERT_TRUE(run.RunUntil(Playing, 5));
+    EXPECT_EQ(LevelProfile::main->limittime, episodes::LimitOf(1));
+    EXPECT_EQ(Level::all.size(), 40u);
+    EXPECT_FALSE(files.HasCache(1));
 }
 
 }  // namespace

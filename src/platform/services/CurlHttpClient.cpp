@@ -1,6 +1,7 @@
 #include "platform/services/CurlHttpClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -40,6 +41,10 @@ size_t CurlHttpClient::Receive(char* data, size_t size, size_t count, void* user
     }
     transfer->response.body.append(data, bytes);
     return bytes;
+}
+
+double CurlHttpClient::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 CurlHttpClient::CurlHttpClient() : multi(curlReady ? curl_multi_init() : nullptr) {}

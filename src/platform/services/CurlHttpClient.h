@@ -19,6 +19,8 @@ public:
 
     void Poll() override;
     bool IsPending(std::uint64_t id) const override { return transfers.contains(id); }
+    bool Busy() const override { return !transfers.empty(); }
+    double Now() const override;
 
 protected:
     void Start(std::uint64_t id, HttpRequest request, HttpCallback callback) override;

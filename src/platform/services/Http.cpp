@@ -58,6 +58,16 @@ HttpRequestHandle HttpClient::Send(HttpRequest request, HttpCallback callback) {
         callback(HttpResponse{.error = "no internet connection"});
         return {};
     }
+    if (request.deadline) {
+        const double left = *request.deadline - Now();
+        // A few milliseconds are no time for a transfer, and a time-out of 0 would wait for ever.
+        if (left < 0.01) {
+            callback(HttpResponse{.error = "no time left for the request"});
+            return {};
+        }
+        if (request.timeoutSeconds <= 0 || request.timeoutSeconds > left)
+            request.timeoutSeconds = static_cast<float>(left);
+    }
     std::uint64_t id = ++lastId;
     Start(id, std::move(request), std::move(callback));
     return HttpRequestHandle(weak_from_this(), id);

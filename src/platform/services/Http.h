@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers{};
     std::string body{};        // sent with a POST; an empty one sends a POST without a body
     float timeoutSeconds = 5;  // for the whole transfer, in real time; 0 waits as long as it takes
+    // A moment on the client's clock (HttpClient::Now) by which the request ends, whatever its
+    // time-out: requests that share one end together. A request sent after it fails at once.
+    std::optional<double> deadline{};
 };
 
 struct HttpResponse {
@@ -60,6 +64,10 @@ public:
     HttpRequestHandle Send(HttpRequest request, HttpCallback callback);
     virtual void Poll() = 0;
     virtual bool IsPending(std::uint64_t id) const = 0;
+    // Some request is in flight.
+    virtual bool Busy() const = 0;
+    // Seconds on the clock the time-outs run on, from an arbitrary start.
+    virtual double Now() const = 0;
 
 protected:
     virtual void Start(std::uint64_t id, HttpRequest request, HttpCallback callback) = 0;

@@ -2,6 +2,10 @@
 
 #include "platform/engine/Time.h"
 
+double ScriptedHttpClient::Now() const {
+    return Time::realtimeSinceStartup;
+}
+
 void ScriptedHttpClient::Start(std::uint64_t id, HttpRequest request, HttpCallback callback) {
     sent.push_back(request);
     waiting.emplace(id, Waiting{std::move(request), std::move(callback), Time::realtimeSinceStartup});

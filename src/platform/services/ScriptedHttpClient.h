@@ -21,6 +21,9 @@ public:
 
     void Poll() override;
     bool IsPending(std::uint64_t id) const override { return waiting.contains(id); }
+    bool Busy() const override { return !waiting.empty(); }
+    // The engine's real time: time-outs pass as the frames are stepped.
+    double Now() const override;
 
 protected:
     void Start(std::uint64_t id, HttpRequest request, HttpCallback callback) override;
