@@ -1,16 +1,12 @@
 #include "tools/server/LiveOpsServer.h"
 
-#include <httplib.h>
-
-#include <chrono>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using nlohmann::json;
 
 namespace {
-const char* const jsonType = "application/json";
-
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -19,9 +15,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-void Fail(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(json{{"message", message}}.dump(), jsonType);
+ServerReply Fail(int status, const std::string& message) {
+    return {.status = status, .body = json{{"message", message}}.dump()};
 }
 
 // Decoded paths may hold anything; the log keeps one request per line.
@@ -45,6 +40,12 @@ bool SameKey(const std::string& given, const std::string& expected) {
     for (size_t i = 0; i < expected.size(); ++i)
         difference |= static_cast<unsigned char>((i < given.size() ? given[i] : 0) ^ expected[i]);
     return difference == 0;
+}
+
+bool CarriesKey(const ServerRequest& request, const std::string& expected) {
+    // A second copy could be read differently by a proxy in front; refuse rather than pick one.
+    std::vector<std::string> sent = request.HeaderValues("x-api-key");
+    return sent.size() == 1 && SameKey(sent[0], expected);
 }
 
 std::string LoadRecords(const std::filesystem::path& file, json& records) {
@@ -100,65 +101,55 @@ json LiveOpsServer::Read(const json& items, const json& key) {
 }
 
 LiveOpsServer::LiveOpsServer(Options options)
-    : options(std::move(options)), server(std::make_unique<httplib::Server>()) {
-    Route();
-}
+    : options(std::move(options)),
+      server({.bind = this->options.bind,
+              .port = this->options.port,
+              .limits = this->options.limits,
+              .handle = [this](const ServerRequest& request) { return Handle(request); },
+              .log =
+                  [this](const ServerRequest& request, const ServerReply& reply) {
+                      if (!this->options.log) return;
+                      this->options.log(request.remoteAddress + " " + request.method + " " +
+                                        Printable(request.path) + " " + std::to_string(reply.status) + " " +
+                                        std::to_string(reply.body.size()) + "B");
+                  }}) {}
 
 LiveOpsServer::~LiveOpsServer() {
     Stop();
 }
 
-void LiveOpsServer::Route() {
-    server->set_payload_max_length(maxBodyBytes);
-    // Idle connections are held only briefly, so a stop does not wait long for them.
-    server->set_keep_alive_timeout(1);
-
-    // Digits only in the name, so a request can never reach outside the content folder.
-    server->Get(R"(/games/quorlin/episode/(ep_[0-9]{4,9}_v[0-9]{2,9}\.ep))",
-                [this](const httplib::Request& req, httplib::Response& res) {
-                    auto text = ReadFile(options.contentDir / req.matches[1].str());
-                    if (!text) return Fail(res, 404, "no such episode");
-                    res.set_content(*text, "application/octet-stream");
-                });
-
-    server->Post("/prod/dynamodb/", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!SameKey(req.get_header_value("x-api-key"), options.apiKey)) return Fail(res, 403, "Forbidden");
-        json body = json::parse(req.body, nullptr, false);
-        if (!body.is_object()) return Fail(res, 400, "the body is not a JSON object");
-        if (body.value("operation", json()) != "read")
-            return Fail(res, 400, "only the operation \"read\" is served");
-        const json payload = body.value("payload", json());
-        if (!payload.is_object() || !payload.value("TableName", json()).is_string())
-            return Fail(res, 400, "the payload needs a \"TableName\"");
-        const json key = payload.value("Key", json());
-        if (!IsObjectOfStrings(key) || key.empty())
-            return Fail(res, 400, "the payload needs a \"Key\" of strings");
-        auto table = options.records.find(payload["TableName"].get<std::string>());
-        if (table == options.records.end()) return Fail(res, 400, "no such table");
-        res.set_content(Read(*table, key).dump(), jsonType);
-    });
-
-    server->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        if (!options.log) return;
-        options.log(req.remote_addr + " " + req.method + " " + Printable(req.path) + " " +
-                    std::to_string(res.status) + " " + std::to_string(res.body.size()) + "B");
-    });
-}
-
 std::string LiveOpsServer::Start() {
-    if (options.port == 0)
-        boundPort = server->bind_to_any_port(options.bind);
-    else
-        boundPort = server->bind_to_port(options.bind, options.port) ? options.port : -1;
-    if (boundPort <= 0) return "cannot listen on " + options.bind + ":" + std::to_string(options.port);
-    thread = std::thread([this] { server->listen_after_bind(); });
-    // A stop before the loop runs would be lost, so wait for it to run.
-    for (int i = 0; i < 5000 && !server->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return "";
+    return server.Start();
 }
 
 void LiveOpsServer::Stop() {
-    server->stop();
-    if (thread.joinable()) thread.join();
+    server.Stop();
+}
+
+ServerReply LiveOpsServer::Handle(const ServerRequest& request) const {
+    // Digits only in the name, so a request can never reach outside the content folder.
+    static const std::regex episode(R"(/games/quorlin/episode/(ep_[0-9]{4,9}_v[0-9]{2,9}\.ep))");
+    std::smatch name;
+    if (request.method == "GET" && std::regex_match(request.path, name, episode)) {
+        auto text = ReadFile(options.contentDir / name[1].str());
+        if (!text) return Fail(404, "no such episode");
+        return {.body = *text, .contentType = "application/octet-stream"};
+    }
+    if (request.method == "POST" && request.path == "/prod/dynamodb/") return ReadTable(request);
+    return Fail(404, "not found");
+}
+
+ServerReply LiveOpsServer::ReadTable(const ServerRequest& request) const {
+    if (!CarriesKey(request, options.apiKey)) return Fail(403, "Forbidden");
+    json body = json::parse(request.body, nullptr, false);
+    if (!body.is_object()) return Fail(400, "the body is not a JSON object");
+    if (body.value("operation", json()) != "read") return Fail(400, "only the operation \"read\" is served");
+    const json payload = body.value("payload", json());
+    if (!payload.is_object() || !payload.value("TableName", json()).is_string())
+        return Fail(400, "the payload needs a \"TableName\"");
+    const json key = payload.value("Key", json());
+    if (!IsObjectOfStrings(key) || key.empty()) return Fail(400, "the payload needs a \"Key\" of strings");
+    auto table = options.records.find(payload["TableName"].get<std::string>());
+    if (table == options.records.end()) return Fail(400, "no such table");
+    return {.body = Read(*table, key).dump()};
 }

@@ -4,13 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
-namespace httplib {
-class Server;
-}
+#include "tools/server/HttpServer.h"
 
 // The live-ops server the game talks to: episode files from a content folder, and the gateway's
 // table function answering reads from a records file (table name -> array of items, each an object
@@ -26,6 +23,7 @@ public:
         std::string bind = "127.0.0.1";
         int port = 8080;                                // 0 picks a free port
         std::function<void(const std::string&)> log{};  // one line per request; never holds the key
+        HttpServer::Limits limits{};
     };
 
     explicit LiveOpsServer(Options options);
@@ -33,21 +31,22 @@ public:
     LiveOpsServer(const LiveOpsServer&) = delete;
     LiveOpsServer& operator=(const LiveOpsServer&) = delete;
 
-    // Binds and serves on a thread of its own. Empty on success, else why it could not bind.
+    // Binds and serves on threads of its own. Empty on success, else why it could not bind.
     std::string Start();
     void Stop();
-    int port() const { return boundPort; }
+    int port() const { return server.port(); }
 
     // The answer to one "read": {"Item": {...}} for the best matching item (fewest "*" members,
     // then the first in the file), {} when none matches.
     static nlohmann::json Read(const nlohmann::json& items, const nlohmann::json& key);
 
+    // The answer to one request; called on the server's threads.
+    ServerReply Handle(const ServerRequest& request) const;
+
 private:
-    void Route();
+    ServerReply ReadTable(const ServerRequest& request) const;
     Options options;
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
-    int boundPort = 0;
+    HttpServer server;
 };
 
 // Reads and checks a records file; empty on success, else what is wrong with it.
@@ -56,3 +55,5 @@ std::string LoadRecords(const std::filesystem::path& file, nlohmann::json& recor
 std::string LoadApiKey(const std::filesystem::path& file, std::string& key);
 // Compares in time that depends only on the expected key's length.
 bool SameKey(const std::string& given, const std::string& expected);
+// Whether the request carries the key exactly once, byte for byte.
+bool CarriesKey(const ServerRequest& request, const std::string& expected);

@@ -7,6 +7,7 @@
 
 #include "EngineFixture.h"
 #include "Loopback.h"
+#include "RawSockets.h"
 #include "tools/server/LiveOpsServer.h"
 #include "tools/server/ServerCommandLine.h"
 
@@ -31,27 +32,34 @@ protected:
     std::vector<std::string> logLines;
     std::mutex logLock;
     std::unique_ptr<LiveOpsServer> server;
+    json records;
 
     void SetUp() override {
         fs::create_directories(folder / "content");
         Write(folder / "content" / "ep_0001_v02.ep", "{\"version\":2,\"levels\":[]}");
         Write(folder / "secret", "../content/ep_0001_v02.ep");
-        json records = {{"VersionData",
-                         {{{"Title", "Quorlin"}, {"Platform", "*"}, {"Version", "1.0.0"}},
-                          {{"Title", "Quorlin"},
-                           {"Platform", "Linux"},
-                           {"Version", "1.2.0"},
-                           {"Episode", "{\"ep_0001\":2}"}},
-                          {{"Title", "*"}, {"Platform", "*"}, {"Version", "0.9.0"}}}}};
+        records = {{"VersionData",
+                    {{{"Title", "Quorlin"}, {"Platform", "*"}, {"Version", "1.0.0"}},
+                     {{"Title", "Quorlin"},
+                      {"Platform", "Linux"},
+                      {"Version", "1.2.0"},
+                      {"Episode", "{\"ep_0001\":2}"}},
+                     {{"Title", "*"}, {"Platform", "*"}, {"Version", "0.9.0"}}}}};
+        StartServer({});
+    }
+    void StartServer(HttpServer::Limits limits) {
+        server.reset();
         server = std::make_unique<LiveOpsServer>(
             LiveOpsServer::Options{.contentDir = folder / "content",
                                    .records = records,
                                    .apiKey = key,
                                    .port = 0,
-                                   .log = [this](const std::string& line) {
-                                       std::lock_guard<std::mutex> hold(logLock);
-                                       logLines.push_back(line);
-                                   }});
+                                   .log =
+                                       [this](const std::string& line) {
+                                           std::lock_guard<std::mutex> hold(logLock);
+                                           logLines.push_back(line);
+                                       },
+                                   .limits = limits});
         ASSERT_EQ(server->Start(), "");
     }
     void TearDown() override {
@@ -146,6 +154,98 @@ TEST_F(LiveOpsServerTest, LogsOneLinePerRequestWithoutTheKey) {
     EXPECT_NE(logLines[1].find("GET /games/quorlin/episode/ep_0001_v02.ep 200"), std::string::npos);
     EXPECT_NE(logLines[2].find("ep_0001?forged_v02.ep 404"), std::string::npos) << logLines[2];
     for (auto& line : logLines) EXPECT_EQ(line.find(key), std::string::npos);
+}
+
+// A read of the version record written out by hand, with the given header lines.
+std::string RawRead(const std::string& headerLines, const std::string& target = "/prod/dynamodb/") {
+    const std::string body = ReadBody("VersionData", {{"Title", "Quorlin"}}).dump();
+    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headerLines +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+TEST_F(LiveOpsServerTest, TakesTheKeyOnlyOnceAndByteForByte) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string request;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"the key", RawRead("x-api-key: " + key + "\r\n"), "200"},
+        {"the key in other letter case", RawRead("X-Api-Key: " + key + "\r\n"), "200"},
+        {"the key, an escaped NUL and more", RawRead("x-api-key: " + key + "%00junk\r\n"), "403"},
+        {"the key, a NUL and more", RawRead("x-api-key: " + key + "\0junk\r\n"s), "400"},
+        {"the key twice", RawRead("x-api-key: " + key + "\r\nx-api-key: " + key + "\r\n"), "403"},
+        {"the key and another", RawRead("X-API-KEY: " + key + "\r\nx-api-key: x\r\n"), "403"},
+        {"the key with a space after it", RawRead("x-api-key: " + key + " \r\n"), "403"},
+        {"an escaped NUL in the path", RawRead("x-api-key: " + key + "\r\n", "/prod/dynamodb/%00x"), "400"},
+        {"a NUL in the path", RawRead("x-api-key: " + key + "\r\n", "/prod/dynamodb/\0x"s), "400"},
+    };
+    for (const Case& c : cases) {
+        std::string answer = raw::Exchange(server->port(), c.request);
+        EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 "s + c.status) << c.what << ": " << answer;
+    }
+}
+
+TEST_F(LiveOpsServerTest, SlowClientsOfOneAddressDoNotHoldUpOthers) {
+    // Half the connections send nothing, half stop in the middle of their head.
+    raw::AllowOpenFiles(4096);
+    std::vector<int> slow;
+    for (int i = 0; i < 1000; ++i) {
+        int fd = raw::Connect(server->port(), "127.0.0.2");
+        if (fd < 0) continue;
+        if (i % 2) raw::Send(fd, "POST /prod/dynamodb/ HTTP/1.1\r\nHost: 127.0.0.1\r\nx-api-");
+        slow.push_back(fd);
+    }
+    ASSERT_GT(slow.size(), 900u);
+    HttpResponse answer = Post(ReadBody("VersionData", {{"Title", "Quorlin"}, {"Platform", "Linux"}}).dump());
+    EXPECT_TRUE(answer.ok()) << answer.error;
+    // All but the address's share were turned away at once.
+    const size_t share = HttpServer::Limits{}.connectionsPerAddress;
+    EXPECT_GE(raw::WaitUntilClosed(slow, slow.size() - share), slow.size() - share);
+    raw::CloseAll(slow);
+}
+
+TEST_F(LiveOpsServerTest, ConnectionsAreCappedInTotal) {
+    StartServer({.connections = 8, .threads = 1});
+    std::vector<int> idle;
+    for (int i = 0; i < 8; ++i)
+        idle.push_back(raw::Connect(server->port(), ("127.0.0." + std::to_string(2 + i)).c_str()));
+    // The next client waits in the queue until a place is free.
+    int next = raw::Connect(server->port(), "127.0.0.20");
+    raw::Send(next,
+              "GET /games/quorlin/episode/ep_0001_v02.ep HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(raw::ReadAll(next, 0.3), "");
+    raw::CloseAll(idle);
+    EXPECT_NE(raw::ReadAll(next).find("HTTP/1.1 200"), std::string::npos);
+    close(next);
+}
+
+TEST_F(LiveOpsServerTest, ARequestNotSentInTimeIsCutOff) {
+    StartServer({.requestDeadline = std::chrono::milliseconds(300), .idleSeconds = 60});
+    const std::string head = "GET /games/quorlin/episode/ep_0001_v02.ep HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    int idle = raw::Connect(server->port());
+    int halfSent = raw::Connect(server->port());
+    raw::Send(halfSent, head);
+    int keptAlive = raw::Connect(server->port());
+    raw::Send(keptAlive, head + "\r\n");
+    int drip = raw::Connect(server->port());
+    std::vector<int> slow = {idle, halfSent, keptAlive, drip};
+
+    // One byte every 50 ms keeps a connection busy but does not buy it more time.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (size_t i = 0; !raw::Closed(drip) && std::chrono::steady_clock::now() < giveUp; ++i) {
+        raw::Send(drip, std::string(1, head[i % head.size()]));
+        usleep(50'000);
+    }
+    EXPECT_NE(raw::ReadAll(keptAlive).find("HTTP/1.1 200"), std::string::npos)
+        << "the kept-alive connection was answered before its time ran out";
+    EXPECT_EQ(raw::WaitUntilClosed(slow, slow.size()), slow.size());
+    raw::CloseAll(slow);
+
+    // A client that sends its request at once is answered as ever.
+    EXPECT_NE(raw::Exchange(server->port(), head + "Connection: close\r\n\r\n").find("HTTP/1.1 200"),
+              std::string::npos);
 }
 
 TEST(LiveOpsServerFiles, RecordsAndKeyFilesAreChecked) {

@@ -1,0 +1,91 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct MHD_Daemon;
+struct MHD_Connection;
+
+// One whole request as it arrived: header names in lower case, values and body as raw bytes.
+struct ServerRequest {
+    std::string method, path, remoteAddress;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    // Every value of the header `name` (lower case), in the order sent.
+    std::vector<std::string> HeaderValues(const std::string& name) const;
+};
+
+struct ServerReply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+// An event-driven HTTP/1.1 server (GNU libmicrohttpd) that slow or idle clients cannot stall:
+// connections are capped in total and per address, and a connection that has not sent its whole
+// request within the deadline (counted from the connection, or from the previous answer on a
+// kept-alive one) is closed.
+class HttpServer {
+public:
+    struct Limits {
+        std::size_t maxBodyBytes = 64 * 1024;
+        unsigned connections = 4000;
+        unsigned connectionsPerAddress = 64;
+        std::chrono::milliseconds requestDeadline{10000};
+        unsigned idleSeconds = 10;  // a connection that sends nothing for this long is closed
+        unsigned backlog = 4096;    // the kernel's queue of connections not yet accepted
+        unsigned threads = 4;       // each handles requests; a slow handler holds up only its own
+    };
+    using Handler = std::function<ServerReply(const ServerRequest&)>;
+    using Logger = std::function<void(const ServerRequest&, const ServerReply&)>;
+
+    struct Options {
+        std::string bind = "127.0.0.1";
+        int port = 8080;  // 0 picks a free port
+        Limits limits{};
+        Handler handle;  // called on one of the server's threads, possibly on several at once
+        Logger log{};    // after each answer, on the same thread
+    };
+
+    explicit HttpServer(Options options);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and serves on threads of its own. Empty on success, else why it could not bind.
+    std::string Start();
+    void Stop();
+    int port() const { return boundPort; }
+
+    // For libmicrohttpd's callbacks only.
+    struct Callbacks;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Watched {
+        int fd;
+        std::optional<Clock::time_point> deadline;  // empty while a whole request is being answered
+    };
+    void Watch(MHD_Connection* connection, int fd);
+    void Forget(MHD_Connection* connection);
+    void SetDeadline(MHD_Connection* connection, bool running);
+    void EnforceDeadlines();
+
+    Options options;
+    MHD_Daemon* daemon = nullptr;
+    int boundPort = 0;
+
+    std::mutex watchLock;
+    std::condition_variable watchWake;
+    std::map<MHD_Connection*, Watched> watched;
+    bool stopping = false;
+    std::thread watchdog;
+};
