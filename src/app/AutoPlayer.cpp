@@ -182,10 +182,12 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
             if (page == "MainUI" || page == "LevelList") pressed = Press("Home/PlayButton/Play");
             if (page == "YouWin") pressed = Press("YouWin/Window/Next");
             if (page == "YouLose") pressed = Press("YouLose/Window/Leave");
+            // A background unlocked at the new level comes before it; using it goes on.
+            if (page == "UnlockBackground") pressed = Press("UnlockBackground/Window/Apply");
             if (pressed) {
                 // Wait until the pressed page is left, then for the level to be under way.
                 for (int i = 0; i < 600 && Page() == page; ++i) Step();
-                if (page != "YouLose" && page != "TitleUI") {
+                if (page != "YouLose" && page != "TitleUI" && Page() != "UnlockBackground") {
                     while (frames < maxFrames && !(session.isPlaying && OnBoard())) Step();
                     return session.isPlaying;
                 }

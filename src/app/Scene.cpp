@@ -15,6 +15,8 @@
 #include "profile/ProfileAssistant.h"
 #include "profile/ServerAssistant.h"
 #include "profile/TarselPrefs.h"
+#include "rewards/RewardTables.h"
+#include "screens/NestedScrollManager.h"
 #include "screens/Skin.h"
 #include "screens/StageList.h"
 #include "screens/UIAssistant.h"
@@ -48,6 +50,16 @@ private:
                 return same && CPanel::uiAnimation == 0 && StartupSettled();
             },
             1);
+        // A page of the main screen's strip opens as the main screen turned to that page.
+        if (!UIAssistant::main->FindPage(page) && NestedScrollManager::main)
+            if (GameObject* strip = NestedScrollManager::main->contentTr)
+                for (int i = 0; i < strip->childCount(); ++i)
+                    if (strip->GetChild(i)->name == page) {
+                        UIAssistant::main->ShowPage("MainUI");
+                        co_await Pellic::Utils::Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0);
+                        NestedScrollManager::main->TabClick(i);
+                        co_return;
+                    }
         UIAssistant::main->ShowPage(page);
     }
     std::string page;
@@ -86,15 +98,15 @@ void BuildAudio(GameObject* root) {
             .SetBool = [](const std::string& key, bool value) { TarselPrefs::SetBool(key, value); }}});
 }
 
-// The full-screen backgrounds behind the board, one per background theme; the Default shows.
+// The full-screen backgrounds behind the board, one per background theme; the theme assistant
+// shows the chosen one when it starts.
 void BuildBackgrounds() {
     GameObject* canvas = GameObject::Create("Backgrounds");
     canvas->AddComponent<Canvas>()->behindWorld = true;
     canvas->AddComponent<RectTransform>()->Stretch();
     for (const std::string& theme : ThemePictures::BackgroundThemes())
-        ThemePictures::BuildBackground(theme, canvas);
+        ThemePictures::BuildBackground(theme, canvas)->SetActive(theme == "Default");
     ThemeAssistant::main->themeSkinParent = canvas;
-    ThemeAssistant::main->ShowBackground("Default");
 }
 
 // The layer flying effects live on, over every page, and the coin template they are made from.
@@ -132,7 +144,8 @@ void ShowPageWhenIdle(const std::string& page) {
 
 void BuildScene(const Settings& settings) {
     GameObject* root = GameObject::Create("Game");
-    GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>();
+    RewardTables::LoadShipped(
+        *GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>());
     GameObject::Create("ContentAssistant", root)
         ->AddComponent<ContentAssistant>(std::vector<ContentAssistant::ContentAssistantItem>{});
     BuildProfile(root);

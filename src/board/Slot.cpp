@@ -111,9 +111,7 @@ void Slot::SiblingSortSlots() {
 void Slot::SetColorId(int k) {
     color_id = (k % colorCountMax + colorCountMax) % colorCountMax;
     if (!ThemeAssistant::main || !image) return;
-    const auto& sprites = ThemeAssistant::main->currentSprites;
-    if (static_cast<size_t>(color_id) < sprites.size())
-        image->sprite = sprites[static_cast<size_t>(color_id)];
+    if (SpritePtr picture = ThemeAssistant::main->SpriteOf(color_id)) image->sprite = std::move(picture);
 }
 
 void Slot::Activate(bool on) {

@@ -1,8 +1,12 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "platform/engine/Component.h"
 
 // The game's advertising. For now a stand-in that needs no ad network: a rewarded video "plays"
-// for a moment and is always watched to the end; interstitials are not shown.
+// for a moment and ends as videoOutcome says (watched to the end unless a test says otherwise);
+// interstitials are not shown.
 class AdsAssistantS : public Component {
 public:
     enum class RewardStatus { READY = 0, STARTED = 1, REWARED = 2, CLOSED = 3, FAIL = 4 };
@@ -41,6 +45,12 @@ public:
 
     RewardStatus rewardStatus = RewardStatus::READY;
     Placement current_placement_rewarded = Placement::DefaultRewardedVideo;
+    RewardStatus videoOutcome = RewardStatus::REWARED;
+    // Raised with the new availability whenever a rewarded video becomes available or stops being.
+    static std::vector<std::function<void(bool)>> onVideoAvailabilityChanged;
+
+    bool RewardedVideoAvailability() const { return videoAvailable; }
+    void SetVideoAvailable(bool available);
 
     // Called by the start-up. The stand-in has no ad network to bring up.
     void Initialize() {}
@@ -54,4 +64,7 @@ protected:
     void OnDestroy() override {
         if (main == this) main = nullptr;
     }
+
+private:
+    bool videoAvailable = true;
 };

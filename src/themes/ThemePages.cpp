@@ -2,13 +2,192 @@
 
 #include "screens/PageBook.h"
 #include "screens/Ui.h"
+#include "services/ButtonSound.h"
+#include "themes/ThemeAssistant.h"
+#include "themes/ThemeBGItem.h"
+#include "themes/ThemeBGSelector.h"
+#include "themes/ThemePictures.h"
+#include "themes/ThemeTileItem.h"
+#include "themes/ThemeTileSelector.h"
+
+namespace {
+
+using namespace Skin::Palette;
+
+// What each tile theme costs: coins, or a number of rewarded videos; both 0 is free.
+struct TilePrice {
+    const char* theme;
+    int coins;
+    int videos;
+};
+constexpr TilePrice tilePrices[] = {{"Default", 0, 0},    {"Fruits", 300, 0}, {"Dessert", 300, 0},
+                                    {"Animal", 0, 3},     {"Toy", 500, 0},    {"Flag", 0, 5},
+                                    {"Alphabet", 200, 0}, {"Numbers", 0, 2}};
+
+const std::vector<SpritePtr>& SetOf(const std::string& theme) {
+    return ThemeAssistant::main->GetThemeSprites(ThemeAssistant::SpritesByName(theme));
+}
+
+// A small tile as it lies on the board: an off-white raised face with one picture of the set.
+void PreviewTile(GameObject* parent, SpritePtr picture, Vector2 at, float size) {
+    GameObject* tile = Ui::Node("Tile", parent, {0.5f, 0.5f}, at, {size, size});
+    Ui::AddImage(tile, Skin::ButtonFace(), Color::Hex(0xFFFDF6))->raycastTarget = false;
+    GameObject* face =
+        Ui::Node("Picture", tile, {0.5f, 0.5f}, {0, size * 0.04f}, {size * 0.72f, size * 0.72f});
+    Ui::AddImage(face, std::move(picture))->raycastTarget = false;
+}
+
+// A pressable card: a transparent catcher with a button, a gold frame when chosen, a paper face.
+Button* Card(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, GameObject*& selected) {
+    GameObject* o = Ui::Node(name, parent, {0.5f, 1}, at, size);
+    Ui::AddImage(o, nullptr, Color::clear());
+    auto* button = o->AddComponent<Button>();
+    o->AddComponent<ButtonSound>();
+    selected = Ui::Node("Selected", o);
+    Ui::Rect(selected).sizeDelta = {16, 16};
+    Ui::AddImage(selected, Skin::Rounded(), gold)->raycastTarget = false;
+    GameObject* face = Ui::Node("Face", o);
+    Ui::AddImage(face, Skin::Rounded(), paper)->raycastTarget = false;
+    return button;
+}
+
+// The check badge in the card's corner, shown with the gold frame.
+void CheckBadge(GameObject* selected) {
+    GameObject* badge = Ui::Node("Check", selected, {1, 1}, {-14, -14}, {70, 70});
+    Ui::Icon(badge, "✅", 56, {0.5f, 0.5f}, {0, 0});
+}
+
+void TileCard(GameObject* list, const TilePrice& price, Vector2 at) {
+    constexpr Vector2 size{240, 290};
+    GameObject* selected = nullptr;
+    Button* button = Card(list, price.theme, at, size, selected);
+    GameObject* o = button->gameObject;
+    GameObject* tiles = Ui::Node("Tiles", o, {0.5f, 1}, {0, -95}, {150, 150});
+    const auto& pictures = SetOf(price.theme);
+    for (int i = 0; i < 4; ++i)
+        PreviewTile(tiles, pictures[static_cast<size_t>(i * 5)], {(i % 2 - 0.5f) * 74, (0.5f - i / 2) * 74},
+                    72);
+    Ui::Label(o, "Name", price.theme, Skin::smallSize, ink, {0.5f, 0}, {0, 102}, {220, 48});
+    GameObject* coinbox = Ui::Node("CoinBox", o, {0.5f, 0}, {0, 44}, {200, 60});
+    Ui::AddImage(coinbox, Skin::Rounded(), price.coins > 0 ? Color::Hex(0x4B3F72) : blue)->raycastTarget =
+        false;
+    GameObject* purchase = Ui::Node("Purchase", coinbox);
+    Ui::Icon(purchase, price.coins > 0 ? Skin::IconCoin() : "🎬", 36, {0, 0.5f}, {36, 0});
+    Text* txtPrice =
+        Ui::Label(purchase, "Price", "", Skin::smallSize, white, {0.5f, 0.5f}, {20, 2}, {130, 50});
+    GameObject* loading = Ui::Node("Loading", coinbox);
+    Ui::Label(loading, "Wait", "no video", 30, white.WithAlpha(0.8f), {0.5f, 0.5f}, {0, 2}, {180, 50},
+              FontStyle::Regular);
+    CheckBadge(selected);
+    auto* item = o->AddComponent<ThemeTileItem>();
+    item->needSeeds = price.coins;
+    item->needVideo = price.videos;
+    item->selected = selected;
+    item->coinbox = coinbox;
+    item->tiles = tiles;
+    item->txtPrice = txtPrice;
+    item->loading_area = loading;
+    item->purchase_area = purchase;
+    item->bntActive = button;
+    button->AddListener([item] { item->SelectTiles(); });
+}
+
+void BackgroundCard(GameObject* list, const std::string& theme, Vector2 at) {
+    constexpr Vector2 size{190, 300};
+    GameObject* selected = nullptr;
+    Button* button = Card(list, theme, at, size, selected);
+    GameObject* o = button->gameObject;
+    GameObject* objs = Ui::Node("Objs", o, {0.5f, 1}, {0, -112}, {160, 200});
+    ThemePictures::BackgroundPreview(theme, objs);
+    Ui::Label(o, "Name", theme, 32, ink, {0.5f, 0}, {0, 40}, {180, 46});
+    GameObject* levelbox = Ui::Node("LevelBox", o, {0.5f, 1}, {0, -178}, {170, 64});
+    Ui::AddImage(levelbox, Skin::Rounded(), Color{0.16f, 0.12f, 0.3f, 0.8f})->raycastTarget = false;
+    Ui::Icon(levelbox, "🔒", 32, {0, 0.5f}, {30, 0});
+    Text* txtPrice = Ui::Label(levelbox, "Level", "", 30, white, {0.5f, 0.5f}, {18, 2}, {120, 48});
+    CheckBadge(selected);
+    auto* item = o->AddComponent<ThemeBGItem>();
+    item->selected = selected;
+    item->levelbox = levelbox;
+    item->objs = objs;
+    item->txtPrice = txtPrice;
+    button->AddListener([item] { item->SelectBG(); });
+}
+
+CPanel* BuildUnlockTile(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "UnlockTile", {900, 860}, "New tiles!");
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* parent = Ui::Node("Tiles", window, {0.5f, 0.5f}, {0, 60}, {800, 360});
+    for (const std::string& theme : ThemePictures::TileThemes()) {
+        GameObject* set = Ui::Node(theme, parent);
+        const auto& pictures = SetOf(theme);
+        for (int i = 0; i < 5; ++i) {
+            float lift = i % 2 == 0 ? 20.f : -20.f;
+            PreviewTile(set, pictures[static_cast<size_t>(i * 4)], {(i - 2) * 150.f, 40 + lift}, 140);
+        }
+        Ui::Label(set, "Name", theme, Skin::headingSize, ink, {0.5f, 0}, {0, 40}, {700, 90});
+    }
+    auto* selector = window->AddComponent<ThemeTileSelector>();
+    selector->tile_parent = parent;
+    Ui::MakeButton(window, "Ok", "Play with them", {0.5f, 0}, {0, 130}, {520, 150}, Ui::Back);
+    return panel;
+}
+
+CPanel* BuildUnlockBackground(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "UnlockBackground", {900, 1240}, "New background!");
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* parent = Ui::Node("Backgrounds", window, {0.5f, 0.5f}, {0, 60}, {520, 700});
+    for (const std::string& theme : ThemePictures::BackgroundThemes()) {
+        GameObject* card = Ui::Node(theme, parent);
+        GameObject* frame = Ui::Node("Frame", card);
+        Ui::Rect(frame).sizeDelta = {20, 20};
+        Ui::AddImage(frame, Skin::Rounded(), white)->raycastTarget = false;
+        GameObject* picture = Ui::Node("Picture", card);
+        ThemePictures::BackgroundPreview(theme, picture);
+        Ui::Label(card, "Name", theme, Skin::headingSize, white, {0.5f, 0}, {0, 70}, {480, 90})
+            ->shadowOffset = 5;
+    }
+    auto* selector = window->AddComponent<ThemeBGSelector>();
+    selector->bg_parent = parent;
+    Ui::MakeButton(window, "Apply", "Use it", {0.5f, 0}, {0, 130}, {460, 150},
+                   [selector] { selector->SelectBG(); });
+    return panel;
+}
+
+CPanel* BuildNeedMoreLevel(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "NeedMoreLevel", {860, 780}, "Not yet");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "🔒", 150, {0.5f, 0.5f}, {0, 110});
+    Ui::Label(window, "Message", "Clear more levels to use this background.", Skin::bodySize, ink,
+              {0.5f, 0.5f}, {0, -60}, {700, 140}, FontStyle::Regular);
+    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 120}, {400, 150}, Ui::Back);
+    return panel;
+}
+
+}  // namespace
 
 void AddThemePages(PageBook& book) {
-    book.PlaceholderPopup("UnlockBackground", "New background", "A new background is yours.");
-    book.PlaceholderPopup("NeedMoreLevel", "Locked", "Reach a higher level first.");
-    book.PlaceholderPopup("UnlockTile", "New tiles", "A new tile set is yours.");
+    book.Popup("UnlockBackground", BuildUnlockBackground(book.root));
+    book.Popup("NeedMoreLevel", BuildNeedMoreLevel(book.root));
+    book.Popup("UnlockTile", BuildUnlockTile(book.root));
 }
 
 void FillThemesStripPage(GameObject* page) {
     Ui::StripTitle(page, "Themes");
+    Ui::CoinCounter(page, {0, 1}, {190, -80});
+    Ui::Label(page, "TilesHeading", "Tiles", Skin::bodySize, white, {0.5f, 1}, {0, -280}, {900, 70})
+        ->shadowOffset = 4;
+    GameObject* tiles = Ui::Node("TileThemes", page);
+    for (size_t i = 0; i < std::size(tilePrices); ++i) {
+        float column = static_cast<float>(i % 4), row = static_cast<float>(i / 4);
+        TileCard(tiles, tilePrices[i], {(column - 1.5f) * 260, -490 - row * 310});
+    }
+    Ui::Label(page, "BackgroundsHeading", "Backgrounds", Skin::bodySize, white, {0.5f, 1}, {0, -990},
+              {900, 70})
+        ->shadowOffset = 4;
+    GameObject* backgrounds = Ui::Node("BackgroundThemes", page);
+    const auto& names = ThemePictures::BackgroundThemes();
+    for (size_t i = 0; i < names.size(); ++i) {
+        float column = static_cast<float>(i % 5), row = static_cast<float>(i / 5);
+        BackgroundCard(backgrounds, names[i], {(column - 2) * 205, -1195 - row * 320});
+    }
 }

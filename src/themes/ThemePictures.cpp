@@ -122,17 +122,60 @@ std::vector<SpritePtr> TileSet(const std::string& theme) {
     return set;
 }
 
-GameObject* BuildBackground(const std::string& theme, GameObject* parent) {
+namespace {
+const Backdrop& LookOf(const std::string& theme) {
     auto it = Backdrops().find(theme);
-    const Backdrop& look = it == Backdrops().end() ? Backdrops().at("Default") : it->second;
-    GameObject* root = GameObject::Create(it == Backdrops().end() ? "Default" : theme, parent);
-    root->AddComponent<RectTransform>()->Stretch();
+    return it == Backdrops().end() ? Backdrops().at("Default") : it->second;
+}
+
+SpritePtr Sky(const std::string& theme) {
+    const Backdrop& look = LookOf(theme);
     Picture gradient(4, 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 4; ++x)
             gradient.at(x, y) = Picture::Pack(Mathf::Lerp(look.top, look.bottom, y / 255.f));
+    return Sprite::Make(theme + " sky", std::move(gradient));
+}
+
+Text* Motif(GameObject* parent, const std::string& emoji, int size, float alpha) {
+    auto* t = parent->AddComponent<Text>();
+    t->text = emoji;
+    t->style = FontStyle::Emoji;
+    t->fontSize = size;
+    t->bestFit = false;
+    t->color = Color::white().WithAlpha(alpha);
+    return t;
+}
+}  // namespace
+
+GameObject* BackgroundPreview(const std::string& theme, GameObject* parent) {
+    const Backdrop& look = LookOf(theme);
+    GameObject* root = GameObject::Create("Preview", parent);
+    root->AddComponent<RectTransform>()->Stretch();
     auto* image = root->AddComponent<Image>();
-    image->sprite = Sprite::Make(theme + " sky", std::move(gradient));
+    image->sprite = Sky(theme);
+    image->raycastTarget = false;
+    // The first motif large in the middle, the others small in two corners.
+    const Vector2 anchors[] = {{0.5f, 0.45f}, {0.22f, 0.82f}, {0.8f, 0.18f}};
+    const float sizes[] = {0.42f, 0.2f, 0.2f};
+    Vector2 box = parent->GetComponent<RectTransform>()->sizeDelta;
+    float side = std::min(box.x, box.y > 0 ? box.y : box.x);
+    for (size_t i = 0; i < 3; ++i) {
+        GameObject* m = GameObject::Create("Motif", root);
+        float size = side * sizes[i];
+        m->AddComponent<RectTransform>()->Anchor(anchors[i], {0, 0}, {size * 1.3f, size * 1.2f});
+        Motif(m, look.motifs[i % look.motifs.size()], static_cast<int>(size), 1);
+    }
+    return root;
+}
+
+GameObject* BuildBackground(const std::string& theme, GameObject* parent) {
+    auto it = Backdrops().find(theme);
+    const Backdrop& look = LookOf(theme);
+    GameObject* root = GameObject::Create(it == Backdrops().end() ? "Default" : theme, parent);
+    root->AddComponent<RectTransform>()->Stretch();
+    auto* image = root->AddComponent<Image>();
+    image->sprite = Sky(theme);
     image->raycastTarget = false;
     // A loose grid with jitter keeps the motifs sparse and never bunched.
     std::minstd_rand rng(static_cast<unsigned>(std::hash<std::string>{}(theme)));
@@ -144,12 +187,7 @@ GameObject* BuildBackground(const std::string& theme, GameObject* parent) {
             float x = 135 + col * 270 + (row % 2) * 135 + jitter(rng), y = 140 + row * 280 + jitter(rng);
             m->AddComponent<RectTransform>()->Anchor({0, 0}, {x, y}, {150, 150});
             m->transform.localEulerAngles.z = turn(rng);
-            auto* t = m->AddComponent<Text>();
-            t->text = look.motifs[static_cast<size_t>(n++) % look.motifs.size()];
-            t->style = FontStyle::Emoji;
-            t->fontSize = 96;
-            t->bestFit = false;
-            t->color = Color::white().WithAlpha(0.22f);
+            Motif(m, look.motifs[static_cast<size_t>(n++) % look.motifs.size()], 96, 0.22f);
         }
     return root;
 }

@@ -19,5 +19,7 @@ const std::vector<std::string>& TileThemes();
 // under parent: a gradient with a sparse pattern of fitting emoji. The object is named after it.
 GameObject* BuildBackground(const std::string& theme, GameObject* parent);
 const std::vector<std::string>& BackgroundThemes();
+// A small picture of a background under parent, filling it: its gradient and its motifs.
+GameObject* BackgroundPreview(const std::string& theme, GameObject* parent);
 
 }  // namespace ThemePictures

@@ -1,0 +1,151 @@
+#include "themes/ThemeTileItem.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/CPanel.h"
+#include "screens/ItemCounter.h"
+#include "screens/UIAssistant.h"
+#include "services/AudioAssistant.h"
+#include "services/TrackingAssistant.h"
+#include "store/AdsAssistantS.h"
+#include "store/StoreAssistant.h"
+#include "themes/ThemeAssistant.h"
+#include "themes/ThemeTileSelector.h"
+
+std::string ThemeTileItem::selectedTheme = "Default";
+std::vector<ThemeTileItem*> ThemeTileItem::all;
+
+namespace {
+const bool registered = (Engine::OnReset([] {
+                             ThemeTileItem::selectedTheme = "Default";
+                             ThemeTileItem::all.clear();
+                         }),
+                         true);
+
+UserProfile& Profile() {
+    return ProfileAssistant::main->local_profile;
+}
+
+bool VideoAvailable() {
+    return AdsAssistantS::main && AdsAssistantS::main->RewardedVideoAvailability();
+}
+}  // namespace
+
+void ThemeTileItem::Awake() {
+    all.push_back(this);
+}
+
+void ThemeTileItem::OnDestroy() {
+    StopListening();
+    std::erase(all, this);
+}
+
+void ThemeTileItem::Start() {
+    themetile = gameObject->name;
+    key = "theme_rv_" + themetile;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!IsHold() && needVideo > 0) {
+        listening = std::make_shared<bool>(true);
+        AdsAssistantS::onVideoAvailabilityChanged.push_back([this, alive = listening](bool available) {
+            if (*alive) CoinBoxAreaRefresh(available);
+        });
+    }
+    started = true;
+    Refresh();
+}
+
+void ThemeTileItem::OnEnable() {
+    if (started) Refresh();
+}
+
+void ThemeTileItem::StopListening() {
+    if (listening) *listening = false;
+    listening.reset();
+}
+
+bool ThemeTileItem::IsHold() const {
+    return (needSeeds <= 0 && needVideo <= 0) ||
+           (ProfileAssistant::main && Profile().IsThemeTile(gameObject->name));
+}
+
+void ThemeTileItem::Refresh() {
+    bool held = IsHold();
+    if (selected) selected->SetActive(selectedTheme == themetile);
+    if (coinbox) coinbox->SetActive(!held);
+    if (tiles)
+        for (Graphic* picture : tiles->GetComponentsInChildren<Graphic>(true))
+            picture->color = held ? Color::white() : Color{0.5f, 0.5f, 0.5f, 1};
+    CoinBoxAreaRefresh(VideoAvailable());
+}
+
+void ThemeTileItem::RefreshAll() {
+    for (ThemeTileItem* item : all) item->Refresh();
+}
+
+void ThemeTileItem::CoinBoxAreaRefresh(bool videoAvailable) {
+    if (purchase_area) purchase_area->SetActive(true);
+    if (loading_area) loading_area->SetActive(false);
+    if (bntActive) bntActive->interactable = true;
+    if (IsHold()) return;
+    if (needSeeds > 0) {
+        if (txtPrice) txtPrice->text = std::to_string(needSeeds);
+        return;
+    }
+    if (videoAvailable) {
+        if (txtPrice)
+            txtPrice->text =
+                std::to_string(ProfileAssistant::main ? Profile()[key] : 0) + "/" + std::to_string(needVideo);
+    } else {
+        if (purchase_area) purchase_area->SetActive(false);
+        if (loading_area) loading_area->SetActive(true);
+    }
+    if (bntActive) bntActive->interactable = videoAvailable;
+}
+
+void ThemeTileItem::SelectTiles() {
+    if (CPanel::uiAnimation > 0 || !selecting.done() || !ProfileAssistant::main) return;
+    selecting = StartRoutine(OnSelectTiles());
+}
+
+Routine ThemeTileItem::OnSelectTiles() {
+    if (!IsHold()) {
+        if (needSeeds <= 0) {
+            UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+            co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::GetTile);
+            UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+            if (AdsAssistantS::main->rewardStatus != AdsAssistantS::RewardStatus::REWARED) co_return;
+            // The watched video counts at once, so leaving the page never loses it.
+            Profile()[key] += 1;
+            if (Profile()[key] < needVideo) {
+                ProfileAssistant::main->SaveUserInventory();
+                Refresh();
+                co_return;
+            }
+            Profile().SetThemeTile(themetile);
+            ProfileAssistant::main->SaveUserInventory();
+            StopListening();
+        } else {
+            if (!StoreAssistant::CanPurchase(needSeeds)) co_return;
+            AudioAssistant::Shot("GoldCoins");
+            Profile()["coins"] -= needSeeds;
+            TrackingAssistant::EventCoinConsumed(needSeeds, "select_tile", themetile);
+            Profile().SetThemeTile(themetile);
+            ProfileAssistant::main->SaveUserInventory();
+            ItemCounter::RefreshAll();
+        }
+        ShowUnlockTitle(themetile);
+    }
+    selectedTheme = themetile;
+    if (ThemeAssistant::main) ThemeAssistant::main->SetThemeSprites(themetile);
+    RefreshAll();
+    TrackingAssistant::EventSelectedTile("Self", themetile);
+}
+
+void ThemeTileItem::ShowUnlockTitle(const std::string& theme_tile) {
+    ThemeTileSelector::SetUnlockTitle(theme_tile);
+    UIAssistant::main->StackPage("UnlockTile", true);
+}

@@ -1,0 +1,275 @@
+#include <memory>
+
+#include "board/BoardFixture.h"
+#include "board/LevelProfile.h"
+#include "platform/services/MemoryPrefsStore.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/TarselPrefs.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+#include "store/AdsAssistantS.h"
+#include "themes/ThemeAssistant.h"
+#include "themes/ThemeBGItem.h"
+#include "themes/ThemeBGSelector.h"
+#include "themes/ThemeTileItem.h"
+#include "themes/ThemeTileSelector.h"
+
+namespace {
+
+using Sprites = ThemeAssistant::ThemeSprites;
+using BG = ThemeAssistant::ThemeBG;
+
+class Themes : public BoardTest {
+protected:
+    std::shared_ptr<MemoryPrefsStore> store = std::make_shared<MemoryPrefsStore>();
+
+    void SetUp() override {
+        TarselPrefs::Use(store);
+        StartGame();
+    }
+    void StartGame() {
+        BoardTest::SetUp();
+        run.RunFrames(2);
+        ShowThemesPage();
+    }
+    // The game closes and starts again on the same stored data.
+    void Restart() {
+        for (auto& root : Engine::current().roots()) GameObject::Destroy(root.get());
+        run.RunFrames(1);
+        StartGame();
+    }
+    // The main screen shown anew, so its items show the profile as it is now.
+    void ShowThemesPage() {
+        ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
+        if (Page() != "Field") UIAssistant::main->ShowPage("Field");
+        ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
+        UIAssistant::main->ShowPage("MainUI");
+        run.RunFor(0.5f);
+    }
+    static ThemeAssistant& themes() { return *ThemeAssistant::main; }
+    static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
+    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static ThemeTileItem* TileItem(const std::string& name) {
+        for (ThemeTileItem* item : ThemeTileItem::all)
+            if (item->gameObject->name == name) return item;
+        return nullptr;
+    }
+    static ThemeBGItem* BGItem(const std::string& name) {
+        for (ThemeBGItem* item : ThemeBGItem::all)
+            if (item->gameObject->name == name) return item;
+        return nullptr;
+    }
+    // Taps the item and lets what it starts (a video, a popup) run to its end.
+    void Choose(ThemeTileItem* item) {
+        item->bntActive->Click();
+        run.RunFor(AdsAssistantS::videoSeconds + 0.6f);
+    }
+    std::string ShownBackground() {
+        std::string shown;
+        for (auto& child : themes().themeSkinParent->children())
+            if (child->activeSelf()) shown += (shown.empty() ? "" : ",") + child->name;
+        return shown;
+    }
+};
+
+TEST_F(Themes, AFirstStartUsesTheDefaultsAndMarksThem) {
+    EXPECT_EQ(themes().CurrentThemeSprites(), Sprites::Default);
+    EXPECT_EQ(themes().CurrentThemeBG(), BG::Default);
+    EXPECT_EQ(ShownBackground(), "Default");
+    for (ThemeTileItem* item : ThemeTileItem::all)
+        EXPECT_EQ(item->selected->activeSelf(), item->themetile == "Default") << item->themetile;
+    for (ThemeBGItem* item : ThemeBGItem::all)
+        EXPECT_EQ(item->selected->activeSelf(), item->themebg == "Default") << item->themebg;
+    EXPECT_FALSE(TileItem("Default")->coinbox->activeSelf());  // free: nothing to pay
+}
+
+TEST_F(Themes, StoredNamesAreReadWithoutRegardToCaseAndUnknownOnesGiveTheDefault) {
+    struct Case {
+        const char *tile, *bg;
+        Sprites wantTile;
+        BG wantBG;
+    } cases[] = {{"fruits", "SPACE", Sprites::Fruits, BG::Space},
+                 {"Numbers", "jungle", Sprites::Numbers, BG::Jungle},
+                 {"Plant", "3", Sprites::Default, BG::Default},
+                 {"", "Spring ", Sprites::Default, BG::Default}};
+    for (const Case& c : cases) {
+        store->Set(ThemeAssistant::keyCurrentThemeSprites, c.tile);
+        store->Set(ThemeAssistant::keyCurrentThemeBG, c.bg);
+        Restart();
+        EXPECT_EQ(themes().CurrentThemeSprites(), c.wantTile) << c.tile;
+        EXPECT_EQ(themes().CurrentThemeBG(), c.wantBG) << c.bg;
+        EXPECT_EQ(ThemeTileItem::selectedTheme, Pellic::Utils::EnumName(c.wantTile));
+        EXPECT_EQ(ShownBackground(), Pellic::Utils::EnumName(c.wantBG));
+    }
+}
+
+TEST_F(Themes, ACoinThemeOpensTheStoreUntilTheCoinsCoverItsPrice) {
+    ThemeTileItem* fruits = TileItem("Fruits");
+    ASSERT_EQ(fruits->needSeeds, 300);
+    EXPECT_EQ(fruits->txtPrice->text, "300");
+    profile()["coins"] = 299;
+    Choose(fruits);
+    EXPECT_EQ(Page(), "StoreCoin");
+    EXPECT_EQ(profile()["coins"], 299);
+    EXPECT_FALSE(profile().IsThemeTile("Fruits"));
+    EXPECT_EQ(themes().CurrentThemeSprites(), Sprites::Default);
+
+    ShowThemesPage();
+    profile()["coins"] = 300;
+    Choose(fruits);
+    EXPECT_EQ(profile()["coins"], 0);
+    EXPECT_TRUE(profile().IsThemeTile("Fruits"));
+    EXPECT_EQ(themes().CurrentThemeSprites(), Sprites::Fruits);
+    EXPECT_EQ(store->Get(ThemeAssistant::keyCurrentThemeSprites, ""), "Fruits");
+    EXPECT_EQ(Page(), "UnlockTile");
+    EXPECT_EQ(ThemeTileSelector::unlocktile, "Fruits");
+    EXPECT_TRUE(fruits->selected->activeSelf());
+    EXPECT_FALSE(TileItem("Default")->selected->activeSelf());
+    EXPECT_FALSE(fruits->coinbox->activeSelf());
+
+    // Owned now: choosing it again, or another owned one, applies at once, pays nothing, opens nothing.
+    ShowThemesPage();
+    Choose(TileItem("Default"));
+    Choose(fruits);
+    EXPECT_EQ(profile()["coins"], 0);
+    EXPECT_EQ(Page(), "MainUI");
+    EXPECT_EQ(themes().CurrentThemeSprites(), Sprites::Fruits);
+}
+
+TEST_F(Themes, AVideoThemeCountsEveryWatchedVideoAndIsOwnedAfterTheLast) {
+    ThemeTileItem* animal = TileItem("Animal");
+    ASSERT_EQ(animal->needSeeds, 0);
+    ASSERT_EQ(animal->needVideo, 3);
+    EXPECT_EQ(animal->key, "theme_rv_animal");
+    EXPECT_EQ(animal->txtPrice->text, "0/3");
+
+    AdsAssistantS::main->videoOutcome = AdsAssistantS::RewardStatus::CLOSED;  // closed early
+    Choose(animal);
+    EXPECT_EQ(profile()["theme_rv_animal"], 0);
+    EXPECT_EQ(animal->txtPrice->text, "0/3");
+    EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
+
+    AdsAssistantS::main->videoOutcome = AdsAssistantS::RewardStatus::REWARED;
+    Choose(animal);
+    EXPECT_EQ(animal->txtPrice->text, "1/3");
+    EXPECT_EQ(themes().CurrentThemeSprites(), Sprites::Default);
+    EXPECT_EQ(Page(), "MainUI");
+
+    // No video to watch: the item waits and cannot be pressed, and wakes when one comes.
+    AdsAssistantS::main->SetVideoAvailable(false);
+    EXPECT_TRUE(animal->loading_area->activeSelf());
+    EXPECT_FALSE(animal->purchase_area->activeSelf());
+    EXPECT_FALSE(animal->bntActive->interactable);
+    AdsAssistantS::main->SetVideoAvailable(true);
+    EXPECT_TRUE(animal->purchase_area->activeSelf());
+    EXPECT_TRUE(animal->bntActive->interactable);
+
+    Choose(animal);
+    Choose(animal);
+    EXPECT_EQ(profile()["theme_rv_animal"], 3);
+    EXPECT_TRUE(profile().IsThemeTile("Animal"));
+    EXPECT_EQ(themes().CurrentThemeSprites(), Sprites::Animal);
+    EXPECT_EQ(Page(), "UnlockTile");
+    EXPECT_EQ(ThemeTileSelector::unlocktile, "Animal");
+    // Owned: a later loss of videos no longer touches the item.
+    AdsAssistantS::main->SetVideoAvailable(false);
+    EXPECT_TRUE(animal->bntActive->interactable);
+}
+
+TEST_F(Themes, TheUnlockPageShowsOnlyTheThemeObtained) {
+    profile()["coins"] = 1000;
+    Choose(TileItem("Toy"));
+    ASSERT_EQ(Page(), "UnlockTile");
+    auto* selector = GameObject::FindInScene("UnlockTile")->GetComponentInChildren<ThemeTileSelector>();
+    for (auto& child : selector->tile_parent->children())
+        EXPECT_EQ(child->activeSelf(), child->name == "Toy") << child->name;
+}
+
+TEST_F(Themes, ANewTileThemeRepaintsTheBoardAtOnceAndEachTileKeepsItsColour) {
+    ASSERT_NO_FATAL_FAILURE(PlayRow({0, 7, 19}));
+    themes().SetThemeSprites("Toy");
+    const auto& toy = themes().GetThemeSprites(Sprites::Toy);
+    for (int x = 0; x < 3; ++x) {
+        Slot* tile = Tile(0, x, 0);
+        EXPECT_EQ(tile->image->sprite, toy[static_cast<size_t>(tile->color_id)]) << x;
+    }
+    EXPECT_EQ(Tile(0, 1, 0)->color_id, 7);
+}
+
+TEST_F(Themes, AColourPastTheEndOfASetTakesTheDefaultPicture) {
+    const auto& fruits = themes().GetThemeSprites(Sprites::Fruits);
+    themes().themePictures[Sprites::Toy] = {fruits.begin(), fruits.begin() + 5};
+    themes().SetThemeSprites(Sprites::Toy);
+    EXPECT_EQ(themes().SpriteOf(4), fruits[4]);
+    EXPECT_EQ(themes().SpriteOf(5), themes().sprite_Default[5]);
+    EXPECT_EQ(themes().SpriteOf(19), themes().sprite_Default[19]);
+    EXPECT_TRUE(themes().GetThemeSprites(static_cast<Sprites>(8)).empty());
+}
+
+TEST_F(Themes, ABackgroundIsUsableFromItsLevelOn) {
+    ThemeBGItem* forest = BGItem("Forest");
+    ASSERT_EQ(forest->needLevel, 10);
+    EXPECT_EQ(forest->txtPrice->text, "Level 10");
+    for (int level : {1, 9}) {
+        profile().current_level = level;
+        ShowThemesPage();
+        EXPECT_TRUE(forest->levelbox->activeSelf());
+        EXPECT_EQ(forest->objs->GetComponentInChildren<Graphic>()->color, forest->disbledColor);
+        forest->SelectBG();
+        EXPECT_EQ(Page(), "NeedMoreLevel") << level;
+        EXPECT_EQ(themes().CurrentThemeBG(), BG::Default);
+    }
+    profile().current_level = 10;
+    ShowThemesPage();
+    EXPECT_FALSE(forest->levelbox->activeSelf());
+    EXPECT_EQ(forest->objs->GetComponentInChildren<Graphic>()->color, Color::white());
+    forest->SelectBG();
+    EXPECT_EQ(Page(), "MainUI");
+    EXPECT_EQ(ShownBackground(), "Forest");
+    EXPECT_TRUE(forest->selected->activeSelf());
+    EXPECT_FALSE(BGItem("Default")->selected->activeSelf());
+    EXPECT_EQ(store->Get(ThemeAssistant::keyCurrentThemeBG, ""), "Forest");
+}
+
+TEST_F(Themes, ARestartKeepsTheChosenTilesBackgroundAndOwnedThemes) {
+    profile()["coins"] = 300;
+    profile().current_level = 20;
+    Choose(TileItem("Dessert"));
+    ShowThemesPage();
+    BGItem("Room")->SelectBG();
+    ShowThemesPage();  // a page change writes the profile
+    Restart();
+    EXPECT_EQ(themes().CurrentThemeSprites(), Sprites::Dessert);
+    EXPECT_EQ(ShownBackground(), "Room");
+    EXPECT_TRUE(profile().IsThemeTile("Dessert"));
+    EXPECT_TRUE(TileItem("Dessert")->selected->activeSelf());
+    EXPECT_FALSE(TileItem("Dessert")->coinbox->activeSelf());
+    EXPECT_TRUE(BGItem("Room")->selected->activeSelf());
+    EXPECT_EQ(themes().SpriteOf(3), themes().GetThemeSprites(Sprites::Dessert)[3]);
+}
+
+// Two backgrounds due at one level: each is presented in turn, and using the last starts the level.
+TEST_F(Themes, UsingAnUnlockedBackgroundGoesOnToTheNextLevel) {
+    ASSERT_NO_FATAL_FAILURE(PlayRow({0, 0, 0}));
+    for (int x = 0; x < 3; ++x) Tap(Tile(0, x, 0));
+    ASSERT_TRUE(run.RunUntil([] { return Page() == "YouWin" && CPanel::uiAnimation == 0; }, 4));
+    ASSERT_EQ(profile().current_level, 2);
+    ProjectParameters::main->bgRewards = {{2, "Space"}, {2, "Sky"}};
+    SessionAssistant::main->PlayNextLevel();
+    auto* selector =
+        GameObject::FindInScene("UnlockBackground")->GetComponentInChildren<ThemeBGSelector>(true);
+    for (const char* bg : {"Space", "Sky"}) {
+        ASSERT_EQ(Page(), "UnlockBackground");
+        ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
+        EXPECT_EQ(ThemeBGSelector::unlockbg, bg);
+        for (auto& child : selector->bg_parent->children())
+            EXPECT_EQ(child->activeSelf(), child->name == bg) << child->name;
+        selector->SelectBG();
+        EXPECT_EQ(ShownBackground(), bg);
+    }
+    ASSERT_TRUE(run.RunUntil([] { return LevelProfile::main && LevelProfile::main->level == 2; }, 5));
+    EXPECT_NE(Page(), "UnlockBackground");
+    EXPECT_EQ(ThemeBGItem::selectedBG, "Sky");
+}
+
+}  // namespace
