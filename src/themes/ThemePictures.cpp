@@ -11,22 +11,23 @@
 namespace ThemePictures {
 namespace {
 
-// Every set: pictures told apart by their shapes, never by colour alone.
+// Every set: pictures told apart by their shapes, never by colour alone, and far enough apart at a
+// glance, in every kind of colour vision, to pass the likeness check of the tests.
 const std::map<std::string, std::vector<std::string>>& Sets() {
     static const std::map<std::string, std::vector<std::string>> sets = {
-        {"Default", {"🍎", "🍋", "🍇",    "🥕", "🌵", "🐳", "🌸", "⭐", "🍄", "🔔",
+        {"Default", {"🍎", "🍋", "🍇",    "🥕", "🌵", "🐳", "🚗", "🐢", "🍄", "🔔",
                      "🎈", "🍀", "🦋", "🍩",    "🎲", "🐸", "🌙", "🔥", "💎", "🍉"}},
-        {"Fruits", {"🍎", "🍐",    "🍊", "🍋",    "🍌",    "🍉", "🍇",    "🍓", "🫐", "🍒",
-                    "🍑", "🥭", "🍍", "🥥", "🥝", "🍅", "🥑", "🍈", "🫒", "🌰"}},
-        {"Dessert", {"🍦", "🍧", "🍨", "🍩", "🍪",    "🎂",    "🍰",    "🧁", "🥧", "🍫",
+        {"Fruits", {"🍎", "🥜", "🍊", "🍋",    "🍌",    "🍉", "🍇",    "🍓",    "🫐", "🍒",
+                    "🍆", "🥒", "🍍", "🥥", "🥝", "🌽", "🥑", "🥕", "🫒", "🌰"}},
+        {"Dessert", {"🍦", "🍧", "🍨", "🍩", "🍪",    "🍓",    "🍹",    "🧁", "🥧", "🍫",
                      "🍬", "🍭", "🍮", "🍯", "🥐", "🧇", "🥞", "🍡",    "🍿", "🥨"}},
-        {"Animal", {"🐶",    "🐱", "🐭", "🐹", "🐰", "🦊", "🐻", "🐼", "🐨", "🐯",
-                    "🦁", "🐮", "🐷", "🐸", "🐵", "🐔",    "🐧", "🐦", "🐤", "🦉"}},
+        {"Animal", {"🐶",    "🐙", "🐳", "🐹", "🐰", "🦊", "🐻", "🐼", "🐨",    "🐯",
+                    "🦁", "🐮", "🐷", "🐸", "🐵", "🐔",    "🐧", "🐦", "🦋", "🦉"}},
         {"Toy", {"🧸", "🪀", "🪁", "🎈", "🎲", "🧩", "🪆", "🎯", "🎮",    "🚂",
                  "🪅", "🛼", "🏀",    "⚽", "🎨", "🥁", "🎺",    "🚀", "🪄", "🎠"}},
         // Flags with designs of their own: no two are the same pattern in other colours.
         {"Flag", {"🇺🇸", "🇬🇧", "🇯🇵", "🇰🇷", "🇨🇦", "🇧🇷", "🇨🇭", "🇸🇪", "🇩🇪", "🇫🇷",
-                  "🇬🇷", "🇹🇷", "🇮🇳", "🇿🇦", "🇨🇳", "🇮🇱", "🇳🇵", "🇯🇲", "🇧🇹", "🇰🇪"}},
+                  "🇬🇷", "🇺🇦", "🇮🇳", "🇿🇦", "🇫🇮", "🇮🇱", "🇳🇵", "🇯🇲", "🇧🇹", "🇰🇪"}},
         {"Alphabet", {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J",
                       "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T"}},
         {"Numbers", {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
@@ -41,10 +42,37 @@ bool IsTextTheme(const std::string& theme) {
 
 constexpr int PictureSize = 96;
 
-// A soft rounded square of colour carrying a bold white character.
-Picture LetterPicture(const std::string& glyph, Color colour) {
+// A letter tile's look: one of twenty colours (the second ten pale, carrying a dark glyph) on a
+// rounded square or a disc. Chosen per character so that look-alike characters (D and O, 6 and 8)
+// never also share a colour or a shape.
+struct LetterStyle {
+    int colour;
+    bool disc;
+};
+
+Color LetterColour(int index) {
+    static const Color colours[] = {
+        Color::Hex(0xEF5B5B), Color::Hex(0xFF9F43), Color::Hex(0xF4C430), Color::Hex(0x4CC36B),
+        Color::Hex(0x2EC4B6), Color::Hex(0x4C9BEF), Color::Hex(0x7C6CF2), Color::Hex(0xD46CE0),
+        Color::Hex(0x8D6E63), Color::Hex(0x5D6D7E), Color::Hex(0xFFD6E0), Color::Hex(0xFFE8A3),
+        Color::Hex(0xC9F2C7), Color::Hex(0xBDE6FF), Color::Hex(0xE4D4FF), Color::Hex(0xFFFFFF),
+        Color::Hex(0xFFC9A8), Color::Hex(0xB8F0EA), Color::Hex(0xF2C4F5), Color::Hex(0xDCE3E8)};
+    return colours[index % 20];
+}
+
+LetterStyle StyleOf(const std::string& theme, size_t i) {
+    // Index s stands for colour s % 20, on a disc from 20 on.
+    static const int alphabet[] = {13, 29, 14, 35, 19, 1, 20, 12, 5, 28, 11, 15, 9, 2, 18, 6, 8, 16, 10, 17};
+    static const int numbers[] = {16, 35, 7, 18, 28, 0, 5, 11, 24, 29, 13, 9, 20, 19, 8, 14, 3, 22, 15, 6};
+    const int style = (theme == "Numbers" ? numbers : alphabet)[i % 20];
+    return {style % 20, style >= 20};
+}
+
+// A soft rounded square (or disc) of colour carrying a bold character.
+Picture LetterPicture(const std::string& glyph, LetterStyle style) {
     Picture p(PictureSize, PictureSize);
-    const float r = 22;
+    const float r = style.disc ? 47 : 22;
+    const Color colour = LetterColour(style.colour);
     for (int y = 0; y < PictureSize; ++y)
         for (int x = 0; x < PictureSize; ++x) {
             float cx = std::clamp(x + 0.5f, r, PictureSize - r),
@@ -54,19 +82,14 @@ Picture LetterPicture(const std::string& glyph, Color colour) {
             Color c = colour * (1 - 0.18f * y / PictureSize);  // a little darker at the bottom
             p.at(x, y) = Picture::Pack(c.WithAlpha(cover));
         }
-    auto text = TextRenderer::current().Render(glyph, glyph.size() > 1 ? 50 : 64, FontStyle::Bold);
-    int w = std::min(text->width, PictureSize - 8), h = text->height * w / std::max(1, text->width);
-    // The renderer draws white; this is where a letter picture gets its white glyph.
-    p.Blit(*text, (PictureSize - w) / 2, (PictureSize - h) / 2, w, h);
+    Picture text = *TextRenderer::current().Render(glyph, glyph.size() > 1 ? 76 : 80, FontStyle::Bold);
+    // The renderer draws white: pale tiles get a dark glyph instead.
+    if (style.colour >= 10)
+        for (uint32_t& pixel : text.pixels)
+            pixel = Picture::Pack(Color::Hex(0x3A3150).WithAlpha(Picture::Unpack(pixel).a));
+    int w = std::min(text.width, PictureSize - 8), h = text.height * w / std::max(1, text.width);
+    p.Blit(text, (PictureSize - w) / 2, (PictureSize - h) / 2, w, h);
     return p;
-}
-
-Color LetterColour(size_t i) {
-    static const Color colours[] = {Color::Hex(0xEF5B5B), Color::Hex(0xFF9F43), Color::Hex(0xF4C430),
-                                    Color::Hex(0x4CC36B), Color::Hex(0x2EC4B6), Color::Hex(0x4C9BEF),
-                                    Color::Hex(0x7C6CF2), Color::Hex(0xD46CE0), Color::Hex(0x8D6E63),
-                                    Color::Hex(0x5D6D7E)};
-    return colours[i % 10];
 }
 
 struct Backdrop {
@@ -115,7 +138,7 @@ std::vector<SpritePtr> TileSet(const std::string& theme) {
     const auto& symbols = Symbols(name);
     for (size_t i = 0; i < symbols.size(); ++i) {
         Picture p = IsTextTheme(name)
-                        ? LetterPicture(symbols[i], LetterColour(i))
+                        ? LetterPicture(symbols[i], StyleOf(name, i))
                         : Picture(*TextRenderer::current().Render(symbols[i], PictureSize, FontStyle::Emoji));
         set.push_back(Sprite::Make(name + "_" + std::to_string(i), std::move(p), PictureSize));
     }
