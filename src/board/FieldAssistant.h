@@ -48,8 +48,14 @@ public:
     // A moment on the HTTP client's clock by which downloads end (the start-up's network deadline).
     std::optional<double> downloadDeadline;
 
+    // What a version list may name: episodes 1 to maxEpisodes by their key, versions 0 to
+    // maxEpisodeVersion. A list from outside holds anything; the rest of it is left out.
+    static constexpr int maxEpisodes = 500, maxEpisodeVersion = 9999;
+
     static int GetStage(int level);
     static std::string EpisodeKey(int ep);
+    // The episode number of a key in the form EpisodeKey gives, within 1 to maxEpisodes; none else.
+    static std::optional<int> EpisodeNumber(const std::string& key);
     // Reads the version list: the stored one, else the shipped one.
     void LoadLocalEpiversion();
     // Merges a version list received from the remote configuration and stores it.

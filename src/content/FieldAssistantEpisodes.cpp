@@ -64,6 +64,9 @@ bool WriteFile(const fs::path& path, const std::string& text) {
     return !ec;
 }
 
+// An entry of a version list that names an episode and a version within the game's bounds.
+std::optional<int> ListedVersion(const std::string& key, const json& value);
+
 // An integer as a JSON number or as the text of one.
 std::optional<int> IntegerOf(const json& value) {
     if (value.is_number_integer()) {
@@ -81,6 +84,14 @@ std::optional<int> IntegerOf(const json& value) {
     return std::nullopt;
 }
 
+std::optional<int> ListedVersion(const std::string& key, const json& value) {
+    auto version = IntegerOf(value);
+    if (!FieldAssistant::EpisodeNumber(key) || !version || *version < 0 ||
+        *version > FieldAssistant::maxEpisodeVersion)
+        return std::nullopt;
+    return version;
+}
+
 }  // namespace
 
 int FieldAssistant::GetStage(int level) {
@@ -89,6 +100,17 @@ int FieldAssistant::GetStage(int level) {
 
 std::string FieldAssistant::EpisodeKey(int ep) {
     return "ep_" + Number(ep, 4);
+}
+
+std::optional<int> FieldAssistant::EpisodeNumber(const std::string& key) {
+    if (!key.starts_with("ep_") || key.size() > 3 + 6) return std::nullopt;
+    int ep = 0;
+    const char* digits = key.data() + 3;
+    auto [end, error] = std::from_chars(digits, key.data() + key.size(), ep);
+    if (error != std::errc{} || end != key.data() + key.size() || ep < 1 || ep > maxEpisodes)
+        return std::nullopt;
+    if (EpisodeKey(ep) != key) return std::nullopt;  // one spelling per episode: no signs, no extra zeros
+    return ep;
 }
 
 void FieldAssistant::LoadLocalEpiversion() {
@@ -100,7 +122,7 @@ void FieldAssistant::LoadLocalEpiversion() {
         list = json::parse(Resources::LoadText("ep/ep_version.json").value_or(""), nullptr, false);
     if (list.is_object())
         for (auto& [key, value] : list.items())
-            if (auto version = IntegerOf(value)) episodever[key] = *version;
+            if (auto version = ListedVersion(key, value)) episodever[key] = *version;
     if (stageList) stageList->totalLevels = static_cast<int>(episodever.size()) * countLevelsPerEpisode;
 }
 
@@ -108,8 +130,10 @@ void FieldAssistant::UpdateEpisodeVer(const std::string& data) {
     json received = json::parse(data, nullptr, false);
     if (!received.is_object() || received.empty()) return;
     std::string before = json(episodever).dump();
+    // Names and versions from the server are kept only in the game's own form and bounds: no
+    // made-up names in the stored list, no endless level count, no version nothing can reach.
     for (auto& [key, value] : received.items())
-        if (auto version = IntegerOf(value)) episodever[key] = *version;
+        if (auto version = ListedVersion(key, value)) episodever[key] = *version;
     // Written only when the merge changed the list, so a record naming part of it is no write.
     std::string after = json(episodever).dump();
     if (after != before) WriteFile(VersionListFile(), after);

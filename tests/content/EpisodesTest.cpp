@@ -283,6 +283,42 @@ TEST_F(EpisodesTest, TheVersionListIsStoredOnlyWhenAMergeChangesIt) {
     EXPECT_EQ(files.data.Read("ep_version.json"), "untouched");
 }
 
+// The server's list may name anything: only episode keys of the shipped form within the game's
+// bounds are kept, so nothing made up reaches the stored list, the level count or a download.
+TEST_F(EpisodesTest, OnlyEpisodeNamesAndVersionsOfTheGamesOwnFormAreTaken) {
+    files.ShipList({{"ep_0001", 1}, {"ep_0002", 1}});
+    files.Ship(1, 1);
+    files.Ship(2, 1);
+    Field();
+    json received = {{"ep_0002", 3}};
+    for (const char* name : {"../../x", "/etc/passwd", "ep_1", "ep_00001", "ep_+001", "ep_-001", "ep_0000",
+                             "ep_0501", "EP_0003", "ep_0003 ", "ep_0003/../../x", "ep_", ""})
+        received[name] = 1;
+    for (int made = 600; made < 9999; ++made) received[FieldAssistant::EpisodeKey(made)] = 1;
+    received["ep_0001"] = std::numeric_limits<int>::max();
+    received["ep_0004"] = -1;
+    received["ep_0005"] = "99999";
+    received["ep_0500"] = "7";
+    field->UpdateEpisodeVer(received.dump());
+
+    const std::map<std::string, int> kept{{"ep_0001", 1}, {"ep_0002", 3}, {"ep_0500", 7}};
+    EXPECT_EQ(field->episodever, kept);
+    EXPECT_EQ(json::parse(files.data.Read("ep_version.json")), json(kept));
+    field->episodever.clear();
+    field->LoadLocalEpiversion();
+    EXPECT_EQ(field->episodever, kept);
+
+    http->RespondOk(Download(2, 3), episodes::Text(2, 3));
+    Load(0);
+    EXPECT_EQ(SentUrls(), std::vector<std::string>{Download(2, 3)}) << "episode 1 keeps its listed version";
+
+    // A stored list from before keeps only its good entries too.
+    files.data.Write("ep_version.json", R"({"ep_0001":2,"../x":1,"ep_9999":1,"ep_0002":2147483647})");
+    field->episodever.clear();
+    field->LoadLocalEpiversion();
+    EXPECT_EQ(field->episodever, (std::map<std::string, int>{{"ep_0001", 2}}));
+}
+
 TEST_F(EpisodesTest, TheStoredVersionListComesFirstAndAnUnreadableOneGivesWayToTheShippedOne) {
     files.ShipList({{"ep_0001", 1}, {"ep_0002", 1}});
     files.data.Write("ep_version.json", R"({"ep_0001":4})");
