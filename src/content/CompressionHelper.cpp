@@ -46,21 +46,56 @@ void Decompress(const unsigned char* input, std::size_t inputLength, std::string
     if (rc == BZ_STREAM_END || stream.avail_out == 0) return;
     throw UnzipError(rc == BZ_OK ? "bzip2: stream cut short" : "bzip2: not a valid stream");
 }
+
+// The declared length as a size, once it is in range.
+std::size_t DeclaredLength(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < lengthBytes) throw UnzipError("compressed text: no length");
+    std::int32_t declared = ReadLength(bytes);
+    if (declared < 0 || static_cast<std::size_t>(declared) > CompressionHelper::maxTextLength)
+        throw UnzipError("compressed text: length out of range");
+    return static_cast<std::size_t>(declared);
+}
 }  // namespace
 
 std::optional<std::string> CompressionHelper::UnzipString(const std::string& text) {
     auto bytes = DecodeBase64(text);
     // An empty text holds no compressed text either: it is used as it is.
     if (!bytes || bytes->empty()) return std::nullopt;
-    if (bytes->size() < lengthBytes) throw UnzipError("compressed text: no length");
-    std::int32_t declared = ReadLength(*bytes);
-    if (declared < 0 || static_cast<std::size_t>(declared) > maxTextLength)
-        throw UnzipError("compressed text: length out of range");
-
-    std::string result(static_cast<std::size_t>(declared), '\0');
+    std::string result(DeclaredLength(*bytes), '\0');
     Decompress(bytes->data() + lengthBytes, bytes->size() - lengthBytes, result);
     for (char& c : result)
         if (static_cast<unsigned char>(c) > 127) c = '?';
+    return result;
+}
+
+std::string CompressionHelper::UnzipExact(const std::string& text) {
+    auto bytes = DecodeBase64(text);
+    if (!bytes) throw UnzipError("not compressed text (not Base64)");
+    const std::size_t declared = DeclaredLength(*bytes);
+    // One byte more than declared: a stream that fills it is longer than its length says.
+    std::string result(declared + 1, '\0');
+    bz_stream stream{};
+    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) throw UnzipError("bzip2: cannot start");
+    stream.next_in = reinterpret_cast<char*>(bytes->data() + lengthBytes);
+    stream.avail_in = static_cast<unsigned>(bytes->size() - lengthBytes);
+    stream.next_out = result.data();
+    stream.avail_out = static_cast<unsigned>(result.size());
+    int rc = BZ_OK;
+    while (rc == BZ_OK && stream.avail_out > 0 && stream.avail_in > 0) rc = BZ2_bzDecompress(&stream);
+    const std::size_t produced = result.size() - stream.avail_out;
+    const unsigned after = stream.avail_in;
+    BZ2_bzDecompressEnd(&stream);
+    if (rc != BZ_OK && rc != BZ_STREAM_END) throw UnzipError("bzip2: not a valid stream");
+    if (produced > declared)
+        throw UnzipError("the stream holds more than the declared " + std::to_string(declared) + " bytes");
+    if (rc != BZ_STREAM_END)
+        throw UnzipError("the stream is cut short at " + std::to_string(produced) + " of the declared " +
+                         std::to_string(declared) + " bytes");
+    if (produced < declared)
+        throw UnzipError("the stream holds " + std::to_string(produced) + " bytes, not the declared " +
+                         std::to_string(declared));
+    if (after > 0) throw UnzipError(std::to_string(after) + " bytes follow the end of the stream");
+    result.resize(declared);
     return result;
 }
 

@@ -25,6 +25,10 @@ public:
     // bytes at the end, and bytes above 127 become '?'. Throws UnzipError for Base64 that is not a
     // readable compressed text.
     static std::optional<std::string> UnzipString(const std::string& text);
+    // The same for the content tools, held to the letter: the stream must end exactly at the
+    // declared length, with nothing after it, and bytes stay as they are. Throws UnzipError for
+    // anything else, Base64 or not.
+    static std::string UnzipExact(const std::string& text);
 
     // The compressed form of text, as UnzipString reads it (for the content tools and tests).
     static std::string ZipString(const std::string& text);

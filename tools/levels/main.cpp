@@ -165,10 +165,11 @@ int Convert(const Arguments& arguments, bool pack) {
     if (pack) {
         result = Tarsel::Compress::CompressionHelper::ZipString(text);
     } else {
-        auto unzipped = Tarsel::Compress::CompressionHelper::UnzipString(text);
-        if (!unzipped)
-            throw std::runtime_error(arguments.positional[0] + " is not compressed text (not Base64)");
-        result = std::move(*unzipped);
+        try {
+            result = Tarsel::Compress::CompressionHelper::UnzipExact(text);
+        } catch (const Tarsel::Compress::UnzipError& error) {
+            throw std::runtime_error(arguments.positional[0] + ": " + error.what());
+        }
     }
     if (const std::string* out = arguments.Find("--out"))
         WriteWhole(*out, result);
