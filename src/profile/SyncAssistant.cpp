@@ -185,7 +185,8 @@ void SyncAssistant::UpdateRewardsData(const std::string& data) {
             if (!entry.is_object()) continue;
             if (const std::string* id = StringMember(entry, "id")) list[i].id = *id;
             if (auto count = entry.find("num"); count != entry.end())
-                if (auto value = UserProfileUtils::ToInt(*count)) list[i].count = *value;
+                if (auto value = UserProfileUtils::ToInt(*count))
+                    list[i].count = std::clamp(*value, 0, PieceReward::maxCount);
         }
     };
     apply("daily", parameters.dailyRewards);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
@@ -83,6 +84,11 @@ TEST_F(SyncRecordTest, ARewardTextWithOnlyHourlyChangesOnlyTheHourlyList) {
     for (const char* unusable : {"", "[1]", "{\"daily\":", "{\"daily\":{\"id\":\"x\"}}"})
         sync->UpdateRewardsData(unusable);
     EXPECT_EQ(parameters->dailyRewards, Rewards({{"redo", 3}, {"hint", 1}}));
+
+    // Counts a doubling would overflow, or that would take items away, stay within bounds.
+    sync->UpdateRewardsData(R"({"daily":[{"id":"coins","num":2147483647},{"id":"hint","num":-2147483648}]})");
+    EXPECT_EQ(parameters->dailyRewards, Rewards({{"coins", PieceReward::maxCount}, {"hint", 0}}));
+    EXPECT_GT(std::numeric_limits<int>::max() / 2, PieceReward::maxCount);
 }
 
 TEST_F(SyncRecordTest, TheRemoteSettingsReplaceTheScenesNumbers) {
