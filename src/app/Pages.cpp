@@ -11,6 +11,7 @@
 #include "screens/MapPages.h"
 #include "screens/PageBook.h"
 #include "screens/SettingsPages.h"
+#include "services/ServicePages.h"
 #include "store/StorePages.h"
 #include "themes/ThemePages.h"
 
@@ -25,6 +26,7 @@ void BuildPages(UIAssistant& ui) {
                        });
     AddStartupPages(book);
     AddSaveNotices(book);
+    AddServicePages(book, StartupSettled);
     AddPlayPages(book);
     AddMapPages(book);
     AddRewardPages(book);

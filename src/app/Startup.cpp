@@ -6,6 +6,7 @@
 #include "decoration/DataAssistantS.h"
 #include "platform/engine/Resources.h"
 #include "platform/services/CollectorSink.h"
+#include "platform/services/DesktopNotificationService.h"
 #include "platform/services/JsonLinesSink.h"
 #include "profile/ProfileLinks.h"
 #include "profile/SyncAssistant.h"
@@ -13,7 +14,9 @@
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
+#include "services/NotificationAssistant.h"
 #include "services/ServiceAssistant.h"
+#include "services/ServicePages.h"
 #include "services/TrackingAssistant.h"
 
 namespace {
@@ -102,6 +105,14 @@ void BuildStartup(GameObject* root, const Settings& settings) {
     ServiceAssistant::storePageUrl = settings.storeUrl;
     GameObject::Create("TrackingAssistant", root)
         ->AddComponent<TrackingAssistant>(AnalyticsServices(settings));
+    std::shared_ptr<NotificationService> reminders;
+    if (settings.desktopNotifications)
+        reminders = std::make_shared<DesktopNotificationService>();
+    else
+        reminders = std::make_shared<ScriptedNotificationService>(NotificationService::Reach::InGameOnly);
+    GameObject::Create("NotificationAssistant", root)
+        ->AddComponent<NotificationAssistant>(NotificationAssistant::Options{
+            .manager = reminders, .phrase = NotificationPhrase, .showInGame = ShowReminderInGame});
     GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>();
 
     ProfileLinks::startupReady = [] {

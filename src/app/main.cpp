@@ -135,14 +135,18 @@ int main(int argc, char** argv) {
     }
 
     Engine engine;
+    settings.settings.desktopNotifications = !options.headless;
     Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
     if (options.dumpPrefs) return DumpPrefs();
     CrashReporter::Install(CrashReportFile());
-    // Without a person to ask, nothing is consented unless the command line says so.
-    Consent::FixForRun(options.consent    ? options.consent
-                       : options.headless ? std::optional(false)
-                                          : std::nullopt);
+    // Without a person to ask (headless, screenshots), nothing is consented unless the command line
+    // says so; a player in a window is asked once.
+    bool unattended = options.headless || !options.screenshot.empty() || !options.showPage.empty();
+    if (options.consent || unattended)
+        Consent::FixForRun(options.consent.value_or(false));
+    else
+        Consent::ExpectPlayer(true);
     // The scene alone (as in tests) keeps a store in memory.
     std::string saveNotice;
     if (auto failed = OpenGameStore(saveNotice)) return *failed;

@@ -5,7 +5,12 @@
 
 namespace {
 std::optional<bool> fixedForRun;
-const bool registered = (Engine::OnReset([] { fixedForRun.reset(); }), true);
+bool playerPresent = false;
+const bool registered = (Engine::OnReset([] {
+                             fixedForRun.reset();
+                             playerPresent = false;
+                         }),
+                         true);
 }  // namespace
 
 bool Consent::Granted() {
@@ -24,4 +29,12 @@ void Consent::Record(bool yes) {
 
 void Consent::FixForRun(std::optional<bool> yes) {
     fixedForRun = yes;
+}
+
+void Consent::ExpectPlayer(bool present) {
+    playerPresent = present;
+}
+
+bool Consent::PromptWanted() {
+    return playerPresent && !Answered();
 }

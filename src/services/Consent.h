@@ -13,6 +13,10 @@ public:
     static bool Answered();
     // Stores the player's answer.
     static void Record(bool yes);
+    // A person plays this run and may be asked (a window, no answer on the command line).
+    static void ExpectPlayer(bool present);
+    // The first-run prompt should ask: a person plays and nothing has been answered yet.
+    static bool PromptWanted();
     // The answer of a run without a person (--consent); it holds for this run and is never stored.
     static void FixForRun(std::optional<bool> yes);
 };

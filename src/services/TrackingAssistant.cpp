@@ -16,6 +16,7 @@
 #include "profile/TarselPrefs.h"
 #include "screens/UIAssistant.h"
 #include "services/Consent.h"
+#include "services/NotificationAssistant.h"
 
 TrackingAssistant* TrackingAssistant::main = nullptr;
 
@@ -158,7 +159,7 @@ TrackingAssistant::Params TrackingAssistant::ContextParams(int baseLog) const {
     if (baseLog & DEVICE) {
         p["OS_VERSION"] = DeviceInfo::OperatingSystem();
         p["DEVICE_MODEL"] = DeviceInfo::Model();
-        p["IS_PUSH_ALLOWED"] = TarselPrefs::GetBool("set_Notification", true);
+        p["IS_PUSH_ALLOWED"] = NotificationAssistant::main && NotificationAssistant::main->IsNotification();
         p["IS_FIRST_SESSION"] = TarselPrefs::GetInt(ProfileAssistant::keyFirstPass, 0) == 0;
     }
     if (baseLog & VERSION_MOBILE_CLIENT) p["OS_VERSION"] = DeviceInfo::OperatingSystem();

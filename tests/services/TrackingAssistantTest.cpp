@@ -17,6 +17,7 @@
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
 #include "services/Consent.h"
+#include "services/NotificationAssistant.h"
 #include "services/TrackingAssistant.h"
 
 namespace {
@@ -48,6 +49,9 @@ protected:
                     {.Key = AM::PLAYER_TOTAL_RV_AD_COUNT, .Progression = true, .ProgressGoal = 1e6},
                     {.Key = AM::INSTALLED_COMPLETED}}});
         session = GameObject::Create("Session")->AddComponent<SessionAssistant>();
+        GameObject::Create("Notifications")
+            ->AddComponent<NotificationAssistant>(
+                NotificationAssistant::Options{.manager = std::make_shared<ScriptedNotificationService>()});
         ProfileAssistant::main->local_profile.current_level = 7;
     }
 
@@ -247,6 +251,9 @@ TEST_F(TrackingTest, MasksAddTheirContextInBitOrder) {
     tracking()->LogTrackingEvent("TEST_EVENT", TrackingAssistant::DEVICE);
     EXPECT_EQ(events->events.back().params["IS_FIRST_SESSION"], "True");
     EXPECT_EQ(events->events.back().params["IS_PUSH_ALLOWED"], "True");
+    NotificationAssistant::main->SetNotificationOn(false);
+    tracking()->LogTrackingEvent("TEST_EVENT", TrackingAssistant::DEVICE);
+    EXPECT_EQ(events->events.back().params["IS_PUSH_ALLOWED"], "False");
 }
 
 TEST_F(TrackingTest, LifetimeFactsComeFromTheLifetimeCounters) {

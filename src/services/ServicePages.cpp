@@ -1,0 +1,129 @@
+#include "services/ServicePages.h"
+
+#include <deque>
+#include <map>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Text.h"
+#include "screens/PageBook.h"
+#include "screens/Skin.h"
+#include "screens/UIAssistant.h"
+#include "screens/Ui.h"
+#include "services/Consent.h"
+#include "utils/Utils.h"
+
+namespace {
+
+constexpr const char* reminderPage = "Reminder";
+constexpr const char* consentPage = "Consent";
+
+// Opens its popup for each message in turn, once the game has settled.
+class PopupQueue : public Component {
+public:
+    PopupQueue(std::string page, std::function<bool()> settled, Text* title, Text* message)
+        : page(std::move(page)), settled(std::move(settled)), title(title), message(message) {}
+
+    void Tell(std::string heading, std::string text) {
+        waiting.emplace_back(std::move(heading), std::move(text));
+        if (!showing) StartRoutine(ShowAll());
+    }
+
+private:
+    Routine ShowAll() {
+        showing = true;
+        while (!waiting.empty()) {
+            co_await Pellic::Utils::Utils::WaitFor(
+                [this] {
+                    return UIAssistant::main && CPanel::uiAnimation == 0 && (!settled || settled()) &&
+                           UIAssistant::main->CurrentPage != page;
+                },
+                0.2f);
+            if (title) title->text = waiting.front().first;
+            message->text = waiting.front().second;
+            waiting.pop_front();
+            UIAssistant::main->StackPage(page, true);
+        }
+        showing = false;
+    }
+
+    std::string page;
+    std::function<bool()> settled;
+    Text* title;
+    Text* message;
+    std::deque<std::pair<std::string, std::string>> waiting;
+    bool showing = false;
+};
+
+PopupQueue* reminders = nullptr;
+const bool registered = (Engine::OnReset([] { reminders = nullptr; }), true);
+
+void AddReminderPopup(PageBook& book, const std::function<bool()>& settled) {
+    using namespace Skin::Palette;
+    CPanel* panel = Ui::PopupPanel(book.root, reminderPage, {880, 760}, "Reminder");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "\xE2\x8F\xB0", 110, {0.5f, 1}, {0, -220});
+    Text* title = Ui::Label(window, "Title", NotificationPhrase("noti_hourly_title"), Skin::bodySize, ink,
+                            {0.5f, 0.5f}, {0, 60}, {760, 90});
+    Text* message = Ui::Label(window, "Message", NotificationPhrase("noti_hourly"), Skin::smallSize, ink,
+                              {0.5f, 0.5f}, {0, -40}, {760, 150}, FontStyle::Regular);
+    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
+    // Beside the popup, not in it: the popup sleeps while hidden, the queue must not.
+    reminders = GameObject::Create("Reminders", book.root)
+                    ->AddComponent<PopupQueue>(reminderPage, settled, title, message);
+    book.Popup(reminderPage, panel);
+}
+
+void Answer(bool yes) {
+    Consent::Record(yes);
+    Ui::Back();
+}
+
+constexpr const char* question =
+    "May Quorlin send how you play (levels, rewards, purchases) to its server, and share it with the "
+    "attribution service, to make the game better? Nothing leaves this computer unless you allow it. "
+    "You can play either way.";
+
+void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled) {
+    using namespace Skin::Palette;
+    CPanel* panel = Ui::PopupPanel(book.root, consentPage, {920, 1120}, "Your data");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "\xF0\x9F\x93\x8A", 110, {0.5f, 1}, {0, -220});
+    Text* message = Ui::Label(window, "Message", question, Skin::smallSize, ink, {0.5f, 0.5f}, {0, 40},
+                              {800, 460}, FontStyle::Regular);
+    Ui::MakeButton(window, "Yes", "Allow", {0.5f, 0}, {0, 270}, {520, 150}, [] { Answer(true); });
+    Ui::MakeButton(window, "No", "Don't allow", {0.5f, 0}, {0, 100}, {520, 130}, [] { Answer(false); },
+                   {paperEdge, ink, 48});
+    auto* queue = GameObject::Create("ConsentPrompt", book.root)
+                      ->AddComponent<PopupQueue>(consentPage, settled, nullptr, message);
+    // Closing the popup without an answer leaves the question open: it is asked again next start.
+    if (Consent::PromptWanted())
+        queue->Tell("",
+                    "May Quorlin send how you play (levels, rewards, purchases) to its server, and share it "
+                    "with the attribution service, to make the game better? Nothing leaves this computer "
+                    "unless you allow it. You can play either way.");
+    book.Popup(consentPage, panel, 0);
+}
+
+}  // namespace
+
+void AddServicePages(PageBook& book, std::function<bool()> settled) {
+    AddReminderPopup(book, settled);
+    AddConsentPrompt(book, settled);
+}
+
+void ShowReminderInGame(const std::string& title, const std::string& body) {
+    if (reminders) reminders->Tell(title, body);
+}
+
+std::string NotificationPhrase(const std::string& key) {
+    static const std::map<std::string, std::string> phrases{
+        {"noti_daily_title", "Your weekly gift is ready"},
+        {"noti_daily", "A new day, a new present: come and open it."},
+        {"noti_hourly_title", "A bonus is waiting"},
+        {"noti_hourly", "Your daily box and the wheel are ready for you."},
+        {"noti_lifefull_title", "Ready to play"},
+        {"noti_lifefull", "Your tiles are waiting for you."},
+    };
+    auto it = phrases.find(key);
+    return it == phrases.end() ? "" : it->second;
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "app/Scene.h"
+#include "app/Startup.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Text.h"
+#include "profile/TarselPrefs.h"
+#include "screens/UIAssistant.h"
+#include "services/Consent.h"
+#include "services/NotificationAssistant.h"
+#include "services/ServicePages.h"
+
+namespace {
+
+// The whole game, offline, with a person at the window.
+class ServicePagesTest : public EngineTest {
+protected:
+    void Start() {
+        Consent::ExpectPlayer(true);
+        BuildScene({});
+    }
+    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static void Tap(const std::string& path) {
+        GameObject* target = UIAssistant::main->gameObject->Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        EventSystem::Tap(target->GetComponent<RectTransform>()->CanvasRect().center());
+    }
+    bool Settle() {
+        return run.RunUntil([] { return CPanel::uiAnimation == 0 && Page() != "Consent"; }, 5);
+    }
+};
+
+TEST_F(ServicePagesTest, TheFirstRunAsksAndKeepsTheAnswer) {
+    for (bool allow : {true, false}) {
+        SCOPED_TRACE(allow);
+        TarselPrefs::DeleteAll();
+        Start();
+        ASSERT_TRUE(run.RunUntil([] { return Page() == "Consent" && CPanel::uiAnimation == 0; }, 10));
+        EXPECT_FALSE(Consent::Granted()) << "nothing is assumed while the question is open";
+        Tap(allow ? "Consent/Window/Yes" : "Consent/Window/No");
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Consent::Granted(), allow);
+        EXPECT_EQ(TarselPrefs::GetString(Consent::key, ""), allow ? "True" : "False");
+        GameObject::Destroy(GameObject::FindInScene("Game"));
+        GameObject::Destroy(GameObject::FindInScene("UI"));
+        run.RunFrames(1);
+    }
+}
+
+TEST_F(ServicePagesTest, AnAnsweredQuestionIsNotAskedAgain) {
+    Consent::Record(false);
+    Start();
+    ASSERT_TRUE(run.RunUntil(StartupSettled, 10));
+    run.RunFrames(300);
+    EXPECT_NE(Page(), "Consent");
+}
+
+TEST_F(ServicePagesTest, AReminderTheDesktopCannotShowOpensInTheGame) {
+    Consent::FixForRun(false);
+    BuildScene({});
+    ASSERT_TRUE(run.RunUntil([] { return StartupSettled() && CPanel::uiAnimation == 0; }, 10));
+    std::string before = Page();
+    ShowReminderInGame("A bonus is waiting", "Come back!");
+    ASSERT_TRUE(run.RunUntil([] { return Page() == "Reminder"; }, 5));
+    EXPECT_EQ(UIAssistant::main->gameObject->Find("Reminder/Window/Message")->GetComponent<Text>()->text,
+              "Come back!");
+    run.RunFrames(60);
+    Tap("Reminder/Window/Ok");
+    EXPECT_TRUE(run.RunUntil([&] { return Page() == before; }, 5));
+}
+
+}  // namespace
