@@ -26,7 +26,6 @@ void BuildPages(UIAssistant& ui) {
                        });
     AddStartupPages(book);
     AddSaveNotices(book);
-    AddServicePages(book, StartupSettled);
     AddPlayPages(book);
     AddMapPages(book);
     AddRewardPages(book);
@@ -34,6 +33,7 @@ void BuildPages(UIAssistant& ui) {
     AddThemePages(book);
     AddDecorationPages(book);
     AddSettingsPages(book);
+    AddServicePages(book, StartupSettled);  // last, so that its popups lie over every page
     ui.pages = book.Finish();
     EventSystem::AddBackHandler(OnBackKey);
 }

@@ -67,7 +67,7 @@ TEST_F(ServicePagesTest, AReminderTheDesktopCannotShowOpensInTheGame) {
               "Come back!");
     run.RunFrames(60);
     Tap("Reminder/Window/Ok");
-    EXPECT_TRUE(run.RunUntil([&] { return Page() == before; }, 5));
+    EXPECT_TRUE(run.RunUntil([&] { return Page() == before; }, 5)) << before << " / " << Page();
 }
 
 }  // namespace
