@@ -50,7 +50,7 @@ DesktopNotificationService::~DesktopNotificationService() {
     if (notify_is_initted()) notify_uninit();
 }
 
-void DesktopNotificationService::Initialize(const NotificationChannel& channel) {
+void DesktopNotificationService::Initialize(const NotificationChannel&) {
     initialized = true;
     std::string runtime = Environment("XDG_RUNTIME_DIR");
     std::error_code ignored;
@@ -59,8 +59,8 @@ void DesktopNotificationService::Initialize(const NotificationChannel& channel) 
                  OnPath("systemd-run") && OnPath("systemctl") && OnPath("notify-send");
     bool bus = !Environment("DBUS_SESSION_BUS_ADDRESS").empty() ||
                (!runtime.empty() && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored));
-    // The channel's name is what the desktop shows as the sender.
-    sessionBus = bus && notify_init(channel.name.c_str());
+    // The desktop names the game as the sender; it has no channels.
+    sessionBus = bus && notify_init("Quorlin");
 }
 
 NotificationService::Reach DesktopNotificationService::reach() const {
