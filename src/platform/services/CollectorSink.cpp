@@ -1,6 +1,7 @@
 #include "platform/services/CollectorSink.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/engine/Time.h"
@@ -51,8 +52,14 @@ void CollectorSink::Forget(std::size_t count) {
         SaveStale();
 }
 
+// Written over in place at a fixed width: truncating a file on every event would make the file
+// system flush it each time.
 void CollectorSink::SaveStale() {
-    std::ofstream(StaleFile(), std::ios::trunc) << stale << '\n';
+    char text[24];
+    std::snprintf(text, sizeof text, "%20zu\n", stale);
+    std::fstream out(StaleFile(), std::ios::in | std::ios::out | std::ios::binary);
+    if (!out) out.open(StaleFile(), std::ios::out | std::ios::binary);
+    out.write(text, 21);
 }
 
 // Writes the queue anew without its stale lines: to a temporary file, then renamed over it.
