@@ -9,7 +9,8 @@
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "platform/engine/Engine.h"
-#include "play_ui/ScoreBarStar.h"
+#include "platform/engine/Time.h"
+#include "play_ui/ScoreBar.h"
 #include "play_ui/TutorialPageTab.h"
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
@@ -73,6 +74,7 @@ void SessionAssistant::Reset() {
     s.isPlaying = false;
     s.iteraction = true;
     s.timeLeft = LevelProfile::main ? static_cast<float>(LevelProfile::main->limittime) : 0;
+    s.starClock = s.timeLeft;
     s.stars = 3;
     s.score = 0;
     s.bombsCount = 0;
@@ -243,6 +245,40 @@ void SessionAssistant::OnApplicationPause(bool) {
     auto page = UIAssistant::main->CurrentPage;
     if ((page == "Field" || page == "BurnLastMoves") && !UIAssistant::main->GetPanelVisible("LoadingSimple"))
         UIAssistant::main->ShowPage("Pause");
+}
+
+void SessionAssistant::Update() {
+    FollowStars(Time::unscaledDeltaTime);
+}
+
+void SessionAssistant::FollowStars(float realDelta) {
+    if (!LevelProfile::main) return;
+    const float limit = static_cast<float>(LevelProfile::main->limittime);
+    if (limit <= 0) {  // a level without a time limit keeps its stars
+        starClock = timeLeft;
+        return;
+    }
+    float step = realDelta * limit;
+    starClock =
+        starClock < timeLeft ? std::min(timeLeft, starClock + step) : std::max(timeLeft, starClock - step);
+    // In this order at most one star goes per frame.
+    if (stars == 1 && starClock <= 0.25f * limit) {
+        stars = 0;
+        ScoreBar::RaiseStarGet(StarType::First);
+    }
+    if (stars == 2 && starClock <= 0.5f * limit) {
+        stars = 1;
+        ScoreBar::RaiseStarGet(StarType::Second);
+    }
+    if (stars == 3 && starClock <= 0.75f * limit) {
+        stars = 2;
+        ScoreBar::RaiseStarGet(StarType::Third);
+    }
+}
+
+float SessionAssistant::StarClockShare() const {
+    float limit = LevelProfile::main ? static_cast<float>(LevelProfile::main->limittime) : 0;
+    return limit > 0 ? std::clamp(starClock / limit, 0.f, 1.f) : 1.f;
 }
 
 int SessionAssistant::GetLevel() const {

@@ -21,6 +21,9 @@ public:
     bool isPlaying = false;
     bool iteraction = true;  // taps and boosters allowed
     float timeLeft = 0;      // seconds; nothing counts it down
+    // The time budget as the star bar shows it: it follows timeLeft at the whole limit per second
+    // of real time. Each star goes when it falls to 75, 50 or 25 % of the limit, shown or not.
+    float starClock = 0;
     int stars = 3;
     int score = 0;
     float bombsCount = 0;
@@ -62,6 +65,8 @@ public:
     void Quit();
     void ShowSettingPopup();
     int GetLevel() const;
+    // The share of the level's time limit the star bar shows (full for a level without a limit).
+    float StarClockShare() const;
     // The rating prompt or a background unlocked at the current level, when due, instead of the
     // next level; true when it opened its page.
     bool CheckNextEvents(int level);
@@ -87,6 +92,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void Update() override;
 
 private:
     Routine TargetSessions();
@@ -101,4 +107,6 @@ private:
     Routine OnBoosterShuffle(bool free);
     // A paid booster that acted takes one of its item and counts the use.
     void Charge(const char* key, int& counter);
+    // Moves the star clock on and takes at most one star a frame.
+    void FollowStars(float realDelta);
 };

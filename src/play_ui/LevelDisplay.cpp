@@ -1,23 +1,162 @@
 #include "play_ui/LevelDisplay.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "board/BoxAssistant.h"
+#include "board/LevelProfile.h"
 #include "board/SessionAssistant.h"
+#include "board/Slot.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Time.h"
+#include "profile/ProfileAssistant.h"
+#include "utils/ProjectParameters.h"
+
+GameObject* BombsFill::boosterTransform = nullptr;
+ColorTargetBar* ColorTargetBar::main = nullptr;
+
+namespace {
+const bool registered = (Engine::OnReset([] {
+                             BombsFill::boosterTransform = nullptr;
+                             ColorTargetBar::main = nullptr;
+                         }),
+                         true);
+
+float MoveTowards(float value, float goal, float step) {
+    return value < goal ? std::min(goal, value + step) : std::max(goal, value - step);
+}
+
+float Limit() {
+    return LevelProfile::main ? static_cast<float>(LevelProfile::main->limittime) : 0;
+}
+
+// A share of a whole that may be nothing: an empty whole shows empty.
+float Share(float part, float whole) {
+    return whole > 0 ? std::clamp(part / whole, 0.f, 1.f) : 0.f;
+}
+
+SessionAssistant* Session() {
+    return SessionAssistant::main;
+}
+}  // namespace
 
 void LevelNumberLabel::Refresh() {
-    int level = SessionAssistant::main ? SessionAssistant::main->GetLevel() : 0;
+    int level = Session() ? Session()->GetLevel() : 0;
     if (!text || level == shown) return;
     shown = level;
     text->text = "Level " + std::to_string(level);
 }
 
-void WinStars::OnEnable() {
-    int k = SessionAssistant::main ? SessionAssistant::main->stars : 0;
-    for (size_t i = 0; i < stars.size(); ++i) stars[i]->SetActive(static_cast<int>(i) < k);
+void GoalLabel::Refresh() {
+    int left = static_cast<int>(std::count_if(Slot::all.begin(), Slot::all.end(), [](const auto& entry) {
+        return entry.second->status == Slot::Status::Idle;
+    }));
+    if (!text || left == shown) return;
+    shown = left;
+    text->text = left == 1 ? "Clear the board · 1 tile left"
+                           : "Clear the board · " + std::to_string(left) + " tiles left";
 }
 
-void LoseOffers::OnEnable() {
-    SessionAssistant* session = SessionAssistant::main;
-    bool videoOffered = session && !session->extraVideoDone;
-    if (video) video->SetActive(videoOffered);
-    if (coins) coins->SetActive(!videoOffered);
+void TimerBar::OnEnable() {
+    if (!Session() || !LevelProfile::main) return;
+    current = Session()->timeLeft;
+    if (fill) fill->fillAmount = Limit() > 0 ? Share(current, Limit()) : 1;
+}
+
+void TimerBar::Update() {
+    if (!Session() || !LevelProfile::main) return;
+    current = MoveTowards(current, Session()->timeLeft, Time::unscaledDeltaTime * Limit() * 0.5f);
+    if (fill) fill->fillAmount = Limit() > 0 ? Share(current, Limit()) : 1;
+}
+
+void ScoreCounter::OnEnable() {
+    current = Session() ? static_cast<float>(Session()->score) : 0;
+    Update();
+}
+
+void ScoreCounter::Update() {
+    if (!Session() || !label) return;
+    float rate = LevelProfile::main ? static_cast<float>(LevelProfile::main->thirdStarScore) : 0;
+    current = MoveTowards(current, static_cast<float>(Session()->score), Time::unscaledDeltaTime * rate);
+    // Halves go to the even neighbour, as the default rounding of the machine does.
+    label->text = std::to_string(static_cast<long long>(std::nearbyint(current)));
+}
+
+void ScoreStar::OnEnable() {
+    lastUpdate = Time::realtimeSinceStartup;
+    filled = false;
+    if (image) image->SetEnabled(false);
+    if (particle) particle->SetActive(false);
+}
+
+void ScoreStar::Update() {
+    if (filled || !LevelProfile::main) return;
+    if (Time::realtimeSinceStartup - lastUpdate < static_cast<int>(starType) * 0.5) return;
+    lastUpdate = Time::realtimeSinceStartup;
+    int count = fromCurrentScore && Session()
+                    ? Session()->stars
+                    : ProfileAssistant::main->local_profile.GetStars(LevelProfile::main->level);
+    filled = starType == StarType::All || count >= static_cast<int>(starType) + 1;
+    if (!filled || !image) return;
+    image->SetEnabled(true);
+    image->transform().localScale = Vector3::zero();
+    DOScale(image->transform(), 1, 0.35f)->SetEase(Ease::OutBack).SetRealtime();
+    if (particle) particle->SetActive(true);
+}
+
+void UIRevive::OnEnable() {
+    SessionAssistant* session = Session();
+    bool full = session && BoxAssistant::main && BoxAssistant::main->IsFull();
+    if (bntReviveVideo) bntReviveVideo->SetActive(full && !session->extraVideoDone);
+    if (bntReviveCoins) bntReviveCoins->SetActive(full && session->extraVideoDone);
     if (price && session) price->text = std::to_string(session->RevivePrice());
+}
+
+void ExtraMoves::OnEnable() {
+    Refresh(true);  // the desktop's videos can always be asked for
+}
+
+void ExtraMoves::Refresh(bool adsAvail) {
+    const ProjectParameters& p = *ProjectParameters::main;
+    if (extra_video)
+        extra_video->SetActive(adsAvail && p.on_move_video > 0 && Session() && !Session()->extraVideoDone);
+    if (extra_coins) extra_coins->SetActive(p.on_move_extra > 0);
+}
+
+void BurnLastMoves::OnEnable() {
+    if (button) button->SetInteractable(true);
+}
+
+void BurnLastMoves::OnClick() {
+    if (!Session() || !Slot::all.empty()) return;  // tiles left: this is no win
+    if (button) button->SetInteractable(false);
+    Session()->CompleteWin(true);
+}
+
+void BombsFill::OnEnable() {
+    if (imgFill) boosterTransform = imgFill->gameObject;
+    current = Session() ? Session()->bombsCount : 0;
+    if (imgFill) imgFill->fillAmount = Share(current, static_cast<float>(ProjectParameters::main->bombs_max));
+}
+
+void BombsFill::Update() {
+    if (!Session()) return;
+    float most = static_cast<float>(ProjectParameters::main->bombs_max);
+    current = MoveTowards(current, Session()->bombsCount, Time::unscaledDeltaTime * most * 0.3f);
+    if (imgFill) imgFill->fillAmount = Share(current, most);
+}
+
+void ProgressBar::Update() {
+    transform().localEulerAngles.z -= turnSpeed * Time::deltaTime;
+}
+
+void ColorTargetBar::OnEnable() {
+    if (LevelProfile::main) return;
+    for (GameObject* item : items) item->SetActive(false);
+}
+
+void ColorTargetBar::OnDestroy() {
+    if (main == this) main = nullptr;
 }

@@ -1,9 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Tween.h"
+#include "play_ui/ScoreBar.h"
 
-// Small displays of the level in play, each filled from the session when its page shows.
+class Button;
+
+// Small displays of the level in play and of its win and lose pages. Each reads the session and
+// the level record and eases towards what it reads in real time, so it moves on while a page has
+// stopped the game's time.
 
 // "Level N" of the level being played.
 class LevelNumberLabel : public Component {
@@ -19,22 +26,123 @@ private:
     int shown = -1;
 };
 
-// The stars this win earned: the first k of the star objects.
-class WinStars : public Component {
+// The level's goal: every tile cleared, and how many are left.
+class GoalLabel : public Component {
 public:
-    std::vector<GameObject*> stars;
+    Text* text = nullptr;
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh();
+    int shown = -1;
+};
+
+// The time budget as a bar, following it at half the limit per second.
+class TimerBar : public Component {
+public:
+    Image* fill = nullptr;
+    float current = 0;  // seconds
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+};
+
+// The score, counting up at the level's third-star score per second.
+class ScoreCounter : public Component {
+public:
+    Text* label = nullptr;
+    float current = 0;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+};
+
+// One star of the win page. It fills starType × 0.5 s after the page opens, if earned, with a
+// pop and a burst of sparks.
+class ScoreStar : public Component {
+public:
+    Image* image = nullptr;
+    GameObject* particle = nullptr;  // the sparks, shown when the star fills
+    StarType starType = StarType::First;
+    bool fromCurrentScore = true;  // the stars of this win, else the stored ones of the level
+    bool filled = false;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    double lastUpdate = 0;
+};
+
+// The continues of the lose page, only while the tray is full: the video first, then coins.
+class UIRevive : public Component {
+public:
+    GameObject* bntReviveVideo = nullptr;
+    GameObject* bntReviveCoins = nullptr;
+    Text* price = nullptr;
 
 protected:
     void OnEnable() override;
 };
 
-// The lose page's continues: the video while it is still offered, then the coins with the price.
-class LoseOffers : public Component {
+// The offers of more moves: by video while one can be watched and none was taken, for coins while
+// the game sells them.
+class ExtraMoves : public Component {
 public:
-    GameObject* video = nullptr;
-    GameObject* coins = nullptr;
-    Text* price = nullptr;
+    GameObject* extra_coins = nullptr;
+    GameObject* extra_video = nullptr;
+    void Refresh(bool adsAvail);
 
 protected:
     void OnEnable() override;
+};
+
+// Ends the level as won at once, but never over a board that still holds tiles.
+class BurnLastMoves : public Component {
+public:
+    Button* button = nullptr;
+    void OnClick();
+
+protected:
+    void OnEnable() override;
+};
+
+// The bomb gauge: fills towards the session's bomb count at 30 % of the gauge per second.
+class BombsFill : public Component {
+public:
+    static GameObject* boosterTransform;  // where flying effects aim
+    Image* imgFill = nullptr;
+    float current = 0;
+    void Play() {}
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+};
+
+// A busy spinner.
+class ProgressBar : public Component {
+public:
+    float turnSpeed = 250;  // degrees per second
+
+protected:
+    void Update() override;
+};
+
+// Counters per target kind; the levels of this game have one goal, so their nodes stay hidden.
+class ColorTargetBar : public Component {
+public:
+    static ColorTargetBar* main;
+    std::vector<GameObject*> items;
+
+protected:
+    void Awake() override { main = this; }
+    void OnEnable() override;
+    void OnDestroy() override;
 };

@@ -1,6 +1,7 @@
 #include "play_ui/PlayPages.h"
 
 #include "board/SessionAssistant.h"
+#include "platform/engine/ParticleSystem.h"
 #include "play_ui/BoosterButton.h"
 #include "play_ui/CoinBubble.h"
 #include "play_ui/LevelDisplay.h"
@@ -30,6 +31,35 @@ Text* Badge(GameObject* parent, const std::string& itemId) {
     return count;
 }
 
+// A star picture from the emoji font, for images that fill and fade.
+SpritePtr StarSprite(int size) {
+    auto picture = TextRenderer::current().Render("⭐", size, FontStyle::Emoji);
+    return Sprite::Make("Star", picture ? *picture : Picture(size, size));
+}
+
+// The time budget as a bar under the level's name, with a star at each threshold.
+void StarBar(GameObject* page) {
+    GameObject* bar = Ui::Node("StarBar", page, {0.5f, 1}, {0, -196}, {620, 44});
+    Ui::AddImage(bar, Skin::Rounded(), Color{0, 0, 0, 0.3f});
+    GameObject* inner = Ui::Node("Fill", bar);
+    Ui::Rect(inner).Stretch(6);
+    Image* fill = Ui::AddImage(inner, Skin::Gradient(Color::Hex(0xFFE27A), Color::Hex(0xFFA928)));
+    fill->type = Image::Type::Filled;
+    bar->AddComponent<ScoreBar>()->fill = fill;
+    SpritePtr star = StarSprite(64);
+    for (StarType type : {StarType::First, StarType::Second, StarType::Third}) {
+        GameObject* notch = Ui::Node("Notch", bar, {0, 0.5f}, {0, 0}, {6, 44});
+        Ui::AddImage(notch, nullptr, Color{1, 1, 1, 0.55f});
+        notch->AddComponent<ScoreBarNotch>()->star = type;
+        GameObject* socket = Ui::Node("Socket", notch, {0.5f, 0.5f}, {0, 0}, {64, 64});
+        Ui::AddImage(socket, star, Color{0.15f, 0.1f, 0.25f, 0.45f});
+        GameObject* lit = Ui::Node("Star", socket);
+        auto* mark = socket->AddComponent<ScoreBarStar>();
+        mark->starType = type;
+        mark->image = Ui::AddImage(lit, star);
+    }
+}
+
 CPanel* BuildFieldPage(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "Field");
     GameObject* o = panel->gameObject;
@@ -41,6 +71,10 @@ CPanel* BuildFieldPage(GameObject* root) {
     Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
     Ui::IconButton(top, "Settings", Skin::IconSettings(), {1, 0.5f}, {-90, 0}, 120,
                    [] { Session().ShowSettingPopup(); });
+    StarBar(o);
+    Text* goal = Ui::Label(o, "Goal", "Clear the board", 34, white, {0.5f, 1}, {0, -258}, {760, 46});
+    goal->shadowOffset = 3;
+    goal->gameObject->AddComponent<GoalLabel>()->text = goal;
     GameObject* bar = Ui::Node("Boosters", o, {0.5f, 0}, {0, 160}, {1000, 220});
     AddBoosterButton(bar, "Undo", Skin::IconUndo(), BoosterButton::BoosterButtonType::Redo, -260);
     AddBoosterButton(bar, "Hint", Skin::IconHint(), BoosterButton::BoosterButtonType::Hint, 0);
@@ -48,18 +82,39 @@ CPanel* BuildFieldPage(GameObject* root) {
     return panel;
 }
 
+// Gold sparks thrown up when a star of the win page fills.
+ParticleSystem::Settings StarSparks() {
+    ParticleSystem::Settings s;
+    s.duration = 0;
+    s.bursts = {{0, 36}};
+    s.startLifetime = {0.45f, 0.9f};
+    s.startSpeed = {220, 620};
+    s.startSize = {18, 40};
+    s.gravity = {0, -1100};
+    s.drag = 1.5f;
+    s.sizeOverLife = {1, 0.3f};
+    s.startColor = Color::Hex(0xFFC21A);
+    s.endColor = Color::Hex(0xFF6A3D, 0);
+    s.unscaledTime = true;
+    s.maxParticles = 48;
+    return s;
+}
+
 CPanel* BuildWinPage(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "YouWin", {900, 1080}, "Level clear!");
     GameObject* window = Ui::WindowOf(panel);
     GameObject* starRow = Ui::Node("Stars", window, {0.5f, 1}, {0, -260}, {700, 200});
-    auto* stars = starRow->AddComponent<WinStars>();
+    SpritePtr star = StarSprite(160);
     for (int i = 0; i < 3; ++i) {
         GameObject* socket =
-            Ui::Node("Socket", starRow, {0.5f, 0.5f}, {(i - 1) * 220.f, i == 1 ? 30.f : 0}, {190, 190});
-        Ui::Icon(socket, "⭐", 150, {0.5f, 0.5f}, {0, 0})->color = Color{0.2f, 0.2f, 0.3f, 0.25f};
-        GameObject* star = Ui::Node("Star", socket);
-        Ui::Icon(star, "⭐", 150, {0.5f, 0.5f}, {0, 0});
-        stars->stars.push_back(star);
+            Ui::Node("Socket", starRow, {0.5f, 0.5f}, {(i - 1) * 220.f, i == 1 ? 30.f : 0}, {170, 170});
+        Ui::AddImage(socket, star, Color{0.2f, 0.2f, 0.3f, 0.25f});
+        auto* shown = socket->AddComponent<ScoreStar>();
+        shown->starType = static_cast<StarType>(i);
+        GameObject* sparks = Ui::Node("Sparks", socket, {0.5f, 0.5f}, {0, 0}, {10, 10});
+        sparks->AddComponent<ParticleSystem>(StarSparks());
+        shown->particle = sparks;
+        shown->image = Ui::AddImage(Ui::Node("Star", socket), star);
     }
     GameObject* reward = Ui::Node("Reward", window, {0.5f, 0.5f}, {0, 40}, {500, 120});
     Ui::Icon(reward, Skin::IconCoin(), 90, {0.5f, 0.5f}, {-110, 0});
@@ -89,17 +144,18 @@ CPanel* BuildLosePage(GameObject* root) {
     GameObject* window = Ui::WindowOf(panel);
     Ui::Label(window, "Message", "Continue and take three tiles back?", Skin::bodySize, ink, {0.5f, 1},
               {0, -230}, {760, 150}, FontStyle::Regular);
-    auto* offers = window->AddComponent<LoseOffers>();
+    auto* offers = window->AddComponent<UIRevive>();
     Button* video = Ui::MakeButton(window, "ReviveVideo", "Continue", {0.5f, 0.5f}, {0, 20}, {600, 170},
                                    [] { Session().ReviveVideo(); }, {blue, white, 64});
-    Ui::Icon(video->gameObject, "🎬", 64, {0, 0.5f}, {80, 6});
+    Text* film = Ui::Icon(video->gameObject, "🎬", 64, {0, 0.5f}, {80, 6});
+    window->AddComponent<ExtraMoves>()->extra_video = film->gameObject;
     Button* coins = Ui::MakeButton(window, "ReviveCoins", "", {0.5f, 0.5f}, {0, 20}, {600, 170},
                                    [] { Session().ReviveCoins(); }, {gold, white, 64});
     Ui::Icon(coins->gameObject, Skin::IconCoin(), 72, {0.5f, 0.5f}, {-90, 6});
     Text* price = Ui::Label(coins->gameObject, "Price", "200", 64, white, {0.5f, 0.5f}, {50, 6}, {240, 100});
     price->shadowOffset = 4;
-    offers->video = video->gameObject;
-    offers->coins = coins->gameObject;
+    offers->bntReviveVideo = video->gameObject;
+    offers->bntReviveCoins = coins->gameObject;
     offers->price = price;
     Ui::MakeButton(window, "Restart", "Restart", {0.5f, 0}, {-200, 150}, {340, 160},
                    [] { Session().RestartLevel(); }, {orange, white, 56});
@@ -109,8 +165,17 @@ CPanel* BuildLosePage(GameObject* root) {
 }
 
 CPanel* BuildPausePage(GameObject* root, const char* name, const char* title) {
-    CPanel* panel = Ui::PopupPanel(root, name, {820, 860}, title);
+    CPanel* panel = Ui::PopupPanel(root, name, {820, 960}, title);
     GameObject* window = Ui::WindowOf(panel);
+    GameObject* track = Ui::Node("TimeBar", window, {0.5f, 0}, {0, 110}, {560, 40});
+    Ui::AddImage(track, Skin::Rounded(), Color{0, 0, 0, 0.12f});
+    GameObject* inner = Ui::Node("Fill", track);
+    Ui::Rect(inner).Stretch(5);
+    Image* fill = Ui::AddImage(inner, Skin::Gradient(Color::Hex(0xFFE27A), Color::Hex(0xFFA928)));
+    fill->type = Image::Type::Filled;
+    track->AddComponent<TimerBar>()->fill = fill;
+    Ui::Label(window, "TimeLabel", "Time budget", Skin::smallSize, inkSoft, {0.5f, 0}, {0, 170}, {560, 50},
+              FontStyle::Regular);
     Ui::MakeButton(window, "Resume", "Resume", {0.5f, 1}, {0, -300}, {560, 160},
                    [] { Session().Continue(); });
     Ui::MakeButton(window, "Restart", "Restart", {0.5f, 1}, {0, -490}, {560, 160},
@@ -128,6 +193,9 @@ CPanel* BuildBurnLastMovesPage(GameObject* root) {
     Ui::Label(o, "Title", "Last moves", Skin::headingSize, white, {0.5f, 1}, {0, -160}, {900, 110})
         ->shadowOffset = 6;
     Ui::IconButton(o, "Back", Skin::IconBack(), {0, 1}, {100, -100}, 120, Ui::Back);
+    auto* finish = o->AddComponent<BurnLastMoves>();
+    finish->button = Ui::MakeButton(o, "Finish", "Finish", {0.5f, 0}, {0, 300}, {460, 160},
+                                    [finish] { finish->OnClick(); });
     return panel;
 }
 

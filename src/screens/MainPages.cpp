@@ -5,6 +5,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/engine/Tween.h"
+#include "play_ui/LevelDisplay.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
@@ -139,10 +140,7 @@ CPanel* BuildLoadingSimple(GameObject* root) {
             Ui::Node("Dot", spinner, {0.5f, 0.5f}, {std::cos(a) * 60, std::sin(a) * 60}, {30, 30});
         Ui::AddImage(dot, Skin::Circle(), white.WithAlpha(0.3f + 0.7f * i / 7.f));
     }
-    DORotate(spinner->transform, -360, 1.2f)
-        ->SetEase(Ease::Linear)
-        .SetLoops(-1, LoopType::Incremental)
-        .SetRealtime();
+    spinner->AddComponent<ProgressBar>()->turnSpeed = 300;  // turns only while it shows
     return panel;
 }
 

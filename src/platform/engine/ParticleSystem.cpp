@@ -38,9 +38,8 @@ float ParticleSystem::Random01() {
     return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleSystem::Start() {
-    particles.reserve(static_cast<size_t>(std::max(0, settings.maxParticles)));
-    if (settings.playOnStart) Play();
+void ParticleSystem::OnEnable() {
+    if (settings.playOnEnable) Play();
 }
 
 void ParticleSystem::Play() {

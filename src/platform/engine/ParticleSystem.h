@@ -23,7 +23,7 @@ public:
     struct Settings {
         float duration = 1;  // seconds of one emission cycle
         bool loop = false;
-        bool playOnStart = true;
+        bool playOnEnable = true;   // each time its object is shown
         bool unscaledTime = false;  // runs on in a page that stops the game's time
         Range startLifetime{0.5f, 1};
         Range startSpeed{1, 2};  // units per second
@@ -83,7 +83,7 @@ public:
     void Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const override;
 
 protected:
-    void Start() override;
+    void OnEnable() override;
     void Update() override;
 
 private:
