@@ -16,17 +16,19 @@ using namespace Skin::Palette;
 
 constexpr float RowHeight = 300;
 
-// One level on the map: a round button with its number and stars, a lock, a marker when current.
+// One level on the map: a round button with its number and stars; a level ahead is a pale stone
+// of the road, the current one glows with a pin over it.
 void MakeLevelButton(GameObject* row, int column) {
-    float x = (static_cast<float>(column) - 1.5f) * 230;
-    float y = column % 2 == 0 ? 20.f : -20.f;  // a gentle zigzag, like a path
-    GameObject* o = Ui::Node("Level", row, {0.5f, 0.5f}, {x, y}, {190, 190});
+    GameObject* o = Ui::Node("Level", row, {0.5f, 0.5f}, Stage::ColumnPosition(column), {190, 190});
     // The marker of the current level glows behind its button.
     GameObject* current = Ui::Node("Current", o, {0.5f, 0.5f}, {0, 0}, {250, 250});
     Ui::AddImage(current, Skin::Circle(), gold.WithAlpha(0.9f))->raycastTarget = false;
+    Ui::Icon(Ui::Node("Pin", current, {0.5f, 1}, {0, -20}, {80, 80}), "📍", 64, {0.5f, 0.5f}, {0, 0});
     GameObject* face = Ui::Node("Face", o);
     Ui::AddImage(face, Skin::ButtonFace(), Color::Hex(0x6FC3FF));
     auto* button = face->AddComponent<Button>();
+    GameObject* lock = Ui::Node("Locked", o);
+    Ui::AddImage(lock, Skin::ButtonFace(), Color::Hex(0xF4F0FA).WithAlpha(0.92f))->raycastTarget = false;
     Text* number = Ui::Label(o, "Number", "1", 72, white, {0.5f, 0.5f}, {0, 14}, {170, 100});
     number->shadowOffset = 4;
     GameObject* starRow = Ui::Node("Stars", o, {0.5f, 0}, {0, 10}, {180, 56});
@@ -37,9 +39,6 @@ void MakeLevelButton(GameObject* row, int column) {
         Ui::Icon(star, "⭐", 44, {0.5f, 0.5f}, {0, 0});
         stars->Stars.push_back(star);
     }
-    GameObject* lock = Ui::Node("Locked", o);
-    Ui::AddImage(lock, Skin::ButtonFace(), Color::Hex(0xB9B4CC))->raycastTarget = false;
-    Ui::Icon(lock, "🔒", 64, {0.5f, 0.5f}, {0, 8});
     auto* level = o->AddComponent<LevelButton>();
     level->imgLocked = lock;
     level->imgCurrent = current;
@@ -52,13 +51,25 @@ void MakeLevelButton(GameObject* row, int column) {
 Prefab StageRow() {
     return {"Stage", [](GameObject* parent) {
                 GameObject* row = Ui::Node("Stage", parent, {0.5f, 1}, {0, 0}, {0, RowHeight});
+                auto* stage = row->AddComponent<Stage>();
+                GameObject* ground = Ui::Node("Ground", row);
+                stage->ground = Ui::AddImage(ground, nullptr);
+                stage->ground->raycastTarget = false;
+                for (int k = 0; k < 3; ++k) {
+                    Text* motif = Ui::Icon(ground, "", 110, {0.5f, 0.5f}, {0, 0});
+                    motif->color = white.WithAlpha(0.25f);
+                    stage->motifs.push_back(motif);
+                }
+                stage->path = Ui::Node("Path", row);
+                for (int d = 0; d < 8; ++d)
+                    Ui::AddImage(Ui::Node("Road", stage->path, {0.5f, 0.5f}, {0, 0}, {0, 0}), nullptr)
+                        ->raycastTarget = false;
                 GameObject* buttons = Ui::Node("Levels", row);
                 for (int c = 0; c < 4; ++c) MakeLevelButton(buttons, c);
-                auto* stage = row->AddComponent<Stage>();
                 stage->levelList = buttons;
-                // A chest at the row's end, on a little plinth so it reads as a button.
-                GameObject* chest = Ui::Node("Chest", row, {1, 0.5f}, {-70, 110}, {120, 120});
-                Ui::AddImage(chest, Skin::Circle(), white.WithAlpha(0.8f));
+                // A chest on the road's turn, on a little plinth so it reads as a button.
+                GameObject* chest = Ui::Node("Chest", row, {0.5f, 0.5f}, {Stage::turnX, -92}, {120, 120});
+                Ui::AddImage(chest, Skin::Circle(), white.WithAlpha(0.9f));
                 Ui::Icon(chest, "🎁", 78, {0.5f, 0.5f}, {0, 4});
                 chest->AddComponent<Button>();
                 stage->chest = chest->AddComponent<Bonus>();

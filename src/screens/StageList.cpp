@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
@@ -10,6 +11,8 @@
 #include "profile/ProfileAssistant.h"
 #include "rewards/BonusTab.h"
 #include "screens/CPanel.h"
+#include "screens/Ui.h"
+#include "themes/ThemePictures.h"
 
 StageList* StageList::main = nullptr;
 
@@ -18,6 +21,22 @@ const bool registered = (Engine::OnReset([] { StageList::main = nullptr; }), tru
 
 int CurrentLevel() {
     return ProfileAssistant::main ? ProfileAssistant::main->local_profile.current_level : 1;
+}
+
+// The ground of one row: its slice of the chapter's gradient. Made once per slice.
+SpritePtr GroundSlice(const std::string& theme, int row, int rows) {
+    static std::map<std::pair<std::string, int>, SpritePtr> slices;
+    SpritePtr& slice = slices[{theme, row}];
+    if (!slice) {
+        Picture p(4, 64);
+        for (int y = 0; y < 64; ++y) {
+            Color c = ThemePictures::BackdropColour(
+                theme, (static_cast<float>(row) + y / 63.f) / static_cast<float>(rows));
+            for (int x = 0; x < 4; ++x) p.at(x, y) = Picture::Pack(c);
+        }
+        slice = Sprite::Make(theme + " ground " + std::to_string(row), std::move(p));
+    }
+    return slice;
 }
 
 // Loads the level's stage, then starts it: what every start button of the map does.
@@ -43,12 +62,16 @@ void LevelButton::Initialize(bool force) {
         stars->level = level;
         stars->Refresh();
     }
-    if (level_number) level_number->text = std::to_string(level);
     bool locked = IsLocked();
+    if (level_number) {
+        // A level ahead is a stone of the road still to walk, its number faint on it.
+        level_number->text = std::to_string(level);
+        level_number->color = locked ? Color::Hex(0x7A6F8E) : Color::white();
+        level_number->shadowOffset = locked ? 0 : 4;
+    }
     if (imgLocked) imgLocked->SetActive(locked);
     if (bnt) bnt->SetInteractable(!locked);
     if (stars) stars->gameObject->SetActive(!locked);
-    if (level_number) level_number->gameObject->SetActive(!locked);
     if (imgCurrent) imgCurrent->SetActive(!locked && level == CurrentLevel());
     isInitialize = true;
 }
@@ -62,30 +85,91 @@ Routine LevelButton::OnStartGame() {
     co_await LoadAndStart(level);
 }
 
+Vector2 Stage::ColumnPosition(int column) {
+    return {(static_cast<float>(column) - 1.5f) * 230, column % 2 == 0 ? 20.f : -20.f};
+}
+
 void Stage::Refresh(int idx) {
     if (!levelList || !StageList::main) return;
-    int n = levelList->childCount();
+    const int n = levelList->childCount();
+    const int firstLevel = idx * n + 1;
+    const bool leftToRight = idx % 2 == 0;
+    const int rowsPerChapter = std::max(1, levelsPerChapter / std::max(1, n));
+    const int chapter = (firstLevel - 1) / levelsPerChapter;
+    const auto& themes = ThemePictures::BackgroundThemes();
+    const std::string& theme = themes[static_cast<size_t>(chapter) % themes.size()];
+    if (ground) ground->sprite = GroundSlice(theme, idx % rowsPerChapter, rowsPerChapter);
+    const auto& pictures = ThemePictures::BackdropMotifs(theme);
+    for (size_t k = 0; k < motifs.size(); ++k) {
+        // Scattered by the row's number, so a row looks the same each time it scrolls back in.
+        const unsigned spot = static_cast<unsigned>(idx) * 7919u + static_cast<unsigned>(k) * 104729u;
+        motifs[k]->text = pictures[(static_cast<size_t>(idx) + k) % pictures.size()];
+        Ui::Rect(motifs[k]->gameObject).anchoredPosition = {
+            (k % 2 == 0 ? -1.f : 1.f) * (120.f + static_cast<float>(spot % 330)),
+            -110.f + static_cast<float>(spot / 7 % 220)};
+    }
     if (chest) {
         std::optional<MapReward> reward;
-        for (int j = 0; j < n && !reward; ++j) reward = Bonus::ChestAt(idx * n + j + 1);
+        for (int j = 0; j < n && !reward; ++j) reward = Bonus::ChestAt(firstLevel + j);
         bool shown =
             reward && reward->level <= StageList::main->totalLevels && !Bonus::IsClaimed(reward->level);
         if (shown) chest->reward = *reward;
         chest->gameObject->SetActive(shown);
+        // On the path's turn, where the road leaves the row.
+        Ui::Rect(chest->gameObject).anchoredPosition = {leftToRight ? turnX : -turnX, -92};
     }
+    int shown = 0;
     for (int j = 0; j < n; ++j) {
         GameObject* child = levelList->GetChild(j);
-        int number = idx * n + j + 1;
+        int number = firstLevel + j;
         if (number > StageList::main->totalLevels) {
             child->SetActive(false);
             continue;
         }
         child->SetActive(true);
+        ++shown;
+        Ui::Rect(child).anchoredPosition = ColumnPosition(leftToRight ? j : n - 1 - j);
         if (auto* button = child->GetComponent<LevelButton>()) {
             button->level = number;
             button->Initialize(true);
         }
     }
+    LayPath(idx, shown, firstLevel);
+}
+
+void Stage::LayPath(int idx, int buttons, int firstLevel) {
+    if (!path) return;
+    const bool leftToRight = idx % 2 == 0;
+    const float exitX = leftToRight ? turnX : -turnX;
+    const float half = 150;  // half a row
+    const int n = levelList->childCount();
+    const int current = CurrentLevel();
+    const bool entry = idx > 0;
+    const bool exit = firstLevel + buttons <= StageList::main->totalLevels;
+    int used = 0;
+    // A straight stretch of road; golden once the player has reached `level`, pale ahead.
+    auto stretch = [&](Vector2 from, Vector2 to, int level) {
+        if (used >= path->childCount()) return;
+        GameObject* band = path->GetChild(used++);
+        band->SetActive(true);
+        RectTransform& rect = Ui::Rect(band);
+        rect.anchoredPosition = (from + to) * 0.5f;
+        rect.sizeDelta = {std::abs(to.x - from.x) + roadWidth, std::abs(to.y - from.y) + roadWidth};
+        if (auto* image = band->GetComponent<Image>())
+            image->color = level <= current ? Color::Hex(0xFFD75E) : Color::Hex(0xF4F0FA);
+    };
+    // Across the row through the buttons in the order played, with a turn down at each end.
+    std::vector<float> xs;
+    if (entry) xs.push_back(-exitX);
+    for (int j = 0; j < buttons; ++j) xs.push_back(ColumnPosition(leftToRight ? j : n - 1 - j).x);
+    if (exit) xs.push_back(exitX);
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        const int reached = firstLevel + static_cast<int>(i) + (entry ? 0 : 1);
+        stretch({xs[i], 0}, {xs[i + 1], 0}, reached);
+    }
+    if (entry) stretch({-exitX, half}, {-exitX, 0}, firstLevel);
+    if (exit) stretch({exitX, 0}, {exitX, -half}, firstLevel + buttons);
+    for (int k = used; k < path->childCount(); ++k) path->GetChild(k)->SetActive(false);
 }
 
 void StageList::Awake() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/ListView.h"
 #include "platform/engine/Text.h"
 
@@ -31,12 +32,26 @@ private:
 // One row of level buttons.
 class Bonus;
 
+// The map is a road: rows run left to right and right to left in turn, the path turning at the
+// row's end down to the next, each chapter of twenty levels on the ground of its own background.
 class Stage : public Component {
 public:
-    GameObject* levelList = nullptr;  // its children are the row's LevelButtons, left to right
+    GameObject* levelList = nullptr;  // its children are the row's LevelButtons, in the order played
     Bonus* chest = nullptr;           // shown when the row holds a level with a chest not yet claimed
+    Image* ground = nullptr;          // the chapter's background behind the row
+    std::vector<Text*> motifs;        // the chapter's faint pictures on the ground
+    GameObject* path = nullptr;       // its children are the road's stretches, used as many as needed
     // Fills row idx (0-based row number, not list index).
     void Refresh(int idx);
+
+    // Where the button of column c (0 at the left) sits in a row.
+    static Vector2 ColumnPosition(int column);
+    static constexpr float turnX = 450;  // the path turns down to the next row this far out
+    static constexpr float roadWidth = 56;
+    static constexpr int levelsPerChapter = 20;
+
+private:
+    void LayPath(int idx, int buttons, int firstLevel);
 };
 
 // The level list of the map: rows of levelsPerStage buttons from level 1 up, built only while in

@@ -192,6 +192,22 @@ GameObject* BackgroundPreview(const std::string& theme, GameObject* parent) {
     return root;
 }
 
+namespace {
+const Backdrop& BackdropOf(const std::string& theme) {
+    auto it = Backdrops().find(theme);
+    return it == Backdrops().end() ? Backdrops().at("Default") : it->second;
+}
+}  // namespace
+
+Color BackdropColour(const std::string& theme, float t) {
+    const Backdrop& look = BackdropOf(theme);
+    return Mathf::Lerp(look.top, look.bottom, std::clamp(t, 0.f, 1.f));
+}
+
+const std::vector<std::string>& BackdropMotifs(const std::string& theme) {
+    return BackdropOf(theme).motifs;
+}
+
 GameObject* BuildBackground(const std::string& theme, GameObject* parent) {
     auto it = Backdrops().find(theme);
     const Backdrop& look = LookOf(theme);

@@ -18,6 +18,9 @@ const std::vector<std::string>& TileThemes();
 // Builds the full-screen background of a background theme ("Default", "Baking", … "Spring")
 // under parent: a gradient with a sparse pattern of fitting emoji. The object is named after it.
 GameObject* BuildBackground(const std::string& theme, GameObject* parent);
+// The colour of a background theme's gradient at t (0 the top, 1 the bottom), and its motifs.
+Color BackdropColour(const std::string& theme, float t);
+const std::vector<std::string>& BackdropMotifs(const std::string& theme);
 const std::vector<std::string>& BackgroundThemes();
 // A small picture of a background under parent, filling it: its gradient and its motifs.
 GameObject* BackgroundPreview(const std::string& theme, GameObject* parent);
