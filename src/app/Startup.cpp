@@ -4,6 +4,7 @@
 #include "board/Level.h"
 #include "board/SessionAssistant.h"
 #include "decoration/DataAssistantS.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/services/CollectorSink.h"
 #include "platform/services/DesktopNotificationService.h"
@@ -32,7 +33,9 @@ protected:
 
 private:
     void Follow() {
-        if (SyncAssistant::main) bar->fillAmount = SyncAssistant::main->LoadingProgress();
+        if (!SyncAssistant::main || bar->fillAmount == SyncAssistant::main->LoadingProgress()) return;
+        bar->fillAmount = SyncAssistant::main->LoadingProgress();
+        Engine::RequestRedraw();
     }
     Image* bar;
 };

@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudioOutput.h"
@@ -91,25 +92,39 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
     }
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
+    // A screenshot run steps at the fixed rate and draws every frame, so it shows the same moment
+    // every time.
+    const bool fixedStep = !options.screenshot.empty();
     auto last = Clock::now();
+    bool moving = true;  // something changed in the last frame: the next one follows at once
     for (int frame = 1;; ++frame) {
+        // While something moves, the next frame comes at the frame rate; at rest the loop sleeps
+        // until input or the engine's next timer. Hidden, it looks in at most once a second.
+        double rest = moving || fixedStep ? 0 : engine.SecondsUntilNextFrame();
+        if (app.hidden()) rest = std::max(rest, 1.0);
+        if (rest == 0) std::this_thread::sleep_until(last + frameTime);
+        if (!app.HandleEvents(engine, rest) || Application::quitRequested) break;
         auto start = Clock::now();
-        if (!app.PollEvents(engine) || Application::quitRequested) break;
-        // A screenshot run steps at the fixed rate so it shows the same moment every time.
-        float delta =
-            options.screenshot.empty() ? std::chrono::duration<float>(start - last).count() : 1.0f / 60;
+        double real = std::chrono::duration<double>(start - last).count();
         last = start;
+        // After a rest the clocks catch up, but the frame itself is one step long: a tween that
+        // input starts now begins at its start.
+        float delta = fixedStep ? 1.0f / 60 : static_cast<float>(rest > 0 ? std::min(real, 1.0 / 60) : real);
+        if (!fixedStep && rest > 0) Time::Skip(real - delta);
         engine.Update(delta);
-        app.Draw(BuildDrawList());
+        bool draw = Engine::TakeRedrawRequest() || fixedStep;
+        if (fixedStep) app.Repaint();
+        // A request may come to nothing (a routine that looked and went back to sleep).
+        bool drawn = draw && !app.hidden() && app.Draw(BuildDrawList());
         if (!options.screenshot.empty() && frame >= options.screenshotFrame) {
             bool saved = app.SaveScreenshot(options.screenshot, error);
             if (!saved) std::fprintf(stderr, "quorlin: %s\n", error.c_str());
             return saved ? 0 : 1;
         }
-        app.Present();
+        if (drawn) app.Present();
         engine.EndFrame();
+        moving = draw || Engine::redrawPending() || engine.SecondsUntilNextFrame() == 0;
         if (options.frames && frame >= *options.frames) break;
-        std::this_thread::sleep_until(start + frameTime);
     }
     return 0;
 }

@@ -47,6 +47,7 @@ void LevelNumberLabel::Refresh() {
     if (!text || level == shown) return;
     shown = level;
     text->text = "Level " + std::to_string(level);
+    Engine::RequestRedraw();
 }
 
 void GoalLabel::Refresh() {
@@ -55,6 +56,7 @@ void GoalLabel::Refresh() {
     }));
     if (!text || left == shown) return;
     shown = left;
+    Engine::RequestRedraw();
     text->text = left == 1 ? "Clear the board · 1 tile left"
                            : "Clear the board · " + std::to_string(left) + " tiles left";
 }
@@ -67,7 +69,9 @@ void TimerBar::OnEnable() {
 
 void TimerBar::Update() {
     if (!Session() || !LevelProfile::main) return;
+    float was = current;
     current = MoveTowards(current, Session()->timeLeft, Time::unscaledDeltaTime * Limit() * 0.5f);
+    if (current != was) Engine::RequestRedraw();
     if (fill) fill->fillAmount = Limit() > 0 ? Share(current, Limit()) : 1;
 }
 
@@ -79,7 +83,9 @@ void ScoreCounter::OnEnable() {
 void ScoreCounter::Update() {
     if (!Session() || !label) return;
     float rate = LevelProfile::main ? static_cast<float>(LevelProfile::main->thirdStarScore) : 0;
+    float was = current;
     current = MoveTowards(current, static_cast<float>(Session()->score), Time::unscaledDeltaTime * rate);
+    if (current != was) Engine::RequestRedraw();
     // Halves go to the even neighbour, as the default rounding of the machine does.
     label->text = std::to_string(static_cast<long long>(std::nearbyint(current)));
 }
@@ -144,12 +150,15 @@ void BombsFill::OnEnable() {
 void BombsFill::Update() {
     if (!Session()) return;
     float most = static_cast<float>(ProjectParameters::main->bombs_max);
+    float was = current;
     current = MoveTowards(current, Session()->bombsCount, Time::unscaledDeltaTime * most * 0.3f);
+    if (current != was) Engine::RequestRedraw();
     if (imgFill) imgFill->fillAmount = Share(current, most);
 }
 
 void ProgressBar::Update() {
     transform().localEulerAngles.z -= turnSpeed * Time::deltaTime;
+    Engine::RequestRedraw();
 }
 
 void ColorTargetBar::OnEnable() {

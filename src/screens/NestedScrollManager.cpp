@@ -15,6 +15,8 @@ namespace {
 const bool registered = (Engine::OnReset([] { NestedScrollManager::main = nullptr; }), true);
 // The drag movement that turns a page even when the drag stayed within half a page.
 constexpr float FlickPixels = 18;
+// How near the strip and the tab icons come to where they go before they rest there.
+constexpr float Settled = 1e-4f;
 }  // namespace
 
 void NestedScrollManager::Awake() {
@@ -59,12 +61,24 @@ Routine NestedScrollManager::OnUpdate() {
     SetContentFitSize();
     co_await NextFrame();
     while (true) {
+        bool moving = isDrag || Time::realtimeSinceStartup < 0.1;
         if (scrollbar) {
             if (tabSlider) tabSlider->SetValue(scrollbar->value());
-            if (!isDrag) scrollbar->SetValue(scrollbar->value() + (targetPos - scrollbar->value()) * 0.1f);
+            float gap = targetPos - scrollbar->value();
+            // Close enough is there: the strip comes to rest instead of creeping for ever.
+            if (!isDrag)
+                scrollbar->SetValue(std::fabs(gap) < Settled ? targetPos : scrollbar->value() + gap * 0.1f);
+            moving = moving || std::fabs(gap) >= Settled;
         }
-        if (Time::realtimeSinceStartup >= 0.1) SetButtonPosition(false);
-        co_await NextFrame();
+        if (Time::realtimeSinceStartup >= 0.1) moving = SetButtonPosition(false) || moving;
+        if (moving) {
+            co_await NextFrame();
+            continue;
+        }
+        int restingIndex = targetIndex;
+        co_await WaitUntil([this, restingIndex] {
+            return isDrag || targetIndex != restingIndex || (scrollbar && scrollbar->value() != targetPos);
+        });
     }
 }
 
@@ -127,7 +141,8 @@ void NestedScrollManager::VerticalScrollUp() {
     }
 }
 
-void NestedScrollManager::SetButtonPosition(bool promp) {
+bool NestedScrollManager::SetButtonPosition(bool promp) {
+    bool moving = false;
     for (int i = 0; i < SIZE; ++i) {
         RectTransform* button = BtnRect[static_cast<size_t>(i)];
         if (!button || button->gameObject->childCount() < 2) continue;
@@ -140,14 +155,19 @@ void NestedScrollManager::SetButtonPosition(bool promp) {
             if (iconRect) iconRect->anchoredPosition = place;
             icon->transform.localScale = scale;
         } else {
-            if (iconRect)
-                iconRect->anchoredPosition =
-                    iconRect->anchoredPosition + (place - iconRect->anchoredPosition) * 0.25f;
-            icon->transform.localScale =
-                icon->transform.localScale + (scale - icon->transform.localScale) * 0.25f;
+            Vector3 grow = scale - icon->transform.localScale;
+            bool there = std::fabs(grow.x) < Settled && std::fabs(grow.y) < Settled;
+            if (iconRect) {
+                Vector2 rise = place - iconRect->anchoredPosition;
+                there = there && rise.magnitude() < 0.5f;
+                iconRect->anchoredPosition = there ? place : iconRect->anchoredPosition + rise * 0.25f;
+            }
+            icon->transform.localScale = there ? scale : icon->transform.localScale + grow * 0.25f;
+            moving = moving || !there;
         }
         button->gameObject->GetChild(1)->SetActive(selected);
     }
+    return moving;
 }
 
 void NestedScrollManager::SetContentFitSize() {

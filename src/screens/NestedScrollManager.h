@@ -34,7 +34,8 @@ public:
     void OnScrollbarValueChanged(float value);
     float SetPosition();
     void VerticalScrollUp();
-    void SetButtonPosition(bool promp);
+    // Eases the tab icons toward their places (or puts them there); true while one still moves.
+    bool SetButtonPosition(bool promp);
     void SetContentFitSize();
 
     void OnBeginDrag(const PointerEvent& e) override;

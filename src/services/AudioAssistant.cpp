@@ -66,14 +66,11 @@ void AudioAssistant::Shot(const std::string& clip) {
 }
 
 Routine AudioAssistant::MixBufferRoutine() {
-    float timer = 0;
+    // Rests while nothing plays; the window opens with the first effect and closes a moment later.
     for (;;) {
-        co_await NextFrame();
-        timer += Time::unscaledDeltaTime;
-        if (timer >= mixBufferClearDelay) {
-            mixBuffer.clear();
-            timer = 0;
-        }
+        co_await WaitUntil([] { return !mixBuffer.empty(); });
+        co_await WaitRealtime(mixBufferClearDelay);
+        mixBuffer.clear();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 float ClipTrack::ValueAt(float time) const {
@@ -46,6 +47,7 @@ Clip::Clip(std::string name_, std::vector<ClipTrack> tracks_)
 }
 
 void Clip::Sample(GameObject& root, float time) const {
+    Engine::RequestRedraw();
     float t = std::clamp(time, 0.f, length);
     for (auto& track : tracks) {
         GameObject* target = track.path.empty() ? &root : root.Find(track.path);

@@ -5,6 +5,7 @@
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
+    Engine::RequestRedraw();
     if (!gameObject->activeInHierarchy() || pendingDestroy) return;
     if (value && !enabledCalled) {
         enabledCalled = true;

@@ -6,6 +6,8 @@
 // active, OnEnable, Start before the first Update, Update once per frame, OnDisable, OnDestroy at
 // the end of the frame in which it was destroyed. OnApplicationPause when the app goes to the
 // background (true) and comes back (false).
+// A component that changes what is shown from its Update (rather than from a tween, a clip or a
+// routine) raises Engine::RequestRedraw there, or the window may not draw the change.
 class Component {
 public:
     Component() = default;

@@ -14,6 +14,7 @@ struct Vertex {
     Vector2 position;
     Color color = Color::white();
     Vector2 uv;
+    bool operator==(const Vertex&) const = default;
 };
 
 // One textured rectangle to draw, or a list of triangles. Everything is in canvas pixels with the
@@ -29,6 +30,7 @@ struct DrawCommand {
     BlendMode blend = BlendMode::Normal;
     // When not empty, three corners per triangle drawn with the picture instead of src and dst.
     std::vector<Vertex> triangles{};
+    bool operator==(const DrawCommand&) const = default;
 };
 
 using DrawList = std::vector<DrawCommand>;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
+
+bool Engine::redrawRequested = false;
+double Engine::wakeWithin = std::numeric_limits<double>::infinity();
 
 namespace {
 Engine* currentEngine = nullptr;
@@ -21,6 +25,8 @@ std::vector<std::function<void()>>& ResetHooks() {
 Engine::Engine() : tweenManager(std::make_unique<TweenManager>()) {
     assert(!currentEngine && "only one engine at a time");
     currentEngine = this;
+    redrawRequested = true;  // the first frame always draws
+    wakeWithin = std::numeric_limits<double>::infinity();
     Time::Reset();
     for (auto& reset : ResetHooks()) reset();
 }
@@ -48,8 +54,20 @@ void Engine::OnReset(std::function<void()> reset) {
     ResetHooks().push_back(std::move(reset));
 }
 
+void Engine::WakeWithin(double seconds) {
+    wakeWithin = std::min(wakeWithin, seconds);
+}
+
+double Engine::SecondsUntilNextFrame() const {
+    if (tweenManager->NeedsFrames() || !doomedObjects.empty() || !doomedComponents.empty()) return 0;
+    for (Component* c : live)
+        if (c && !c->started && !c->pendingDestroy && c->isActiveAndEnabled()) return 0;
+    return std::max(0.0, std::min(wakeWithin, scheduler.SecondsUntilDue()));
+}
+
 void Engine::Update(float realDelta) {
     Time::Advance(realDelta);
+    wakeWithin = std::numeric_limits<double>::infinity();
     // Components made during this frame start and update from the next one.
     size_t count = live.size();
     for (size_t i = 0; i < count; ++i) {
@@ -57,6 +75,7 @@ void Engine::Update(float realDelta) {
         if (c && !c->started && !c->pendingDestroy && c->isActiveAndEnabled()) {
             c->started = true;
             c->Start();
+            RequestRedraw();
         }
     }
     for (size_t i = 0; i < count; ++i) {
@@ -101,6 +120,7 @@ void Engine::SetApplicationPause(bool value) {
 void Engine::ScheduleDestroy(GameObject* object) {
     if (object->pendingDestroy) return;
     object->pendingDestroy = true;
+    RequestRedraw();
     doomedObjects.push_back(object);
     // Nothing under a doomed object updates or starts routines in what is left of the frame.
     std::vector<GameObject*> stack{object};
@@ -115,6 +135,7 @@ void Engine::ScheduleDestroy(GameObject* object) {
 void Engine::ScheduleDestroy(Component* component) {
     if (component->pendingDestroy) return;
     component->pendingDestroy = true;
+    RequestRedraw();
     doomedComponents.push_back(component);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Routine.h"
@@ -37,6 +38,22 @@ public:
     void SetApplicationPause(bool paused);
     bool applicationPaused() const { return paused; }
 
+    // Drawing on change. Whatever changes what is visible raises RequestRedraw: tweens, clips,
+    // routines, input and changes of the scene raise it themselves, and a component that moves
+    // things in its Update raises it there. Cheap; any number of calls a frame.
+    static void RequestRedraw() { redrawRequested = true; }
+    // Taken by the window once per frame: true when something asked for a redraw since the last
+    // take. Headless runs never take it.
+    static bool TakeRedrawRequest() { return std::exchange(redrawRequested, false); }
+    static bool redrawPending() { return redrawRequested; }
+    // Asks for a frame within the given real seconds even if nothing else wants one (a service
+    // polled from Update while work is in flight). Cleared by every frame.
+    static void WakeWithin(double seconds);
+    // Real seconds from now until the engine next needs a frame when no input arrives: 0 while
+    // something moves (tweens, routines waiting a frame, components still to start), the nearest
+    // timed wait otherwise, infinity when only input can change anything.
+    double SecondsUntilNextFrame() const;
+
     RoutineScheduler& routines() { return scheduler; }
     TweenManager& tweens() { return *tweenManager; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return rootObjects; }
@@ -59,4 +76,6 @@ private:
     std::unique_ptr<TweenManager> tweenManager;
     bool paused = false;
     bool tearingDown = false;
+    static bool redrawRequested;
+    static double wakeWithin;
 };

@@ -91,6 +91,7 @@ GameObject* EventSystem::Raycast(Vector2 screen) {
 }
 
 void EventSystem::PointerDown(Vector2 screen) {
+    Engine::RequestRedraw();
     pointerPosition = pressPosition = screen;
     lastDelta = {};
     pointerPressed = true;
@@ -104,7 +105,8 @@ void EventSystem::PointerMove(Vector2 screen) {
     PointerEvent e{screen, pressPosition, screen - pointerPosition, pressed};
     lastDelta = e.delta;
     pointerPosition = screen;
-    if (!pointerPressed) return;
+    if (!pointerPressed) return;  // a pointer that only hovers changes nothing
+    Engine::RequestRedraw();
     if (!dragging && (screen - pressPosition).magnitude() >= dragThreshold && pressed) {
         dragging = pressed;
         Send(dragging, true, [&](PointerHandler* h) { h->OnBeginDrag(e); });
@@ -117,6 +119,7 @@ void EventSystem::PointerMove(Vector2 screen) {
 }
 
 void EventSystem::PointerUp(Vector2 screen) {
+    Engine::RequestRedraw();
     if (screen != pointerPosition) PointerMove(screen);
     // The release carries the last movement, so a flick can be told from a slow drag.
     PointerEvent e{screen, pressPosition, lastDelta, pressed};
@@ -135,6 +138,7 @@ void EventSystem::PointerUp(Vector2 screen) {
 }
 
 void EventSystem::BackKey() {
+    Engine::RequestRedraw();
     for (auto it = backHandlers.rbegin(); it != backHandlers.rend(); ++it)
         if ((*it)()) return;
 }

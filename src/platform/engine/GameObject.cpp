@@ -57,6 +57,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* raw = owned.get();
     raw->parentObject = parent;
+    Engine::RequestRedraw();
     if (parent)
         parent->childObjects.push_back(std::move(owned));
     else
@@ -80,6 +81,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool value) {
     if (active == value) return;
+    Engine::RequestRedraw();
     bool was = activeInHierarchy();
     active = value;
     bool now = activeInHierarchy();
@@ -119,6 +121,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject = this;
+    Engine::RequestRedraw();
     components.push_back(std::move(component));
     Engine::current().Register(c);
     if (activeInHierarchy()) {
@@ -139,6 +142,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parentObject) return;
     for (GameObject* p = newParent; p; p = p->parentObject)
         if (p == this) return;  // never under one's own descendant
+    Engine::RequestRedraw();
     Vector3 world = transform.position();
     bool was = activeInHierarchy();
     auto& from = Siblings();
@@ -186,6 +190,7 @@ void GameObject::SetSiblingIndex(int index) {
     int from = GetSiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from == index) return;
+    Engine::RequestRedraw();
     auto self = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));

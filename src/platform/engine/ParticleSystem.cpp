@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -91,6 +92,7 @@ void ParticleSystem::Update() {
     float dt = settings.unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
     if (dt <= 0 || !IsAlive()) return;
     Simulate(dt);
+    Engine::RequestRedraw();
 }
 
 void ParticleSystem::Simulate(float dt) {

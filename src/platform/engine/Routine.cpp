@@ -1,6 +1,7 @@
 #include "platform/engine/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -29,6 +30,7 @@ bool Routine::ChildAwaiter::await_suspend(Routine::Handle parent) {
     child->waiter = parentState.weak_from_this();
     auto c = child;
     parentState.ready = [c] { return c->done(); };
+    parentState.clock = WaitClock::None;
     parentState.phase = RoutinePhase::Update;
     parentState.suspendedFrame = Time::frameCount;
     return true;
@@ -38,13 +40,23 @@ void RoutineHandle::await_suspend(Routine::Handle waiting) const {
     RoutineState& s = *waiting.promise().state;
     auto target = state;
     s.ready = [target] { return target->done(); };
+    s.clock = WaitClock::None;
     s.phase = RoutinePhase::Update;
     s.suspendedFrame = Time::frameCount;
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) const {
     RoutineState& s = *h.promise().state;
-    s.ready = makeCondition ? makeCondition() : std::function<bool()>{};
+    s.clock = clock;
+    if (clock == WaitClock::Game) {
+        double end = s.deadline = Time::time + seconds;
+        s.ready = [end] { return Time::time >= end; };
+    } else if (clock == WaitClock::Real) {
+        double end = s.deadline = Time::realtimeSinceStartup + seconds;
+        s.ready = [end] { return Time::realtimeSinceStartup >= end; };
+    } else {
+        s.ready = makeCondition ? makeCondition() : std::function<bool()>{};
+    }
     s.phase = phase;
     s.suspendedFrame = Time::frameCount;
 }
@@ -58,17 +70,11 @@ WaitAwaiter EndOfFrame() {
 }
 
 WaitAwaiter WaitSeconds(float seconds) {
-    return {[seconds]() -> std::function<bool()> {
-        double end = Time::time + seconds;
-        return [end] { return Time::time >= end; };
-    }};
+    return {nullptr, RoutinePhase::Update, WaitClock::Game, seconds};
 }
 
 WaitAwaiter WaitRealtime(float seconds) {
-    return {[seconds]() -> std::function<bool()> {
-        double end = Time::realtimeSinceStartup + seconds;
-        return [end] { return Time::realtimeSinceStartup >= end; };
-    }};
+    return {nullptr, RoutinePhase::Update, WaitClock::Real, seconds};
 }
 
 WaitAwaiter WaitUntil(std::function<bool()> condition) {
@@ -105,6 +111,7 @@ void RoutineScheduler::DestroyFrame(RoutineState& state) {
 }
 
 void RoutineScheduler::Resume(std::shared_ptr<RoutineState> state) {
+    Engine::RequestRedraw();  // a routine that goes on may change anything
     while (state) {
         state->running = true;
         state->handle.resume();
@@ -157,4 +164,27 @@ void RoutineScheduler::Pass(RoutinePhase phase) {
 size_t RoutineScheduler::running() const {
     return static_cast<size_t>(
         std::count_if(states.begin(), states.end(), [](auto& s) { return !s->done(); }));
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (auto& s : states) {
+        if (s->done() || s->running) continue;
+        if (s->child && !s->child->done()) continue;  // the child's own wait decides
+        if (s->phase == RoutinePhase::EndOfFrame || !s->ready) return 0;
+        switch (s->clock) {
+            case WaitClock::Real:
+                soonest = std::min(soonest, s->deadline - Time::realtimeSinceStartup);
+                break;
+            case WaitClock::Game:
+                // Stopped game time wakes nobody; a later change of the scale comes with a frame.
+                if (Time::timeScale > 0)
+                    soonest = std::min(soonest, (s->deadline - Time::time) / Time::timeScale);
+                break;
+            case WaitClock::None:
+                soonest = std::min(soonest, conditionPoll);
+                break;
+        }
+    }
+    return std::max(0.0, soonest);
 }

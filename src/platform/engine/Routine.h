@@ -46,12 +46,16 @@ private:
 
 // What a suspended routine waits for; evaluated by the engine once per frame.
 enum class RoutinePhase { Update, EndOfFrame };
+// The clock of a timed wait, so that a resting engine knows when to wake.
+enum class WaitClock { None, Game, Real };
 
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Routine::Handle handle;
     Component* owner = nullptr;
     std::function<bool()> ready;  // resume when true; empty resumes at the next pass
     RoutinePhase phase = RoutinePhase::Update;
+    WaitClock clock = WaitClock::None;  // a timed wait ends when this clock reaches deadline
+    double deadline = 0;
     int suspendedFrame = -1;
     bool running = false;
     bool finished = false;
@@ -82,6 +86,8 @@ private:
 struct WaitAwaiter {
     std::function<std::function<bool()>()> makeCondition;  // built at the moment of suspension
     RoutinePhase phase = RoutinePhase::Update;
+    WaitClock clock = WaitClock::None;  // a timed wait of `seconds` on this clock instead
+    float seconds = 0;
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
@@ -115,6 +121,11 @@ public:
     // update phase wait for the next frame.
     void Pass(RoutinePhase phase);
     size_t running() const;
+    // Real seconds until some routine may go on: 0 when one waits for the next frame, the nearest
+    // timed wait, a short poll while one waits on a condition, infinity when none waits.
+    double SecondsUntilDue() const;
+    // How often a resting engine looks at waits on a condition that nothing else wakes for.
+    static constexpr double conditionPoll = 0.25;
 
 private:
     void Resume(std::shared_ptr<RoutineState> state);

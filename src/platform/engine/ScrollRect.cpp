@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
 namespace {
@@ -169,6 +170,7 @@ void ScrollRect::Update() {
     }
     previousPosition = content->anchoredPosition;
     if (content->anchoredPosition != notifiedPosition) {
+        Engine::RequestRedraw();  // and so the next frame, while the content glides
         notifiedPosition = content->anchoredPosition;
         Vector2 n = normalizedPosition();
         for (auto& h : onValueChanged) h(n);

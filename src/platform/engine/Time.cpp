@@ -26,6 +26,12 @@ void Time::Advance(float realDelta) {
     ++frameCount;
 }
 
+void Time::Skip(double realSeconds) {
+    time += realSeconds * timeScale;
+    unscaledTime += realSeconds;
+    realtimeSinceStartup += realSeconds;
+}
+
 void Time::Reset() {
     deltaTime = unscaledDeltaTime = smoothDeltaTime = smoothUnscaledDeltaTime = 0;
     timeScale = 1;

@@ -15,5 +15,7 @@ struct Time {
 
     // Called by the engine at the start of a frame with the real time that passed.
     static void Advance(float realDelta);
+    // The loop rested this long without a frame: the clocks move on, no frame is counted.
+    static void Skip(double realSeconds);
     static void Reset();
 };

@@ -149,7 +149,10 @@ void TweenManager::Step(float gameDelta, float realDelta) {
     size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
         TweenPtr t = tweens[i];
-        if (t->IsActive() && !t->inSequence) t->Advance(t->IsRealtime() ? realDelta : gameDelta);
+        if (t->IsActive() && !t->inSequence) {
+            t->Advance(t->IsRealtime() ? realDelta : gameDelta);
+            if (!t->Owner() || t->Owner()->activeInHierarchy()) Engine::RequestRedraw();
+        }
     }
     std::erase_if(tweens, [](const TweenPtr& t) { return !t->IsActive() || t->inSequence; });
 }
@@ -167,6 +170,13 @@ void TweenManager::KillAll() {
 size_t TweenManager::active() const {
     return static_cast<size_t>(
         std::count_if(tweens.begin(), tweens.end(), [](auto& t) { return t->IsActive(); }));
+}
+
+bool TweenManager::NeedsFrames() const {
+    return std::any_of(tweens.begin(), tweens.end(), [](const TweenPtr& t) {
+        return t->IsActive() && !t->inSequence &&
+               (!std::isinf(t->FullDuration()) || !t->Owner() || t->Owner()->activeInHierarchy());
+    });
 }
 
 namespace Tweens {

@@ -190,6 +190,9 @@ public:
     void KillOwnedBy(const GameObject* owner);
     void KillAll();
     size_t active() const;
+    // Some tween needs the coming frame: any that ends, and endless ones whose object is shown
+    // (an endless breathing on a hidden page moves nothing anyone sees).
+    bool NeedsFrames() const;
 
 private:
     std::vector<TweenPtr> tweens;

@@ -66,7 +66,9 @@ bool SdlApp::Open(int width, int height, std::string& error) {
             std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
         return false;
     }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Vsync where the renderer offers it: a busy frame waits for the screen, not a spin.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -85,42 +87,61 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     return true;
 }
 
-bool SdlApp::PollEvents(Engine& engine) {
+bool SdlApp::HandleEvents(Engine& engine, double seconds) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    EventSystem::PointerDown(ToCanvas(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    EventSystem::PointerUp(ToCanvas(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                EventSystem::PointerMove(ToCanvas(e.motion.x, e.motion.y));
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) EventSystem::BackKey();
-                break;
-            case SDL_WINDOWEVENT: {
-                bool away = e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                            e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
-                bool back = e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                            e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                if ((away && !paused) || (back && paused)) {
-                    paused = away;
-                    engine.SetApplicationPause(paused);
-                }
-                break;
-            }
-            default:
-                break;
-        }
+    bool any = false;
+    if (seconds > 0 && std::isinf(seconds))
+        any = SDL_WaitEvent(&e) == 1;
+    else if (seconds > 0)
+        any = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(seconds * 1000)))) == 1;
+    else
+        any = SDL_PollEvent(&e) == 1;
+    while (any) {
+        if (e.type == SDL_QUIT) return false;
+        Handle(e, engine);
+        any = SDL_PollEvent(&e) == 1;
     }
     return true;
+}
+
+void SdlApp::Handle(const SDL_Event& e, Engine& engine) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                EventSystem::PointerDown(ToCanvas(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) EventSystem::PointerUp(ToCanvas(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            EventSystem::PointerMove(ToCanvas(e.motion.x, e.motion.y));
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) EventSystem::BackKey();
+            break;
+        case SDL_WINDOWEVENT: {
+            auto kind = e.window.event;
+            if (kind == SDL_WINDOWEVENT_MINIMIZED || kind == SDL_WINDOWEVENT_HIDDEN) minimised = true;
+            if (kind == SDL_WINDOWEVENT_RESTORED || kind == SDL_WINDOWEVENT_SHOWN ||
+                kind == SDL_WINDOWEVENT_MAXIMIZED || kind == SDL_WINDOWEVENT_EXPOSED)
+                minimised = false;
+            // What the window showed is gone or the wrong size: draw it again.
+            if (kind == SDL_WINDOWEVENT_EXPOSED || kind == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                kind == SDL_WINDOWEVENT_RESTORED || kind == SDL_WINDOWEVENT_SHOWN) {
+                repaint = true;
+                Engine::RequestRedraw();
+            }
+            bool away = kind == SDL_WINDOWEVENT_MINIMIZED || kind == SDL_WINDOWEVENT_FOCUS_LOST;
+            bool back = kind == SDL_WINDOWEVENT_RESTORED || kind == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if ((away && !paused) || (back && paused)) {
+                paused = away;
+                engine.SetApplicationPause(paused);
+            }
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 SDL_Texture* SdlApp::TextureOf(const std::shared_ptr<const Picture>& picture) {
@@ -151,8 +172,10 @@ void SdlApp::ForgetUnusedTextures() {
     }
 }
 
-void SdlApp::Draw(const DrawList& list) {
+bool SdlApp::Draw(DrawList list) {
     Color back = Camera::main ? Camera::main->backgroundColor : Color::black();
+    if (!repaint && back == shownBackground && list == shown) return false;
+    repaint = false;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);  // the bars outside the canvas
     SDL_SetRenderDrawColor(renderer, Byte(back.r), Byte(back.g), Byte(back.b), 255);
@@ -196,7 +219,10 @@ void SdlApp::Draw(const DrawList& list) {
         }
         if (c.clip) SDL_RenderSetClipRect(renderer, nullptr);
     }
+    shown = std::move(list);
+    shownBackground = back;
     ForgetUnusedTextures();
+    return true;
 }
 
 void SdlApp::Present() {

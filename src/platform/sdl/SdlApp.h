@@ -8,6 +8,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 class Engine;
 
 // The desktop window: a portrait window showing the 1080 × 1920 canvas scaled to fit, with
@@ -21,9 +22,15 @@ public:
 
     // Opens the window; false with a one-line reason when there is no display or no font.
     bool Open(int width, int height, std::string& error);
-    // Hands the window's events to the engine; false once the player closed the window.
-    bool PollEvents(Engine& engine);
-    void Draw(const DrawList& list);
+    // Waits up to `seconds` (infinity: for ever) for the first event, then hands every waiting
+    // event to the engine; false once the player closed the window. 0 only looks.
+    bool HandleEvents(Engine& engine, double seconds);
+    // Minimised or hidden: nothing of the game can be seen, so nothing is drawn.
+    bool hidden() const { return minimised; }
+    // Draws the list unless it is the one on screen, which stays; true when it drew.
+    bool Draw(DrawList list);
+    // The next Draw draws even an unchanged list (a screenshot reads what it draws).
+    void Repaint() { repaint = true; }
     void Present();
     // Writes what the window shows as PNG.
     bool SaveScreenshot(const std::string& path, std::string& error);
@@ -40,4 +47,9 @@ private:
     };
     std::map<const Picture*, CachedTexture> textures;
     bool paused = false;
+    bool minimised = false;
+    DrawList shown;
+    Color shownBackground;
+    bool repaint = true;
+    void Handle(const SDL_Event& e, Engine& engine);
 };

@@ -16,8 +16,16 @@ public:
 
 protected:
     void Update() override {
-        if (installed) installed->Poll();
+        if (!installed) return;
+        bool busy = installed->Busy();
+        installed->Poll();
+        if (!busy) return;
+        // An answer's callback may change what is shown; the window draws only what did.
+        Engine::RequestRedraw();
+        // Transfers end in the background: a resting game still looks in on them.
+        if (installed->Busy()) Engine::WakeWithin(pollInterval);
     }
+    static constexpr double pollInterval = 1.0 / 60;
     void OnDestroy() override {
         if (main == this) main = nullptr;
     }
