@@ -136,6 +136,7 @@ ServerReply LiveOpsServer::Handle(const ServerRequest& request) const {
         return {.body = *text, .contentType = "application/octet-stream"};
     }
     if (request.method == "POST" && request.path == "/prod/dynamodb/") return ReadTable(request);
+    if (request.method == "POST" && request.path == "/collect") return Collect(request);
     return Fail(404, "not found");
 }
 
@@ -152,4 +153,39 @@ ServerReply LiveOpsServer::ReadTable(const ServerRequest& request) const {
     auto table = options.records.find(payload["TableName"].get<std::string>());
     if (table == options.records.end()) return Fail(400, "no such table");
     return {.body = Read(*table, key).dump()};
+}
+
+std::optional<CollectedEvent> LiveOpsServer::ParseEvent(const json& event) {
+    static const std::regex universalTime(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{1,6})?Z)");
+    static const std::regex eventName("[A-Za-z0-9_]{1,64}");
+    if (!event.is_object()) return std::nullopt;
+    auto member = [&](const char* name) { return event.contains(name) ? event[name] : json(); };
+    const json time = member("t"), name = member("event"), params = member("params"),
+               player = member("player");
+    if (!time.is_string() || !std::regex_match(time.get_ref<const std::string&>(), universalTime) ||
+        !name.is_string() || !std::regex_match(name.get_ref<const std::string&>(), eventName) ||
+        !params.is_object() || !player.is_string() || player.get_ref<const std::string&>().empty() ||
+        player.get_ref<const std::string&>().size() > 128)
+        return std::nullopt;
+    return CollectedEvent{.time = time, .name = name, .params = params.dump(), .player = player};
+}
+
+ServerReply LiveOpsServer::Collect(const ServerRequest& request) const {
+    if (!CarriesKey(request, options.apiKey)) return Fail(403, "Forbidden");
+    if (!options.storage) return Fail(503, "no event store");
+    json body = json::parse(request.body, nullptr, false);
+    if (!body.is_object() || !body.contains("events") || !body["events"].is_array())
+        return Fail(400, "the body needs \"events\": an array");
+    // Malformed events are counted and left out; refusing the batch would lose the good ones too.
+    std::vector<CollectedEvent> events;
+    for (const json& event : body["events"])
+        if (auto checked = ParseEvent(event)) events.push_back(std::move(*checked));
+    const size_t rejected = body["events"].size() - events.size();
+    try {
+        if (!events.empty()) options.storage->AddEvents(events);
+    } catch (const StorageError& failure) {
+        if (options.log) options.log(std::string("collect: ") + failure.what());
+        return Fail(503, "the events could not be stored");
+    }
+    return {.body = json{{"stored", events.size()}, {"rejected", rejected}}.dump()};
 }

@@ -8,10 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/server/HttpServer.h"
+#include "tools/server/Storage.h"
 
-// The live-ops server the game talks to: episode files from a content folder, and the gateway's
+// The live-ops server the game talks to: episode files from a content folder, the gateway's
 // table function answering reads from a records file (table name -> array of items, each an object
-// of strings; a key member "*" matches any value).
+// of strings; a key member "*" matches any value), and the collector of analytics events.
 class LiveOpsServer {
 public:
     static constexpr std::size_t maxBodyBytes = 64 * 1024;
@@ -24,6 +25,7 @@ public:
         int port = 8080;                                // 0 picks a free port
         std::function<void(const std::string&)> log{};  // one line per request; never holds the key
         HttpServer::Limits limits{};
+        std::shared_ptr<Storage> storage{};  // where POST /collect keeps events; none refuses them
     };
 
     explicit LiveOpsServer(Options options);
@@ -40,11 +42,16 @@ public:
     // then the first in the file), {} when none matches.
     static nlohmann::json Read(const nlohmann::json& items, const nlohmann::json& key);
 
+    // One event of a collector batch, {"t":ISO-8601,"event":NAME,"params":{...},"player":ID},
+    // checked; empty when it is not of that form.
+    static std::optional<CollectedEvent> ParseEvent(const nlohmann::json& event);
+
     // The answer to one request; called on the server's threads.
     ServerReply Handle(const ServerRequest& request) const;
 
 private:
     ServerReply ReadTable(const ServerRequest& request) const;
+    ServerReply Collect(const ServerRequest& request) const;
     Options options;
     HttpServer server;
 };

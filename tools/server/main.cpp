@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -25,6 +26,15 @@ int main(int argc, char** argv) {
                                      LoadApiKey(command.apiKeyFile, options.apiKey)}) {
         if (error.empty()) continue;
         std::cerr << "quorlin-server: " << error << "\n";
+        return 1;
+    }
+    const std::filesystem::path eventsDb =
+        command.eventsDb.empty() ? std::filesystem::path(command.recordsFile).parent_path() / "events.db"
+                                 : std::filesystem::path(command.eventsDb);
+    std::string storageError;
+    options.storage = OpenStorage(eventsDb.string(), storageError);
+    if (!options.storage) {
+        std::cerr << "quorlin-server: " << storageError << "\n";
         return 1;
     }
     std::mutex logLock;

@@ -289,9 +289,11 @@ TEST(LiveOpsServerKeys, SameKeyComparesWholeKeys) {
 }
 
 TEST(ServerCommandLineTest, ParsesAndRefuses) {
-    ServerCommandLine ok = ParseServerCommandLine(
-        {"--content", "c", "--records", "r.json", "--api-key-file", "k", "--port", "0", "--bind", "0.0.0.0"});
+    ServerCommandLine ok =
+        ParseServerCommandLine({"--content", "c", "--records", "r.json", "--api-key-file", "k", "--port", "0",
+                                "--bind", "0.0.0.0", "--events-db", "e.db"});
     EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.eventsDb, "e.db");
     EXPECT_EQ(ok.port, 0);
     EXPECT_EQ(ok.bind, "0.0.0.0");
     EXPECT_EQ(ok.contentDir, "c");
