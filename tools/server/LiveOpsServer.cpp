@@ -112,7 +112,9 @@ LiveOpsServer::LiveOpsServer(Options options)
                       this->options.log(request.remoteAddress + " " + request.method + " " +
                                         Printable(request.path) + " " + std::to_string(reply.status) + " " +
                                         std::to_string(reply.body.size()) + "B");
-                  }}) {}
+                  }}) {
+    if (this->options.saves) cloud.emplace(*this->options.saves, this->options.cloud, this->options.clock);
+}
 
 LiveOpsServer::~LiveOpsServer() {
     Stop();
@@ -137,6 +139,12 @@ ServerReply LiveOpsServer::Handle(const ServerRequest& request) const {
     }
     if (request.method == "POST" && request.path == "/prod/dynamodb/") return ReadTable(request);
     if (request.method == "POST" && request.path == "/collect") return Collect(request);
+    for (const char* route : {"save", "load", "link", "claim"})
+        if (request.method == "POST" && request.path == std::string("/") + route) {
+            if (!CarriesKey(request, options.apiKey)) return Fail(403, "Forbidden");
+            if (!cloud) return Fail(503, "no save store");
+            return cloud->Handle(route, request);
+        }
     return Fail(404, "not found");
 }
 
@@ -172,7 +180,7 @@ std::optional<CollectedEvent> LiveOpsServer::ParseEvent(const json& event) {
 
 ServerReply LiveOpsServer::Collect(const ServerRequest& request) const {
     if (!CarriesKey(request, options.apiKey)) return Fail(403, "Forbidden");
-    if (!options.storage) return Fail(503, "no event store");
+    if (!options.events) return Fail(503, "no event store");
     json body = json::parse(request.body, nullptr, false);
     if (!body.is_object() || !body.contains("events") || !body["events"].is_array())
         return Fail(400, "the body needs \"events\": an array");
@@ -182,7 +190,7 @@ ServerReply LiveOpsServer::Collect(const ServerRequest& request) const {
         if (auto checked = ParseEvent(event)) events.push_back(std::move(*checked));
     const size_t rejected = body["events"].size() - events.size();
     try {
-        if (!events.empty()) options.storage->AddEvents(events);
+        if (!events.empty()) options.events->AddEvents(events);
     } catch (const StorageError& failure) {
         if (options.log) options.log(std::string("collect: ") + failure.what());
         return Fail(503, "the events could not be stored");

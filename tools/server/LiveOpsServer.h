@@ -7,12 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/server/CloudSaves.h"
 #include "tools/server/HttpServer.h"
 #include "tools/server/Storage.h"
 
 // The live-ops server the game talks to: episode files from a content folder, the gateway's
 // table function answering reads from a records file (table name -> array of items, each an object
-// of strings; a key member "*" matches any value), and the collector of analytics events.
+// of strings; a key member "*" matches any value), the collector of analytics events and the
+// cloud saves. Every POST needs the API key.
 class LiveOpsServer {
 public:
     static constexpr std::size_t maxBodyBytes = 64 * 1024;
@@ -25,7 +27,10 @@ public:
         int port = 8080;                                // 0 picks a free port
         std::function<void(const std::string&)> log{};  // one line per request; never holds the key
         HttpServer::Limits limits{};
-        std::shared_ptr<Storage> storage{};  // where POST /collect keeps events; none refuses them
+        std::shared_ptr<Storage> events{};  // where POST /collect keeps events; none refuses them
+        std::shared_ptr<Storage> saves{};   // the cloud saves; none refuses them
+        CloudSaves::Limits cloud{};
+        CloudSaves::Clock clock = std::chrono::system_clock::now;  // for the codes' expiry and the limits
     };
 
     explicit LiveOpsServer(Options options);
@@ -53,6 +58,7 @@ private:
     ServerReply ReadTable(const ServerRequest& request) const;
     ServerReply Collect(const ServerRequest& request) const;
     Options options;
+    std::optional<CloudSaves> cloud;
     HttpServer server;
 };
 

@@ -3,15 +3,19 @@
 #include <charconv>
 
 std::string ServerUsageText() {
-    return "Usage: quorlin-server --content DIR --records FILE --api-key-file FILE [--events-db FILE]\n"
-           "                      [--bind ADDR] [--port P]\n"
+    return "Usage: quorlin-server --content DIR --records FILE --api-key-file FILE [--database DB]\n"
+           "                      [--events-db FILE] [--bind ADDR] [--port P]\n"
            "  --content DIR        folder of episode files (ep_0001_v02.ep ...), served under\n"
            "                       GET /games/quorlin/episode/\n"
            "  --records FILE       JSON object: table name -> array of items (objects of strings),\n"
            "                       read by POST /prod/dynamodb/; a key member \"*\" matches any value\n"
            "  --api-key-file FILE  the key that requests must send in the header x-api-key\n"
-           "  --events-db FILE     SQLite file where POST /collect keeps analytics events\n"
-           "                       (default: events.db beside the records file)\n"
+           "  --database DB        where the cloud saves (POST /save, /load, /link, /claim) are\n"
+           "                       kept: an SQLite file (default: saves.db beside the records file)\n"
+           "                       or postgresql://user@host/name, which several servers can share\n"
+           "                       and which then keeps the analytics events too\n"
+           "  --events-db FILE     SQLite file (or postgresql://...) where POST /collect keeps\n"
+           "                       analytics events (default: events.db beside the records file)\n"
            "  --bind ADDR          address to listen on (default 127.0.0.1)\n"
            "  --port P             port to listen on (default 8080; 0 picks a free one)\n"
            "  --help               show this text\n"
@@ -31,6 +35,7 @@ ServerCommandLine ParseServerCommandLine(const std::vector<std::string>& args) {
                             : arg == "--api-key-file" ? &result.apiKeyFile
                             : arg == "--bind"         ? &result.bind
                             : arg == "--events-db"    ? &result.eventsDb
+                            : arg == "--database"     ? &result.database
                                                       : nullptr;
         if (!text && arg != "--port") {
             result.error = "unknown option '" + arg + "'";

@@ -5,7 +5,8 @@
 struct ServerCommandLine {
     bool help = false;
     std::string contentDir, recordsFile, apiKeyFile;
-    std::string eventsDb;  // empty: events.db beside the records file
+    std::string eventsDb;  // empty: events.db beside the records file, or the PostgreSQL database
+    std::string database;  // empty: saves.db beside the records file
     std::string bind = "127.0.0.1";
     int port = 8080;
     std::string error;  // empty when the command line was understood

@@ -1,30 +1,25 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <mutex>
-#include <string>
 
-#include "tools/server/Storage.h"
+#include "tools/server/SqlStorage.h"
 
 struct sqlite3;
 
 // Storage in one SQLite file in WAL mode, so an operator's sqlite3 shell can read while the
-// server writes. One connection, one writer at a time.
-class SqliteStorage : public Storage {
+// server writes. One connection, one transaction at a time.
+class SqliteStorage : public SqlStorage {
 public:
-    // Opens or creates the file and applies the migrations it has not seen. Throws StorageError.
+    // Opens or creates the file and applies the migrations it has not had. Throws StorageError.
     explicit SqliteStorage(const std::filesystem::path& file);
     ~SqliteStorage() override;
-    SqliteStorage(const SqliteStorage&) = delete;
-    SqliteStorage& operator=(const SqliteStorage&) = delete;
 
-    void AddEvents(const std::vector<CollectedEvent>& events) override;
+protected:
+    void Transaction(const std::function<void(SqlConnection&)>& work) override;
 
 private:
-    class Statement;
-    void Execute(const char* sql);
-    void Migrate();
-    [[noreturn]] void Fail(const std::string& what);
-
-    sqlite3* db = nullptr;
+    class Connection;
+    std::unique_ptr<Connection> connection;
     std::mutex lock;
 };

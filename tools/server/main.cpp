@@ -28,12 +28,19 @@ int main(int argc, char** argv) {
         std::cerr << "quorlin-server: " << error << "\n";
         return 1;
     }
-    const std::filesystem::path eventsDb =
-        command.eventsDb.empty() ? std::filesystem::path(command.recordsFile).parent_path() / "events.db"
-                                 : std::filesystem::path(command.eventsDb);
+    // Saves default to saves.db and events to events.db beside the records; a PostgreSQL database
+    // takes both unless the events are sent elsewhere.
+    const std::filesystem::path besideRecords = std::filesystem::path(command.recordsFile).parent_path();
+    const std::string database =
+        command.database.empty() ? (besideRecords / "saves.db").string() : command.database;
+    const bool shared = command.eventsDb.empty() && IsPostgresUrl(database);
+    const std::string eventsDb = !command.eventsDb.empty() ? command.eventsDb
+                                 : shared                  ? database
+                                                           : (besideRecords / "events.db").string();
     std::string storageError;
-    options.storage = OpenStorage(eventsDb.string(), storageError);
-    if (!options.storage) {
+    options.saves = OpenStorage(database, storageError);
+    options.events = !options.saves ? nullptr : shared ? options.saves : OpenStorage(eventsDb, storageError);
+    if (!options.saves || !options.events) {
         std::cerr << "quorlin-server: " << storageError << "\n";
         return 1;
     }

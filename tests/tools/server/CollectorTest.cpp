@@ -51,7 +51,7 @@ protected:
             .contentDir = folder / "content",
             .apiKey = key,
             .port = 0,
-            .storage = std::make_shared<SqliteStorage>(database),
+            .events = std::make_shared<SqliteStorage>(database),
         });
         ASSERT_EQ(server->Start(), "");
     }
@@ -182,7 +182,8 @@ TEST(SqliteStorageTest, MigratesOnceAndReportsFilesItCannotOpen) {
         std::string error;
         EXPECT_TRUE(OpenStorage((folder / "events.db").string(), error)) << error;
     }
-    EXPECT_EQ(Query(folder / "events.db", "SELECT name FROM schema_migrations"), (Rows{{"0001_events.sql"}}));
+    EXPECT_EQ(Query(folder / "events.db", "SELECT name FROM schema_migrations ORDER BY name"),
+              (Rows{{"0001_events.sql"}, {"0002_cloud_saves.sql"}}));
     EXPECT_EQ(Query(folder / "events.db", "PRAGMA journal_mode"), (Rows{{"wal"}}));
 
     folder.Write("file", "not a folder");
