@@ -22,6 +22,10 @@ std::string UsageText() {
            "  --show-page NAME    open the named page, or a page of the main strip (\"Themes\"), once "
            "started\n"
            "  --dump-prefs        print the player's stored preferences as one JSON object\n"
+           "  --cloud-link        save the progress to the gateway's server and print a transfer code\n"
+           "                      for another device as one JSON line, then exit\n"
+           "  --cloud-claim CODE  take the progress of a transfer code in place of this device's,\n"
+           "                      then exit (0 once it is saved here, 1 with the reason)\n"
            "  --content-url URL   content server for episode updates (or QUORLIN_CONTENT_URL)\n"
            "  --gateway-url URL   server gateway, ending in /prod/ (or QUORLIN_GATEWAY_URL)\n"
            "  --api-key-file FILE the gateway's API key (or QUORLIN_API_KEY)\n"
@@ -118,6 +122,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.showPage);
         else if (arg == "--dump-prefs")
             o.dumpPrefs = true;
+        else if (arg == "--cloud-link")
+            o.cloudLink = true;
+        else if (arg == "--cloud-claim")
+            ok = value(o.cloudClaim);
         else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file" ||
                  arg == "--store-url" || arg == "--collect-url")
             ok = value(arg == "--content-url"   ? o.contentUrl

@@ -15,6 +15,8 @@ struct Options {
     int screenshotFrame = 60;
     std::string showPage;    // a page to open once the game has started (for screenshots)
     bool dumpPrefs = false;  // print the player's stored preferences as JSON, then exit
+    bool cloudLink = false;  // print a new transfer code for the cloud save, then exit
+    std::string cloudClaim;  // take the cloud save of this transfer code, then exit
     std::string contentUrl, gatewayUrl, apiKeyFile, storeUrl,
         collectUrl;     // server settings; see app/Settings.h
     std::string level;  // a level file to open (one record, or an episode with "levels")

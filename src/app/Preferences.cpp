@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "cloud/CloudClient.h"
 #include "platform/engine/Resources.h"
 #include "profile/TarselPrefs.h"
 
@@ -36,7 +37,8 @@ int DumpPrefs() {
         return 1;
     }
     nlohmann::json dump = nlohmann::json::object();
-    for (auto& [key, value] : store->Entries()) dump[key] = value;
+    // The cloud token is a secret like a password: a support dump shows only that there is one.
+    for (auto& [key, value] : store->Entries()) dump[key] = key == CloudClient::keyToken ? "(hidden)" : value;
     std::puts(dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return 0;
 }

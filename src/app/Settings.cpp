@@ -108,6 +108,8 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     if (result.error.empty()) result.error = CheckAddress("the collector address", s.collectUrl);
     if (result.error.empty() && !s.apiKey.empty() && !UsableKey(s.apiKey))
         result.error = "the API key must be one line of visible characters";
+    s.cloudUrl =
+        s.gatewayUrl.ends_with("/prod/") ? s.gatewayUrl.substr(0, s.gatewayUrl.size() - 5) : s.gatewayUrl;
     if (result.error.empty() && !s.gatewayUrl.empty() && s.apiKey.empty())
         result.error = "the gateway address needs an API key (--api-key-file or QUORLIN_API_KEY)";
     if (result.error.empty() && !s.collectUrl.empty() && s.apiKey.empty())

@@ -17,6 +17,8 @@ struct Settings {
     std::string storeUrl{};    // the game's store page, opened to update; empty where there is none
     // The live-ops server's address ending with "/"; analytics batches go to its "collect".
     std::string collectUrl{};
+    // The cloud saves: the gateway's server, ending with "/" ("…/prod/" without "prod/").
+    std::string cloudUrl{};
     bool desktopNotifications = false;  // reminders through the desktop; the game shows them otherwise
 };
 

@@ -14,6 +14,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "cloud/CloudCommands.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
     std::string saveNotice;
     if (auto failed = OpenGameStore(saveNotice)) return *failed;
     if (!saveNotice.empty()) AnnounceSaveRecovery(saveNotice);
+    const CloudClient::Options cloud{.url = settings.settings.cloudUrl, .apiKey = settings.settings.apiKey};
+    if (options.cloudLink) return RunCloudLink(cloud);
+    if (!options.cloudClaim.empty()) return RunCloudClaim(cloud, options.cloudClaim);
     if (options.seed) {
         Random::InitState(*options.seed);
         Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;
