@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "app/Startup.h"
 #include "board/FieldAssistant.h"
+#include "cloud/CloudAssistant.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -151,6 +152,11 @@ void BuildScene(const Settings& settings) {
     BuildProfile(root);
     ServerAssistant::Options gateway{.gatewayUrl = settings.gatewayUrl, .apiKey = settings.apiKey};
     GameObject::Create("ServerAssistant", root)->AddComponent<ServerAssistant>(gateway);
+    // The cloud save is off until the gateway is set, like the version read.
+    if (!settings.cloudUrl.empty())
+        GameObject::Create("CloudAssistant", root)
+            ->AddComponent<CloudAssistant>(
+                CloudClient::Options{.url = settings.cloudUrl, .apiKey = settings.apiKey});
     BuildAudio(root);
 
     GameObject::Create("AdsAssistantS", root)->AddComponent<AdsAssistantS>();

@@ -77,6 +77,37 @@ HttpRequestHandle CloudClient::Save(Done done) {
     });
 }
 
+void CloudClient::Replace(const json& profile) {
+    // The other side takes this device's place whole, not merged with it.
+    std::vector<std::string> old;
+    for (auto& [key, value] : TarselPrefs::store().Entries())
+        if (key.starts_with("pf_")) old.push_back(key);
+    for (const std::string& key : old) TarselPrefs::DeleteKey(key);
+    for (auto& [key, value] : profile.items())
+        if (key.starts_with("pf_") && value.is_string())
+            TarselPrefs::SetString(key, value.get<std::string>());
+}
+
+HttpRequestHandle CloudClient::SavePrevious(int version, Done done) {
+    json body = Identity();
+    body["version"] = version;
+    body["profile"] = Snapshot();
+    body["generation"] = "previous";
+    return Post("save", body, [done](const HttpResponse& response) {
+        done(response.ok() ? "" : Reason(response), json::parse(response.body, nullptr, false));
+    });
+}
+
+HttpRequestHandle CloudClient::Load(Done done) {
+    return Post("load", Identity(), [done](const HttpResponse& response) {
+        json answer = json::parse(response.body, nullptr, false);
+        if (!response.ok() || !answer.is_object() || !answer.value("version", json()).is_number_integer() ||
+            !answer.value("profile", json()).is_object())
+            return done(Reason(response), json());
+        done("", answer);
+    });
+}
+
 HttpRequestHandle CloudClient::Link(Done done) {
     return Save([this, done](const std::string& error, const json&) {
         if (!error.empty()) return done(error, json());

@@ -30,6 +30,14 @@ public:
     // Saves the snapshot against the version last seen; a 409 comes back as the error "conflict"
     // with the server's side in the answer.
     HttpRequestHandle Save(Done done);
+    // This device's profile as the cloud's previous generation, the current one untouched (the
+    // player chose the cloud's side of a conflict at `version`).
+    HttpRequestHandle SavePrevious(int version, Done done);
+    // The cloud's side: answer {"version","profile"}; "nothing is saved for this player" (404)
+    // when there is none.
+    HttpRequestHandle Load(Done done);
+    // Replaces every "pf_" value of the store with the profile's (not flushed).
+    static void Replace(const nlohmann::json& profile);
     // Saves, then asks for a transfer code: answer {"code","expires"}.
     HttpRequestHandle Link(Done done);
     // Takes a code: the claimed id, token and profile replace this device's, and are flushed.
