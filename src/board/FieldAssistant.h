@@ -70,6 +70,9 @@ public:
     // The local position of a place under Slot::folder; a grid of even-floor cells is centred.
     Vector3 GetFieldPosition(const int3& place) const;
     int GetLevelBalance() const;
+    // The levels of an episode text as the cache and the server hold it (plain or compressed), with
+    // its version (-1 when it states none); none when the text or one of its levels cannot be used.
+    static std::optional<std::vector<LevelProfile>> ReadStoredEpisode(const std::string& text, int& version);
 
 protected:
     void Awake() override { main = this; }
@@ -84,8 +87,6 @@ private:
     // (-1 when it states none); none when neither can be used.
     std::optional<std::vector<LevelProfile>> LoadEpisodeFromLocal(int ep, int& version);
     static std::optional<std::vector<LevelProfile>> ReadEpisode(const std::string& text, int& version);
-    // The same for a text as the cache and the server hold it: plain or compressed.
-    static std::optional<std::vector<LevelProfile>> ReadStoredEpisode(const std::string& text, int& version);
     std::string DownloadAddress(int ep, int version) const;
     Routine DownLoadEpisode(int ep, int version, std::function<void(bool)> callback);
     // Downloads, side by side, every episode of the stage whose copy is missing or older than the

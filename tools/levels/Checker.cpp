@@ -39,7 +39,7 @@ std::vector<Finding> FirstSessionFindings(const std::vector<EpisodeLevels>& epis
         auto& [episode, level] = entry;
         const int tiles = static_cast<int>(FieldTiles(*level).size());
         const int floors = UsedFloors(*level);
-        auto finding = [&](const std::string& message) {
+        auto finding = [&, episode = episode, number = number](const std::string& message) {
             findings.push_back({episode, number, rule, message});
         };
         if (previousTiles > 0 && tiles > previousTiles * kFirstSessionGrowth)
