@@ -17,6 +17,7 @@
 #include "profile/ServerAssistant.h"
 #include "profile/TarselPrefs.h"
 #include "rewards/RewardTables.h"
+#include "screens/FrameAssistant.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/Skin.h"
 #include "screens/StageList.h"
@@ -160,6 +161,7 @@ void BuildScene(const Settings& settings) {
     BuildAudio(root);
 
     GameObject::Create("AdsAssistantS", root)->AddComponent<AdsAssistantS>();
+    GameObject::Create("FrameAssistant", root)->AddComponent<FrameAssistant>();
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     BuildLevelScene();

@@ -92,7 +92,6 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
         StartLevelFromProfile(*read.profile);
     }
     using Clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
     // A screenshot run steps at the fixed rate and draws every frame, so it shows the same moment
     // every time.
     const bool fixedStep = !options.screenshot.empty();
@@ -103,6 +102,9 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
         // until input or the engine's next timer. Hidden, it looks in at most once a second.
         double rest = moving || fixedStep ? 0 : engine.SecondsUntilNextFrame();
         if (app.hidden()) rest = std::max(rest, 1.0);
+        // The battery saver lowers the frame rate.
+        const auto frameTime =
+            std::chrono::microseconds(1'000'000 / std::max(1, Application::targetFrameRate));
         if (rest == 0) std::this_thread::sleep_until(last + frameTime);
         if (!app.HandleEvents(engine, rest) || Application::quitRequested) break;
         auto start = Clock::now();

@@ -164,9 +164,21 @@ CPanel* BuildLosePage(GameObject* root) {
     return panel;
 }
 
-CPanel* BuildPausePage(GameObject* root, const char* name, const char* title) {
-    CPanel* panel = Ui::PopupPanel(root, name, {820, 960}, title);
+// The pause; the in-game settings also carry the switches of the music and the sound effects.
+CPanel* BuildPausePage(GameObject* root, const char* name, const char* title, bool switches) {
+    const float extra = switches ? 150 : 0;
+    CPanel* panel = Ui::PopupPanel(root, name, {820, 960 + extra}, title);
     GameObject* window = Ui::WindowOf(panel);
+    if (switches) {
+        const std::pair<const char*, SettingsToggle::Setting> rows[] = {{"🎵", SettingsToggle::Setting::Music},
+                                                                        {"🔊", SettingsToggle::Setting::SFX}};
+        for (int i = 0; i < 2; ++i) {
+            GameObject* row =
+                Ui::Node(rows[i].first, window, {0.5f, 1}, {i == 0 ? -170.f : 170.f, -215}, {300, 100});
+            Ui::Icon(row, rows[i].first, 64, {0, 0.5f}, {50, 0});
+            Ui::MakeSwitch(row, rows[i].second, {1, 0.5f}, {-80, 0});
+        }
+    }
     GameObject* track = Ui::Node("TimeBar", window, {0.5f, 0}, {0, 110}, {560, 40});
     Ui::AddImage(track, Skin::Rounded(), Color{0, 0, 0, 0.12f});
     GameObject* inner = Ui::Node("Fill", track);
@@ -176,12 +188,12 @@ CPanel* BuildPausePage(GameObject* root, const char* name, const char* title) {
     track->AddComponent<TimerBar>()->fill = fill;
     Ui::Label(window, "TimeLabel", "Time budget", Skin::smallSize, inkSoft, {0.5f, 0}, {0, 170}, {560, 50},
               FontStyle::Regular);
-    Ui::MakeButton(window, "Resume", "Resume", {0.5f, 1}, {0, -300}, {560, 160},
+    Ui::MakeButton(window, "Resume", "Resume", {0.5f, 1}, {0, -300 - extra}, {560, 160},
                    [] { Session().Continue(); });
-    Ui::MakeButton(window, "Restart", "Restart", {0.5f, 1}, {0, -490}, {560, 160},
+    Ui::MakeButton(window, "Restart", "Restart", {0.5f, 1}, {0, -490 - extra}, {560, 160},
                    [] { Session().RestartLevel(); }, {orange, white, 56});
-    Ui::MakeButton(window, "Leave", "Leave level", {0.5f, 1}, {0, -680}, {560, 160}, [] { Session().Quit(); },
-                   {red, white, 56});
+    Ui::MakeButton(window, "Leave", "Leave level", {0.5f, 1}, {0, -680 - extra}, {560, 160},
+                   [] { Session().Quit(); }, {red, white, 56});
     return panel;
 }
 
@@ -227,8 +239,8 @@ void AddPlayPages(PageBook& book) {
     book.Screen("BurnLastMoves", {BuildBurnLastMovesPage(root)});
     book.Popup("YouWin", BuildWinPage(root), 1, "Win");
     book.Popup("YouLose", BuildLosePage(root));
-    book.Popup("Pause", BuildPausePage(root, "Pause", "Paused"), 0);
-    CPanel* settings = BuildPausePage(root, "SettingInGame", "Settings");
+    book.Popup("Pause", BuildPausePage(root, "Pause", "Paused", false), 0);
+    CPanel* settings = BuildPausePage(root, "SettingInGame", "Settings", true);
     book.Popup("SettingInGame", settings, 0);
     // Both spellings of the in-game settings are asked for; they show one page.
     book.Popup("SettingsInGame", settings, 0);

@@ -52,6 +52,7 @@ std::string Application::systemLanguage = "en";
 std::string Application::lastOpenedURL;
 bool Application::openUrlsForReal = false;
 bool Application::quitRequested = false;
+int Application::targetFrameRate = 60;
 
 std::filesystem::path Application::persistentDataLocation() {
     if (dataFolder.empty()) dataFolder = XdgFolder("XDG_DATA_HOME", ".local/share");
@@ -115,4 +116,5 @@ void Application::Reset() {
     internetReachable = true;
     lastOpenedURL.clear();
     quitRequested = false;
+    targetFrameRate = 60;
 }

@@ -40,6 +40,9 @@ public:
     static std::string lastOpenedURL;  // what the game asked to open last (read by tests)
     static bool openUrlsForReal;       // off in tests and headless runs
 
+    // The most frames the window draws in a second (the battery saver halves it).
+    static int targetFrameRate;
+
     // The player asked to close the game; the window's loop ends at the next frame.
     static void Quit() { quitRequested = true; }
     static bool quitRequested;
