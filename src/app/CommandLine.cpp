@@ -9,7 +9,20 @@ bool ParseInt(const std::string& text, int& out) {
 }
 }  // namespace
 
-std::string UsageText() {
+std::string UsageText(const std::vector<std::string>& pageNames) {
+    // The page names in lines under the option, as wide as the rest of the text.
+    const std::string indent(22, ' ');
+    std::string pages;
+    size_t width = 0;
+    for (const std::string& name : pageNames) {
+        if (width == 0 || width + 1 + name.size() > 100) {
+            pages += (pages.empty() ? "" : "\n") + indent + name;
+            width = indent.size() + name.size();
+        } else {
+            pages += " " + name;
+            width += 1 + name.size();
+        }
+    }
     return "Usage: quorlin [options]\n"
            "  --help              show this text\n"
            "  --headless          run without a window, at a fixed 1/60 s per frame\n"
@@ -20,7 +33,8 @@ std::string UsageText() {
            "  --screenshot FILE   save what the window shows as PNG, then exit\n"
            "  --screenshot-frame N  the frame to save (default 60)\n"
            "  --show-page NAME    open the named page, or a page of the main strip (\"Themes\"), once "
-           "started\n"
+           "started" +
+           (pages.empty() ? std::string(" (see --help)\n") : "; the pages:\n" + pages + "\n") +
            "  --dump-prefs        print the player's stored preferences as one JSON object\n"
            "  --cloud-link        save the progress to the gateway's server and print a transfer code\n"
            "                      for another device as one JSON line, then exit\n"
@@ -39,7 +53,12 @@ std::string UsageText() {
            "  --autoplay-boosters the built-in player uses its boosters when stuck\n"
            "  --stats             at exit, print frame count, frame times and peak memory as JSON\n"
            "  --consent yes|no    the player's answer on analytics for this run (without it: the\n"
-           "                      stored answer, else asked in a window and no when headless)\n";
+           "                      stored answer, else asked in a window and no when headless)\n"
+
+           "  --trace             print a JSON line for every page shown and every level started and ended\n"
+           "  --record FILE       write the player's input of this run to FILE (JSON lines, the seed first)\n"
+           "  --replay FILE       play a recorded run back, in the window or headless, and exit when it\n"
+           "                      ends; on a fresh profile unless --data-dir is given\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -104,7 +123,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 ok = false;
             }
             if (ok) o.consent = answer == "yes";
-        } else if (arg == "--window") {
+        }
+        else if (arg == "--trace")
+            o.trace = true;
+        else if (arg == "--record")
+            ok = value(o.record);
+        else if (arg == "--replay")
+            ok = value(o.replay);
+        else if (arg == "--window") {
             std::string size;
             ok = value(size);
             auto x = size.find('x');
@@ -139,5 +165,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (!ok) return result;
     }
+    if (!o.replay.empty() && (o.seed || o.autoplay))
+        result.error = "--replay plays the recorded run: it takes neither --seed nor --autoplay";
     return result;
 }

@@ -27,6 +27,9 @@ struct Options {
     bool stats = false;             // at exit, one JSON line of frame times and memory
     // The player's consent for a run without a person; none leaves it to the stored answer.
     std::optional<bool> consent;
+    bool trace = false;             // one JSON line for every page shown and level started or ended
+    std::string record;             // write the player's input of the run to this file
+    std::string replay;             // play back a recorded run's input, then exit
 };
 
 struct ParseResult {
@@ -35,4 +38,5 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
+// The options; with the names of the pages --show-page opens, when given.
+std::string UsageText(const std::vector<std::string>& pageNames = {});

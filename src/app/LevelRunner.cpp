@@ -66,7 +66,7 @@ int StartLevelFromProfile(const LevelProfile& profile) {
     return profile.level;
 }
 
-int RunLevel(const Options& options, HeadlessRunner& runner) {
+int RunLevel(const Options& options, HeadlessRunner& runner, const std::function<void()>& play) {
     LevelFileRead read = ReadLevelFile(options.level, options.levelNumber);
     if (!read.profile) {
         std::fprintf(stderr, "quorlin: %s\n", read.error.c_str());
@@ -75,7 +75,7 @@ int RunLevel(const Options& options, HeadlessRunner& runner) {
     BuildScene();
     StartLevelFromProfile(*read.profile);
     if (!options.autoplay) {
-        runner.RunFrames(options.frames.value_or(60));
+        play();
         return 0;
     }
     AutoPlayer player(runner, options.autoplayBoosters);

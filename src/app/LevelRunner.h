@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,9 @@ LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNum
 int StartLevelFromProfile(const LevelProfile& profile);
 
 // The --level run mode on the headless backend: plays the level (with --autoplay, by the built-in
-// player, printing one JSON line with the result). Returns the exit code.
-int RunLevel(const Options& options, HeadlessRunner& runner);
+// player, printing one JSON line with the result; else runs the frames of play). Returns the exit
+// code.
+int RunLevel(const Options& options, HeadlessRunner& runner, const std::function<void()>& play);
 
 // The --autoplay N run mode without a level file: the built-in player plays N levels from the
 // player's current level, through the map, and prints one JSON line per level.

@@ -7,6 +7,7 @@
 #include "cloud/CloudAssistant.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
@@ -178,4 +179,12 @@ void BuildScene(const Settings& settings) {
     BuildEffects(ui);
     FieldAssistant::main->stageList = ui->GetComponentInChildren<StageList>(true);
     BuildStartup(root, settings);
+}
+
+std::vector<std::string> ScenePageNames() {
+    Engine engine;
+    BuildScene();
+    std::vector<std::string> names;
+    for (const UIAssistant::Page& page : UIAssistant::main->pages) names.push_back(page.name);
+    return names;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/Settings.h"
 
@@ -9,3 +10,7 @@ void BuildScene(const Settings& settings = {});
 
 // Opens a page by name as soon as no page animates (the --show-page option).
 void ShowPageWhenIdle(const std::string& page);
+
+// The names of the scene's pages, for --help. Builds the scene on an engine of its own: call it
+// while no other engine runs.
+std::vector<std::string> ScenePageNames();

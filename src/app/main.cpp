@@ -1,8 +1,12 @@
 #include <sys/resource.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,15 +14,17 @@
 #include "app/CommandLine.h"
 #include "app/LevelRunner.h"
 #include "app/Preferences.h"
+#include "app/Replay.h"
 #include "app/SaveNotices.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "app/Trace.h"
 #include "cloud/CloudCommands.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/PlayerInput.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -27,7 +33,6 @@
 #include "platform/services/CrashReporter.h"
 #include "services/Consent.h"
 #include "services/TrackingAssistant.h"
-#include "utils/Utils.h"
 
 namespace {
 
@@ -55,25 +60,41 @@ void FinishSending(HeadlessRunner& runner) {
     }
 }
 
-int RunHeadless(Engine& engine, const Options& options, const Settings& settings) {
+// The window's size the run's input is given in: the record's when replaying.
+InputRouter RouterFor(const Options& options, const RunInput& input) {
+    return input.tape ? InputRouter(input.tape->start.width, input.tape->start.height)
+                      : InputRouter(options.windowWidth, options.windowHeight);
+}
+
+int RunHeadless(Engine& engine, const Options& options, const Settings& settings, RunInput& input) {
     HeadlessRunner runner(engine);
     runner.recordFrameTimes = options.stats;
+    InputRouter router = RouterFor(options, input);
+    // The frames of a run without the built-in player: a replay's until it ends, else --frames.
+    auto play = [&] {
+        int last = options.frames.value_or(input.tape ? std::numeric_limits<int>::max() : 60);
+        while (Time::frameCount < last && !input.Ended(Time::frameCount) && !Application::quitRequested) {
+            for (const PlayerInput& in : input.ForFrame(Time::frameCount, {})) router.Apply(in, engine);
+            runner.RunFrames(1);
+        }
+    };
     int code = 0;
     if (!options.level.empty()) {
-        code = RunLevel(options, runner);
+        code = RunLevel(options, runner, play);
     } else {
         BuildScene(settings);
         if (options.autoplay)
             code = RunAutoplay(options, runner);
         else
-            runner.RunFrames(options.frames.value_or(60));
+            play();
         FinishSending(runner);
     }
+    if (input.recorder) input.recorder->End(Time::frameCount);
     if (options.stats && code == 0) PrintStats(runner);
     return code;
 }
 
-int RunWindow(Engine& engine, const Options& options, const Settings& settings) {
+int RunWindow(Engine& engine, const Options& options, const Settings& settings, RunInput& input) {
     SdlApp app;
     std::string error;
     if (!app.Open(options.windowWidth, options.windowHeight, error)) {
@@ -91,11 +112,13 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
         }
         StartLevelFromProfile(*read.profile);
     }
+    InputRouter router = RouterFor(options, input);
+    // A screenshot, a record and a replay step at the fixed rate and draw every frame, so that they
+    // show the same moment, and take the same input on the same frame, every time.
+    const bool fixedStep = !options.screenshot.empty() || input.tape || input.recorder;
     using Clock = std::chrono::steady_clock;
-    // A screenshot run steps at the fixed rate and draws every frame, so it shows the same moment
-    // every time.
-    const bool fixedStep = !options.screenshot.empty();
     auto last = Clock::now();
+    int code = 0;
     bool moving = true;  // something changed in the last frame: the next one follows at once
     for (int frame = 1;; ++frame) {
         // While something moves, the next frame comes at the frame rate; at rest the loop sleeps
@@ -106,7 +129,10 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
         const auto frameTime =
             std::chrono::microseconds(1'000'000 / std::max(1, Application::targetFrameRate));
         if (rest == 0) std::this_thread::sleep_until(last + frameTime);
-        if (!app.HandleEvents(engine, rest) || Application::quitRequested) break;
+        std::vector<PlayerInput> live;
+        if (!app.HandleEvents(live, rest) || Application::quitRequested) break;
+        for (const PlayerInput& in : input.ForFrame(Time::frameCount, std::move(live)))
+            router.Apply(in, engine);
         auto start = Clock::now();
         double real = std::chrono::duration<double>(start - last).count();
         last = start;
@@ -122,14 +148,67 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings) 
         if (!options.screenshot.empty() && frame >= options.screenshotFrame) {
             bool saved = app.SaveScreenshot(options.screenshot, error);
             if (!saved) std::fprintf(stderr, "quorlin: %s\n", error.c_str());
-            return saved ? 0 : 1;
+            code = saved ? 0 : 1;
+            break;
         }
         if (drawn) app.Present();
         engine.EndFrame();
         moving = draw || Engine::redrawPending() || engine.SecondsUntilNextFrame() == 0;
-        if (options.frames && frame >= *options.frames) break;
+        if ((options.frames && frame >= *options.frames) || input.Ended(Time::frameCount)) break;
     }
-    return 0;
+    if (input.recorder) input.recorder->End(Time::frameCount);
+    return code;
+}
+
+// The run's input and what makes it repeatable: a record to play back, a recorder, the seed.
+// A replay without --data-dir plays on a fresh profile in a folder of its own.
+struct RunSetup {
+    RunInput input;
+    std::optional<RunStart> start;
+    std::optional<std::filesystem::path> scratch;
+    std::string error;
+    ~RunSetup() {
+        std::error_code ignored;
+        if (scratch) std::filesystem::remove_all(*scratch, ignored);
+    }
+};
+
+// A person plays the run and may be asked for their consent: in a window, without an answer on the
+// command line, not for a screenshot; a replay as its recorded run.
+bool Attended(const Options& options, const RunInput& input) {
+    if (options.consent) return false;
+    if (input.tape) return input.tape->start.attended;
+    return !options.headless && options.screenshot.empty() && options.showPage.empty();
+}
+
+bool SetUpRun(const Options& options, RunSetup& run) {
+    if (!options.replay.empty()) {
+        run.input.tape = InputTape::Read(options.replay, run.error);
+        if (!run.input.tape) return false;
+        run.start = run.input.tape->start;
+        if (options.dataDir.empty()) {
+            std::string folder = (std::filesystem::temp_directory_path() / "quorlin-replay-XXXXXX").string();
+            if (!mkdtemp(folder.data())) {
+                run.error = "cannot make a folder for the replay's profile";
+                return false;
+            }
+            run.scratch = folder;
+        }
+    } else if (options.seed) {
+        run.start = SeededRun(*options.seed);
+    } else if (!options.record.empty()) {
+        run.start = FreshRun();
+    }
+    if (!options.record.empty()) {
+        if (!run.input.tape) {
+            run.start->width = options.windowWidth;
+            run.start->height = options.windowHeight;
+            run.start->attended = Attended(options, run.input);
+        }
+        run.input.recorder.emplace();
+        if (!run.input.recorder->Open(options.record, *run.start, run.error)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -141,8 +220,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Options& options = parsed.options;
+    Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (options.help) {
-        std::fputs(UsageText().c_str(), stdout);
+        std::fputs(UsageText(ScenePageNames()).c_str(), stdout);
         return 0;
     }
 
@@ -152,19 +232,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    RunSetup run;
+    if (!SetUpRun(options, run)) {
+        std::fprintf(stderr, "quorlin: %s\n", run.error.c_str());
+        return 2;
+    }
     Engine engine;
     settings.settings.desktopNotifications = !options.headless;
-    Resources::SetRoot(QUORLIN_SOURCE_ASSETS);
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
+    if (run.scratch) Application::UseDataDir(*run.scratch);
     if (options.dumpPrefs) return DumpPrefs();
     CrashReporter::Install(CrashReportFile());
     // Without a person to ask (headless, screenshots), nothing is consented unless the command line
-    // says so; a player in a window is asked once.
-    bool unattended = options.headless || !options.screenshot.empty() || !options.showPage.empty();
-    if (options.consent || unattended)
-        Consent::FixForRun(options.consent.value_or(false));
-    else
+    // says so; a player in a window is asked once. A replay asks when its recording did, and its
+    // taps answer.
+    if (Attended(options, run.input))
         Consent::ExpectPlayer(true);
+    else
+        Consent::FixForRun(options.consent.value_or(false));
     // The scene alone (as in tests) keeps a store in memory.
     std::string saveNotice;
     if (auto failed = OpenGameStore(saveNotice)) return *failed;
@@ -172,10 +257,8 @@ int main(int argc, char** argv) {
     const CloudClient::Options cloud{.url = settings.settings.cloudUrl, .apiKey = settings.settings.apiKey};
     if (options.cloudLink) return RunCloudLink(cloud);
     if (!options.cloudClaim.empty()) return RunCloudClaim(cloud, options.cloudClaim);
-    if (options.seed) {
-        Random::InitState(*options.seed);
-        Pellic::Utils::Utils::fixedClockSecond = *options.seed % 60;
-    }
-    return options.headless ? RunHeadless(engine, options, settings.settings)
-                            : RunWindow(engine, options, settings.settings);
+    if (run.start) StartRun(*run.start);
+    if (options.trace) TraceRun();
+    return options.headless ? RunHeadless(engine, options, settings.settings, run.input)
+                            : RunWindow(engine, options, settings.settings, run.input);
 }

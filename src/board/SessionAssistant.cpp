@@ -30,13 +30,23 @@ using Pellic::Utils::Utils;
 
 SessionAssistant* SessionAssistant::main = nullptr;
 int SessionAssistant::session_count_play = 0;
+std::vector<std::function<void(int)>> SessionAssistant::onLevelStart;
+std::vector<std::function<void(int, const std::string&)>> SessionAssistant::onLevelEnd;
 
 namespace {
 const bool registered = (Engine::OnReset([] {
                              SessionAssistant::main = nullptr;
                              SessionAssistant::session_count_play = 0;
+                             SessionAssistant::onLevelStart.clear();
+                             SessionAssistant::onLevelEnd.clear();
                          }),
                          true);
+
+template <typename List, typename... Args>
+void Raise(const List& list, Args&&... args) {
+    auto handlers = list;  // a handler may add another
+    for (auto& h : handlers) h(args...);
+}
 
 Slot* IdleAt(const int3& place) {
     Slot* tile = Slot::all.Get(place);
@@ -100,6 +110,7 @@ void SessionAssistant::StartSession() {
     if (AchievementManager::instance)
         AchievementManager::instance->AddAchievementProgress(AchievementManager::PLAYER_TOTAL_PLAY_COUNT, 1);
     TrackingAssistant::EventLoggingGameStart();
+    Raise(onLevelStart, GetLevel());
 }
 
 bool SessionAssistant::CanIWait() const {
@@ -130,6 +141,7 @@ void SessionAssistant::ShowLosePopup() {
     isPlaying = false;
     UIAssistant::main->ShowPage("YouLose");
     TrackingAssistant::EventLoggingGameOver();
+    Raise(onLevelEnd, GetLevel(), std::string("lose"));
 }
 
 Routine SessionAssistant::TargetSessions() {
@@ -160,6 +172,7 @@ Routine SessionAssistant::YouWinMoves() {
     AudioAssistant::Shot("YouWin");
     isPlaying = false;
     int level = GetLevel();
+    Raise(onLevelEnd, level, std::string("win"));
     UserProfile& profile = Profile();
     if (profile.current_level == level) {
         isFirstClear = true;
@@ -215,6 +228,7 @@ Routine SessionAssistant::PlayLevelRoutine(int level) {
 
 void SessionAssistant::RestartLevel() {
     if (!NoPanelAnimates()) return;
+    if (isPlaying) Raise(onLevelEnd, GetLevel(), std::string("restart"));
     StopAllRoutines();
     Level::LoadLevel(LevelProfile::main->level, true);
 }
@@ -226,6 +240,7 @@ void SessionAssistant::Quit() {
 
 Routine SessionAssistant::QuitRoutine() {
     co_await Utils::WaitFor(NoPanelAnimates, 0);
+    if (isPlaying) Raise(onLevelEnd, GetLevel(), std::string("quit"));
     isPlaying = false;
     UIAssistant::main->ShowPage("Loading");
     co_await Utils::WaitFor(
@@ -240,11 +255,16 @@ void SessionAssistant::ShowSettingPopup() {
         UIAssistant::main->ShowPage("SettingInGame");
 }
 
-void SessionAssistant::OnApplicationPause(bool) {
+void SessionAssistant::ShowPausePopup() {
     if (!isPlaying || TutorialPageTab::currentTutorial != TutorialType::NONE || !UIAssistant::main) return;
     auto page = UIAssistant::main->CurrentPage;
-    if ((page == "Field" || page == "BurnLastMoves") && !UIAssistant::main->GetPanelVisible("LoadingSimple"))
+    if ((page == "Field" || page == "Tutorial" || page == "BurnLastMoves") &&
+        !UIAssistant::main->GetPanelVisible("LoadingSimple"))
         UIAssistant::main->ShowPage("Pause");
+}
+
+void SessionAssistant::OnApplicationPause(bool) {
+    ShowPausePopup();
 }
 
 void SessionAssistant::Update() {

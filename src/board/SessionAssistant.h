@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +19,10 @@ public:
 
     static SessionAssistant* main;
     static int session_count_play;  // sessions started since the program started
+    // Raised when play of a level begins, and when it ends: "win", "lose", or "quit" and
+    // "restart" when the player leaves it or starts it again while it is played.
+    static std::vector<std::function<void(int level)>> onLevelStart;
+    static std::vector<std::function<void(int level, const std::string& result)>> onLevelEnd;
 
     bool isPlaying = false;
     bool iteraction = true;  // taps and boosters allowed
@@ -64,6 +70,9 @@ public:
     void RestartLevel();
     void Quit();
     void ShowSettingPopup();
+    // Shows the pause page while play is on and no tutorial runs, on any screen the level is
+    // shown on, unless the busy panel is up. The back key and the window going away call it.
+    void ShowPausePopup();
     int GetLevel() const;
     // The share of the level's time limit the star bar shows (full for a level without a limit).
     float StarClockShare() const;

@@ -122,4 +122,21 @@ TEST_F(ListTest, DragScrollsAndTheEndSpringsBack) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 0.01);
 }
 
+TEST_F(ListTest, TheWheelScrollsWithinTheEnds) {
+    run.RunFrames(1);
+    float& y = scroll->content->anchoredPosition.y;
+    EventSystem::Scroll({540, 900}, 1);  // away from the player at the top: nothing above
+    EXPECT_FLOAT_EQ(y, 0);
+    EventSystem::Scroll({540, 900}, -3);  // towards the player: the rows below come up
+    EXPECT_FLOAT_EQ(y, 3 * EventSystem::scrollStep);
+    EventSystem::Scroll({540, 900}, 1);
+    EXPECT_FLOAT_EQ(y, 2 * EventSystem::scrollStep);
+    EventSystem::Scroll({540, 900}, -1000);
+    EXPECT_FLOAT_EQ(y, 100 * 200 - 1000);  // the last row rests at the bottom
+    EventSystem::Scroll({2000, 900}, 5);   // outside the view: nothing hears it
+    EXPECT_FLOAT_EQ(y, 100 * 200 - 1000);
+    run.RunFrames(1);
+    EXPECT_EQ(list->shownItems().rbegin()->first, 99);
+}
+
 }  // namespace

@@ -137,6 +137,11 @@ void EventSystem::PointerUp(Vector2 screen) {
         Send(target, false, [&](PointerHandler* h) { h->OnPointerClick(e); });
 }
 
+void EventSystem::Scroll(Vector2 screen, float steps) {
+    PointerEvent e{screen, screen, {0, steps * scrollStep}, nullptr};
+    Send(Raycast(screen), true, [&](PointerHandler* h) { h->OnScroll(e); });
+}
+
 void EventSystem::BackKey() {
     Engine::RequestRedraw();
     for (auto it = backHandlers.rbegin(); it != backHandlers.rend(); ++it)

@@ -16,6 +16,10 @@ public:
         PointerDown(screen);
         PointerUp(screen);
     }
+    // The mouse wheel turned by steps (positive away from the player) with the pointer at screen.
+    static void Scroll(Vector2 screen, float steps);
+    // Canvas pixels one wheel step scrolls.
+    static constexpr float scrollStep = 120;
     // The back key (Escape on the desktop): handlers run newest first until one returns true.
     static void BackKey();
     static void AddBackHandler(std::function<bool()> handler);

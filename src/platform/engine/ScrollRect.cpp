@@ -137,6 +137,16 @@ void ScrollRect::OnEndDrag(const PointerEvent&) {
     isDragging = false;
 }
 
+void ScrollRect::OnScroll(const PointerEvent& e) {
+    if (!content || isDragging) return;
+    velocity = {};
+    // Turned away from the player, the wheel brings the content above (or to the left) into view.
+    Vector2 delta = vertical ? Vector2{0, -e.delta.y} : Vector2{e.delta.y, 0};
+    Vector2 position = content->anchoredPosition + delta;
+    if (movementType != MovementType::Unrestricted) position = position + CalculateOffset(delta);
+    SetContentPosition(position);
+}
+
 void ScrollRect::Update() {
     if (!content) return;
     float dt = Time::unscaledDeltaTime;

@@ -37,6 +37,9 @@ public:
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    // The wheel moves the content along the vertical axis (the horizontal when that is the only
+    // one), never past its ends.
+    void OnScroll(const PointerEvent& e) override;
     bool HandlesDrag() const override { return true; }
 
 protected:

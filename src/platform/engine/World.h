@@ -100,6 +100,9 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // The mouse wheel over the object; delta.y in canvas pixels, positive for a turn away from the
+    // player (the content above comes into view). Goes where drags go.
+    virtual void OnScroll(const PointerEvent&) {}
     // Drags go to the nearest handler up the tree that takes them (a scroll view, a slider).
     virtual bool HandlesDrag() const { return false; }
 };

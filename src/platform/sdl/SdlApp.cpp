@@ -11,18 +11,12 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/EventSystem.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlText.h"
 
 namespace {
 constexpr int CanvasWidth = static_cast<int>(Canvas::referenceWidth);
 constexpr int CanvasHeight = static_cast<int>(Canvas::referenceHeight);
-
-Vector2 ToCanvas(int x, int y) {
-    return {static_cast<float>(x), static_cast<float>(CanvasHeight - y)};
-}
 
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -87,7 +81,14 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     return true;
 }
 
-bool SdlApp::HandleEvents(Engine& engine, double seconds) {
+PlayerInput SdlApp::Pointer(PlayerInput::Kind kind, int logicalX, int logicalY) const {
+    // SDL reports the pointer on the canvas it scales; the player's input is kept in window pixels.
+    int x = 0, y = 0;
+    SDL_RenderLogicalToWindow(renderer, static_cast<float>(logicalX), static_cast<float>(logicalY), &x, &y);
+    return {kind, x, y};
+}
+
+bool SdlApp::HandleEvents(std::vector<PlayerInput>& inputs, double seconds) {
     SDL_Event e;
     bool any = false;
     if (seconds > 0 && std::isinf(seconds))
@@ -98,26 +99,33 @@ bool SdlApp::HandleEvents(Engine& engine, double seconds) {
         any = SDL_PollEvent(&e) == 1;
     while (any) {
         if (e.type == SDL_QUIT) return false;
-        Handle(e, engine);
+        Handle(e, inputs);
         any = SDL_PollEvent(&e) == 1;
     }
     return true;
 }
 
-void SdlApp::Handle(const SDL_Event& e, Engine& engine) {
+void SdlApp::Handle(const SDL_Event& e, std::vector<PlayerInput>& inputs) {
+    using Kind = PlayerInput::Kind;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                EventSystem::PointerDown(ToCanvas(e.button.x, e.button.y));
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) EventSystem::PointerUp(ToCanvas(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT)
+                inputs.push_back(Pointer(e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release,
+                                         e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            EventSystem::PointerMove(ToCanvas(e.motion.x, e.motion.y));
+            inputs.push_back(Pointer(Kind::Move, e.motion.x, e.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);  // window pixels
+            if (steps != 0) inputs.push_back({Kind::Wheel, x, y, steps});
+            break;
+        }
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) EventSystem::BackKey();
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) inputs.push_back({Kind::Back});
             break;
         case SDL_WINDOWEVENT: {
             auto kind = e.window.event;
@@ -131,11 +139,13 @@ void SdlApp::Handle(const SDL_Event& e, Engine& engine) {
                 repaint = true;
                 Engine::RequestRedraw();
             }
+            if (kind == SDL_WINDOWEVENT_SIZE_CHANGED)
+                inputs.push_back({Kind::Resize, e.window.data1, e.window.data2});
             bool away = kind == SDL_WINDOWEVENT_MINIMIZED || kind == SDL_WINDOWEVENT_FOCUS_LOST;
             bool back = kind == SDL_WINDOWEVENT_RESTORED || kind == SDL_WINDOWEVENT_FOCUS_GAINED;
             if ((away && !paused) || (back && paused)) {
                 paused = away;
-                engine.SetApplicationPause(paused);
+                inputs.push_back({Kind::Pause, 0, 0, paused ? 1 : 0});
             }
             break;
         }

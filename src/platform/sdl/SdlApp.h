@@ -2,17 +2,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/DrawList.h"
+#include "platform/engine/PlayerInput.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
-class Engine;
 
 // The desktop window: a portrait window showing the 1080 × 1920 canvas scaled to fit, with
-// letterboxing; mouse and touch input; Escape as the back key.
+// letterboxing; mouse, wheel and touch input in window pixels; Escape as the back key.
 class SdlApp {
 public:
     SdlApp() = default;
@@ -22,9 +23,9 @@ public:
 
     // Opens the window; false with a one-line reason when there is no display or no font.
     bool Open(int width, int height, std::string& error);
-    // Waits up to `seconds` (infinity: for ever) for the first event, then hands every waiting
-    // event to the engine; false once the player closed the window. 0 only looks.
-    bool HandleEvents(Engine& engine, double seconds);
+    // Waits up to `seconds` (infinity: for ever) for the first event, then adds what the player
+    // did to inputs; false once the player closed the window. 0 only looks.
+    bool HandleEvents(std::vector<PlayerInput>& inputs, double seconds);
     // Minimised or hidden: nothing of the game can be seen, so nothing is drawn.
     bool hidden() const { return minimised; }
     // Draws the list unless it is the one on screen, which stays; true when it drew.
@@ -36,6 +37,7 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
 
 private:
+    PlayerInput Pointer(PlayerInput::Kind kind, int logicalX, int logicalY) const;
     SDL_Texture* TextureOf(const std::shared_ptr<const Picture>& picture);
     void ForgetUnusedTextures();
     SDL_Window* window = nullptr;
@@ -51,5 +53,5 @@ private:
     DrawList shown;
     Color shownBackground;
     bool repaint = true;
-    void Handle(const SDL_Event& e, Engine& engine);
+    void Handle(const SDL_Event& e, std::vector<PlayerInput>& inputs);
 };

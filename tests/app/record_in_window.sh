@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# A run recorded in the window replays headless to the same trace: plays level 1 by hand (clicks
+# and Escape through xdotool), closes the window, replays the record and compares the traces.
+# Run under a virtual display: record_in_window.sh QUORLIN WORKDIR
+set -euo pipefail
+game=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/window" "$work/replay"
+"$game" --data-dir "$work/window" --record "$work/run.jsonl" --trace >"$work/window.trace" &
+pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Quorlin$' | head -1)
+sleep 2
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+xdotool key --window "$window" Escape
+sleep 0.5
+for y in 342 397 452; do for x in 215 270 325; do click $x $y; done; done  # the tiles of level 1
+sleep 2.5
+click 370 672  # Next
+sleep 2.5
+xdotool key --window "$window" Escape
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+"$game" --headless --data-dir "$work/replay" --replay "$work/run.jsonl" --trace >"$work/replay.trace"
+grep -q '"tap"' "$work/run.jsonl"
+grep -q '"key":"Escape"' "$work/run.jsonl"
+diff "$work/window.trace" "$work/replay.trace"
