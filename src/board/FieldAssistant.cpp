@@ -120,6 +120,7 @@ void FieldAssistant::StartLevel() {
 
 Routine FieldAssistant::StartLevelRoutine() {
     auto noPanelAnimates = [] { return CPanel::uiAnimation == 0; };
+    TutorialPageTab::currentTutorial = TutorialType::NONE;  // whatever ran before ends with its level
     UIAssistant::main->ShowPage("Loading");
     co_await Pellic::Utils::Utils::WaitFor(noPanelAnimates, 0);
     if (AdsAssistantS::main)

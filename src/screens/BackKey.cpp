@@ -12,9 +12,11 @@ bool OnBackKey() {
     std::string page = ui->CurrentPage.value_or("");
     if (page == "TitleUI" || page == "LevelList" || page == "MainUI")
         ui->StackPage("Quitthegame", true);
-    else if (page == "Field" && SessionAssistant::main)
-        SessionAssistant::main->ShowSettingPopup();
-    else if (page != "Loading" && page != "YouWin" && page != "YouLose")
+    else if (page == "Field" || page == "Tutorial" || page == "BurnLastMoves") {
+        // Within a level the key never leads back to the pages before it: it pauses the level,
+        // unless a tutorial step runs, which asks the player to stay.
+        if (SessionAssistant::main) SessionAssistant::main->ShowPausePopup();
+    } else if (page != "Loading" && page != "YouWin" && page != "YouLose")
         ui->ShowPreviousPage();
     return true;
 }

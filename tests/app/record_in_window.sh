@@ -14,7 +14,12 @@ sleep 2
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
 xdotool key --window "$window" Escape
 sleep 0.5
-for y in 342 397 452; do for x in 215 270 325; do click $x $y; done; done  # the tiles of level 1
+# Level 1: the three tiles its tutorial points at, "Got it", then the six tiles left.
+click 215 452; click 270 397; click 325 452
+sleep 2
+click 270 507
+sleep 0.5
+click 215 342; click 270 342; click 325 342; click 215 397; click 325 397; click 270 452
 sleep 2.5
 click 370 672  # Next
 sleep 2.5
