@@ -26,8 +26,8 @@ RunStart SeededRun(int seed);
 RunStart FreshRun();
 
 // A record of the player's input, as JSON lines. The run's start comes first,
-// {"seed":S,"start":T,"window":[W,H]} (with "player":true when a person played); then one line per input with the frame it came on (the
-// frames run before it, the frame a trace gives for what it did):
+// {"seed":S,"start":T,"window":[W,H]} (with "player":true when a person played); then one line per input with
+// the frame it came on (the frames run before it, the frame a trace gives for what it did):
 //   {"frame":F,"tap":[x,y]}             a press and release in one place ("hold":N frames between)
 //   {"frame":F,"press":[x,y]}, "move", "release"   the same for a press that moved (a drag)
 //   {"frame":F,"wheel":N,"at":[x,y]}    N steps of the wheel, positive away from the player

@@ -12,6 +12,8 @@ pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Quorlin$' | head -1)
 sleep 2
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+click 270 708  # "Don't allow" on the first run's question about the player's data
+sleep 1
 xdotool key --window "$window" Escape
 sleep 0.5
 # Level 1: the three tiles its tutorial points at, "Got it", then the six tiles left.
@@ -30,4 +32,5 @@ wait "$pid"
 "$game" --headless --data-dir "$work/replay" --replay "$work/run.jsonl" --trace >"$work/replay.trace"
 grep -q '"tap"' "$work/run.jsonl"
 grep -q '"key":"Escape"' "$work/run.jsonl"
+grep -q '"page":"YouWin"' "$work/window.trace"
 diff "$work/window.trace" "$work/replay.trace"
