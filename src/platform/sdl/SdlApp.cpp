@@ -11,6 +11,7 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlText.h"
 
