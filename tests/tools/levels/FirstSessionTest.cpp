@@ -66,7 +66,7 @@ TEST(FirstSessionTest, LevelsAfterTheFirstSessionMayGrowFreely) {
 }
 
 TEST(FirstSessionTest, GeneratedLevelsFollowTheRamp) {
-    auto levels = GenerateLevels({.episodes = 1, .seed = 3, .plays = 10});
+    auto levels = GenerateLevels({.episodes = 1, .seed = 3, .plays = 10, .progress = {}});
     EpisodeLevels episode{1, {}};
     for (const auto& generated : levels) episode.levels.push_back(generated.level);
     for (const Finding& finding : FirstSessionFindings({episode})) ADD_FAILURE() << FindingText(finding);
