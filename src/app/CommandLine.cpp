@@ -46,6 +46,10 @@ std::string UsageText(const std::vector<std::string>& pageNames) {
            "  --store-url URL     the game's store page, opened to update (or QUORLIN_STORE_URL)\n"
            "  --collect-url URL   live-ops server that collects analytics at URL/collect, with the\n"
            "                      API key, only with the player's consent (or QUORLIN_COLLECT_URL)\n"
+           "  --ads MODE          the sandbox ad network: ok, fail (showing fails), nofill (no ad loads),\n"
+           "                      late (the reward comes after the ad hides) (or QUORLIN_ADS)\n"
+           "  --store MODE        the sandbox store answers every purchase: ok, cancel, fail or defer;\n"
+           "                      without it the window asks on the test purchase sheet (or QUORLIN_STORE)\n"
            "  --level FILE        play the level of FILE (a level record, or an episode with \"levels\")\n"
            "  --level-number N    the level of the episode FILE to play\n"
            "  --autoplay [N]      a built-in player plays N levels (default 1) and prints one JSON line "
@@ -152,6 +156,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.cloudLink = true;
         else if (arg == "--cloud-claim")
             ok = value(o.cloudClaim);
+        else if (arg == "--ads")
+            ok = value(o.ads);
+        else if (arg == "--store")
+            ok = value(o.store);
         else if (arg == "--content-url" || arg == "--gateway-url" || arg == "--api-key-file" ||
                  arg == "--store-url" || arg == "--collect-url")
             ok = value(arg == "--content-url"   ? o.contentUrl

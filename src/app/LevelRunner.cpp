@@ -16,6 +16,7 @@
 #include "board/Slot.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "store/AdsAssistantS.h"
 
 namespace {
 constexpr int levelFrameLimit = 60 * 60 * 20;  // twenty minutes of play for one level
@@ -61,18 +62,20 @@ LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNum
 
 int StartLevelFromProfile(const LevelProfile& profile) {
     SessionAssistant::main->TestMode = true;  // the game's start-up stays out of the way
+    if (AdsAssistantS::main) AdsAssistantS::main->Initialize();
     Level::all[profile.level] = std::make_shared<LevelProfile>(profile);
     Level::LoadLevel(profile.level, true);
     return profile.level;
 }
 
-int RunLevel(const Options& options, HeadlessRunner& runner, const std::function<void()>& play) {
+int RunLevel(const Options& options, const Settings& settings, HeadlessRunner& runner,
+             const std::function<void()>& play) {
     LevelFileRead read = ReadLevelFile(options.level, options.levelNumber);
     if (!read.profile) {
         std::fprintf(stderr, "quorlin: %s\n", read.error.c_str());
         return 2;
     }
-    BuildScene();
+    BuildScene(settings);
     StartLevelFromProfile(*read.profile);
     if (!options.autoplay) {
         play();

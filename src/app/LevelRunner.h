@@ -7,6 +7,7 @@
 
 class HeadlessRunner;
 struct Options;
+struct Settings;
 
 // A level read from a file: one level record, or an episode text with "levels" (then the level
 // numbered levelNumber, or the first one).
@@ -18,13 +19,14 @@ LevelFileRead ReadLevelFile(const std::string& path, std::optional<int> levelNum
 
 // Registers the level in Level::all and starts it on a scene made by BuildScene and
 // BuildLevelScene, in the session's test mode (the game's start-up does not run). Returns the
-// level number.
+// level number. The ad network comes up here, since the start-up that would bring it up does not run.
 int StartLevelFromProfile(const LevelProfile& profile);
 
 // The --level run mode on the headless backend: plays the level (with --autoplay, by the built-in
 // player, printing one JSON line with the result; else runs the frames of play). Returns the exit
 // code.
-int RunLevel(const Options& options, HeadlessRunner& runner, const std::function<void()>& play);
+int RunLevel(const Options& options, const Settings& settings, HeadlessRunner& runner,
+             const std::function<void()>& play);
 
 // The --autoplay N run mode without a level file: the built-in player plays N levels from the
 // player's current level, through the map, and prints one JSON line per level.

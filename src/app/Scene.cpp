@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
+#include "platform/services/SandboxAdNetwork.h"
 #include "play_ui/CoinBubble.h"
 #include "play_ui/UIEffects.h"
 #include "profile/AchievementManager.h"
@@ -24,8 +25,10 @@
 #include "screens/StageList.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
+#include "services/Consent.h"
 #include "services/SoundBank.h"
 #include "store/AdsAssistantS.h"
+#include "store/SandboxAdScreen.h"
 #include "themes/ThemeAssistant.h"
 #include "themes/ThemePictures.h"
 #include "utils/ContentAssistant.h"
@@ -139,13 +142,39 @@ void BuildEffects(GameObject* ui) {
     ContentAssistant::main->Initialize();
 }
 
+// The ad network: the one given, else the desktop's sandbox with its test advertisement page.
+void BuildAds(GameObject* root, const Settings& settings, std::shared_ptr<AdNetwork> network) {
+    if (!network) {
+        using Fill = SandboxAdNetwork::Fill;
+        Fill fill = settings.ads == "fail"     ? Fill::Fail
+                    : settings.ads == "nofill" ? Fill::NoFill
+                    : settings.ads == "late"   ? Fill::Late
+                                               : Fill::Ok;
+        auto sandbox = std::make_shared<SandboxAdNetwork>(SandboxAdNetwork::Options{.fill = fill});
+        BuildSandboxAdScreen(sandbox);
+        network = sandbox;
+    }
+    GameObject::Create("AdsAssistantS", root)
+        ->AddComponent<AdsAssistantS>(AdsAssistantS::Options{
+            .network = network,
+            .rewardedUnit = settings.rewardedAdUnit,
+            .interstitialUnit = settings.interstitialAdUnit,
+            // Until the player accepts the terms, ads are not personalised.
+            .userConsent =
+                [] {
+                    return ProfileAssistant::main &&
+                           ProfileAssistant::main->local_profile.agree_terms_version > 0;
+                },
+        });
+}
+
 }  // namespace
 
 void ShowPageWhenIdle(const std::string& page) {
     GameObject::Create("PageOpener")->AddComponent<PageOpener>(page);
 }
 
-void BuildScene(const Settings& settings) {
+void BuildScene(const Settings& settings, const SceneServices& services) {
     GameObject* root = GameObject::Create("Game");
     RewardTables::LoadShipped(
         *GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>());
@@ -161,7 +190,7 @@ void BuildScene(const Settings& settings) {
                 CloudClient::Options{.url = settings.cloudUrl, .apiKey = settings.apiKey});
     BuildAudio(root);
 
-    GameObject::Create("AdsAssistantS", root)->AddComponent<AdsAssistantS>();
+    BuildAds(root, settings, services.ads);
     GameObject::Create("FrameAssistant", root)->AddComponent<FrameAssistant>();
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();

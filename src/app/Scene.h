@@ -1,12 +1,20 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Settings.h"
+#include "platform/services/AdNetwork.h"
+
+// The outside services the scene talks to. Each one left empty is the desktop's sandbox, set up
+// from the settings; tests put their scripted doubles here.
+struct SceneServices {
+    std::shared_ptr<AdNetwork> ads{};
+};
 
 // Builds the game's scene: every main component, page, panel and template, in one place.
 // With the default settings the game is offline.
-void BuildScene(const Settings& settings = {});
+void BuildScene(const Settings& settings = {}, const SceneServices& services = {});
 
 // Opens a page by name as soon as no page animates (the --show-page option).
 void ShowPageWhenIdle(const std::string& page);

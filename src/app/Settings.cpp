@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 
@@ -52,6 +54,16 @@ bool UsableKey(const std::string& key) {
         if (c < 0x21 || c > 0x7e) return false;
     return true;
 }
+bool OneOf(const std::string& value, std::initializer_list<const char*> choices) {
+    for (const char* choice : choices)
+        if (value == choice) return true;
+    return false;
+}
+
+bool IsoCurrency(const std::string& code) {
+    return code.size() == 3 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
 }  // namespace
 
 std::string ProcessEnvironment(const char* name) {
@@ -92,6 +104,14 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     s.gatewayUrl = pick(options.gatewayUrl, "QUORLIN_GATEWAY_URL", "gateway_url");
     s.storeUrl = pick(options.storeUrl, "QUORLIN_STORE_URL", "store_url");
     s.collectUrl = pick(options.collectUrl, "QUORLIN_COLLECT_URL", "collect_url");
+    auto keep = [](std::string& field, std::string value) {
+        if (!value.empty()) field = std::move(value);
+    };
+    keep(s.ads, pick(options.ads, "QUORLIN_ADS", "ads"));
+    keep(s.store, pick(options.store, "QUORLIN_STORE", "store"));
+    keep(s.currency, pick("", "QUORLIN_CURRENCY", "currency"));
+    keep(s.rewardedAdUnit, fromFile("rewarded_ad_unit"));
+    keep(s.interstitialAdUnit, fromFile("interstitial_ad_unit"));
 
     std::filesystem::path keyFile = options.apiKeyFile;
     s.apiKey = keyFile.empty() ? Trim(environment("QUORLIN_API_KEY")) : "";
@@ -106,6 +126,12 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     if (result.error.empty()) result.error = CheckAddress("the gateway address", s.gatewayUrl);
     if (result.error.empty()) result.error = CheckAddress("the store address", s.storeUrl, false);
     if (result.error.empty()) result.error = CheckAddress("the collector address", s.collectUrl);
+    if (result.error.empty() && !OneOf(s.ads, {"ok", "fail", "nofill", "late"}))
+        result.error = "the ads setting must be ok, fail, nofill or late, not '" + s.ads + "'";
+    if (result.error.empty() && !s.store.empty() && !OneOf(s.store, {"ok", "cancel", "fail", "defer"}))
+        result.error = "the store setting must be ok, cancel, fail or defer, not '" + s.store + "'";
+    if (result.error.empty() && !IsoCurrency(s.currency))
+        result.error = "the currency must be a three-letter ISO code like USD, not '" + s.currency + "'";
     if (result.error.empty() && !s.apiKey.empty() && !UsableKey(s.apiKey))
         result.error = "the API key must be one line of visible characters";
     s.cloudUrl =

@@ -5,11 +5,12 @@
 
 #include "app/CommandLine.h"
 
-// Where the game finds its servers. Each value comes from the command line, else the environment
-// (QUORLIN_CONTENT_URL, QUORLIN_GATEWAY_URL, QUORLIN_API_KEY, QUORLIN_STORE_URL,
-// QUORLIN_COLLECT_URL), else settings.json in the configuration folder ("content_url",
-// "gateway_url", "api_key_file", "store_url", "collect_url"). Empty addresses keep the game offline with its
-// shipped content.
+// Where the game finds its servers and how its sandbox services answer. Each value comes from the
+// command line, else the environment (QUORLIN_CONTENT_URL, QUORLIN_GATEWAY_URL, QUORLIN_API_KEY,
+// QUORLIN_STORE_URL, QUORLIN_COLLECT_URL, QUORLIN_ADS, QUORLIN_STORE, QUORLIN_CURRENCY), else
+// settings.json in the configuration folder ("content_url", "gateway_url", "api_key_file",
+// "store_url", "collect_url", "ads", "store", "currency", "rewarded_ad_unit",
+// "interstitial_ad_unit"). Empty addresses keep the game offline with its shipped content.
 struct Settings {
     std::string contentUrl{};  // ends with "/"
     std::string gatewayUrl{};  // ends with "/", normally in "/prod/"
@@ -20,6 +21,11 @@ struct Settings {
     // The cloud saves: the gateway's server, ending with "/" ("…/prod/" without "prod/").
     std::string cloudUrl{};
     bool desktopNotifications = false;  // reminders through the desktop; the game shows them otherwise
+    std::string ads = "ok";  // the sandbox ad network's fill: ok, fail, nofill or late
+    std::string store{};     // the sandbox store's answer: ok, cancel, fail, defer; empty asks the player
+    std::string currency = "USD";  // ISO code of the sandbox store's local prices
+    std::string rewardedAdUnit = "5a0d1c3e7b9f2468";
+    std::string interstitialAdUnit = "c4e1a7b3d9f05261";
 };
 
 struct SettingsResult {

@@ -19,6 +19,7 @@
 #include "services/ServiceAssistant.h"
 #include "services/ServicePages.h"
 #include "services/TrackingAssistant.h"
+#include "store/AdsAssistantS.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ TrackingAssistant::Options AnalyticsServices(const Settings& settings) {
             .attribution = std::make_shared<JsonLinesSink>(folder / "attribution.jsonl"),
             .design = std::make_shared<JsonLinesSink>(folder / "design.jsonl"),
             .collector = collector,
+            .adNetworkReady = [] { return !AdsAssistantS::main || AdsAssistantS::main->IsInitialized(); },
             .crashReport = CrashReportFile()};
 }
 

@@ -80,7 +80,7 @@ int RunHeadless(Engine& engine, const Options& options, const Settings& settings
     };
     int code = 0;
     if (!options.level.empty()) {
-        code = RunLevel(options, runner, play);
+        code = RunLevel(options, settings, runner, play);
     } else {
         BuildScene(settings);
         if (options.autoplay)

@@ -202,6 +202,17 @@ void TrackingAssistant::LogTransaction(const Purchase& product, const std::strin
                                               {"transaction_id", product.transactionId}}));
 }
 
+void TrackingAssistant::LogAdRevenue(const std::string& network, double revenue, const std::string& adUnit,
+                                     const std::string& placement) {
+    if (!main || !main->options.attribution || !Consent::Granted()) return;
+    main->options.attribution->Write(main->MakeEvent("ad_revenue", {{"source", "sandbox_mediation"},
+                                                                    {"revenue", revenue},
+                                                                    {"currency", "USD"},
+                                                                    {"network", network},
+                                                                    {"ad_unit", adUnit},
+                                                                    {"placement", placement}}));
+}
+
 std::string TrackingAssistant::GetUserID() const {
     return user_pseudo_id.empty() ? "Unknown" : user_pseudo_id;
 }

@@ -96,6 +96,9 @@ public:
     static void EventLoggingButton(const std::string& customeEventName, const std::string& user_action);
     static void EventLoggingLaunchApp();
     static void EventAdFreeBooster(const std::string& booster);
+    // What an ad shown earned, in US dollars, for the attribution service.
+    static void LogAdRevenue(const std::string& network, double revenue, const std::string& adUnit,
+                             const std::string& placement);
 
     // Stored analytics id of this device's player (kept with the preferences, so a data reset
     // gives a new one).

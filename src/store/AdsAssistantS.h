@@ -1,12 +1,16 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/services/AdNetwork.h"
 
-// The game's advertising. For now a stand-in that needs no ad network: a rewarded video "plays"
-// for a moment and ends as videoOutcome says (watched to the end unless a test says otherwise);
-// interstitials are not shown.
+// The game's advertising: keeps one rewarded video and one interstitial loaded on the ad network,
+// retries failed loads with growing delays, shows videos for rewards and interstitials between
+// levels under their caps, stops the music while an ad covers the screen, counts watched ads and
+// passes their revenue on to analytics.
 class AdsAssistantS : public Component {
 public:
     enum class RewardStatus { READY = 0, STARTED = 1, REWARED = 2, CLOSED = 3, FAIL = 4 };
@@ -38,33 +42,85 @@ public:
         GetTile = 24,
         Hourly_Reward = 25,
     };
+    static std::string PlacementName(Placement placement);
+
+    struct Options {
+        std::shared_ptr<AdNetwork> network;
+        std::string rewardedUnit;
+        std::string interstitialUnit;
+        // Whether the player has agreed to personalised ads; without an answer they have not.
+        std::function<bool()> userConsent;
+    };
+
+    static constexpr const char* keyTargetAge = "keyTagetAge";
+    // How long a reward that comes just after its video hid still pays, in real seconds.
+    static constexpr float lateRewardGrace = 1.5f;
 
     static AdsAssistantS* main;
-    // How long the stand-in video plays, in real seconds.
-    static constexpr float videoSeconds = 1.0f;
-
-    RewardStatus rewardStatus = RewardStatus::READY;
-    Placement current_placement_rewarded = Placement::DefaultRewardedVideo;
-    RewardStatus videoOutcome = RewardStatus::REWARED;
-    // Raised with the new availability whenever a rewarded video becomes available or stops being.
+    // Raised with true when a rewarded video becomes available and with false when a new load starts.
     static std::vector<std::function<void(bool)>> onVideoAvailabilityChanged;
 
-    bool RewardedVideoAvailability() const { return videoAvailable; }
-    void SetVideoAvailable(bool available);
+    explicit AdsAssistantS(Options options);
 
-    // Called by the start-up. The stand-in has no ad network to bring up.
-    void Initialize() {}
-    // The caller waits on it, then pays only when rewardStatus is REWARED.
+    int interstitial_count = 0;
+    RewardStatus rewardStatus = RewardStatus::READY;
+    bool bRewardedShowNow = false;
+    bool bInterstitialShowNow = false;
+    bool bRewardedRequesting = false;
+    int retryInterAttempt = 0;
+    int retryRewardAttempt = 0;
+    bool bRewared = false;
+    int _targetAge = 18;
+    bool _isInitialized = false;
+    bool _isRequestALLAds = false;
+    Placement current_placement_rewarded = Placement::DefaultRewardedVideo;
+
+    // Called once by the start-up: brings the network up with the stored age and the consent;
+    // the first loads follow.
+    void Initialize();
+    bool IsInitialized() const { return _isInitialized; }
+    // The player accepted the terms: personalised ads with this age from now on.
+    void SetHasUserConsent(int age);
+    bool IsGDPRRegion() const;
+    void RequestALLAds();
+
+    bool RewardedVideoAvailability() const;
+    void SetRewardedVideoAvailability(bool value);
+
+    // The caller waits on it, then pays only when rewardStatus is REWARED. Ends with FAIL at once
+    // without a network, and after wait_time_reward_ads seconds when no video arrives.
     Routine ShowRewardVideo(Placement placement);
-    // A counted interstitial request between levels.
+    // A counted interstitial request (the level start makes one each time); the placement is not used.
     void ShowInterstitial(Placement placement, bool showNow);
 
+    // The delay before the n-th retry of a failed load: 2^min(6, n) seconds.
+    static float RetryDelay(int attempt);
+
 protected:
-    void Awake() override { main = this; }
-    void OnDestroy() override {
-        if (main == this) main = nullptr;
-    }
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
-    bool videoAvailable = true;
+    using Format = AdNetwork::Format;
+    Routine InitializeRoutine();
+    Routine FirstLoads();
+    Routine RetryLoad(Format format, float delay);
+    Routine CloseUnlessRewarded();
+    void RequestRewardBasedVideo(bool bDirect);
+    void RequestInterstitial(bool bDirect);
+    void LoadRewarded();
+    void ShowRewarded();
+    void ShowLoadedInterstitial();
+    static bool NetworkReachable();
+
+    void OnLoaded(Format format);
+    void OnLoadFailed(Format format);
+    void OnDisplayed(Format format);
+    void OnDisplayFailed(Format format);
+    void OnHidden(Format format);
+    void OnRewardReceived();
+    void OnRevenuePaid(Format format, const AdImpression& impression);
+
+    Options options;
 };

@@ -140,6 +140,31 @@ TEST_F(SettingsTest, ASettingsFileThatIsNotAnObjectIsAnError) {
     EXPECT_NE(Load().error, "");
 }
 
+TEST_F(SettingsTest, TheSandboxServicesAnswerAsSetAndRefuseUnknownAnswers) {
+    Write(config / "settings.json", R"({"ads":"late","store":"defer","currency":"EUR"})");
+    EXPECT_EQ(Load().settings.ads, "late");
+    EXPECT_EQ(Load().settings.store, "defer");
+    EXPECT_EQ(Load().settings.currency, "EUR");
+    ParseResult parsed = ParseCommandLine({"--ads", "nofill", "--store", "cancel"});
+    ASSERT_EQ(parsed.error, "");
+    options = parsed.options;
+    EXPECT_EQ(Load().settings.ads, "nofill");
+    EXPECT_EQ(Load().settings.store, "cancel");
+    struct Case {
+        const char *ads, *store, *currency;
+        bool ok;
+    } cases[] = {
+        {"ok", "ok", "USD", true},    {"sometimes", "ok", "USD", false}, {"ok", "free", "USD", false},
+        {"ok", "fail", "usd", false}, {"ok", "ok", "DOLLAR", false},
+    };
+    for (const Case& c : cases) {
+        options.ads = c.ads;
+        options.store = c.store;
+        variables["QUORLIN_CURRENCY"] = c.currency;
+        EXPECT_EQ(Load().error.empty(), c.ok) << c.ads << " " << c.store << " " << c.currency;
+    }
+}
+
 TEST(CommandLineTest, TakesTheServerSettings) {
     ParseResult parsed = ParseCommandLine({"--content-url", "https://c.test/", "--gateway-url",
                                            "https://g.test/prod/", "--api-key-file", "/tmp/k"});

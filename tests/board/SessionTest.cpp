@@ -12,6 +12,10 @@ constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6;
 
 class Session : public BoardTest {
 protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        AdsAssistantS::main->Initialize();  // the start-up that would bring the ad network up stays out
+    }
     SessionAssistant& session() { return *SessionAssistant::main; }
     UserProfile& profile() { return ProfileAssistant::main->local_profile; }
     std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
@@ -27,9 +31,10 @@ protected:
     }
     // The popups pop in; their buttons answer once no panel animates.
     static bool Calm() { return CPanel::uiAnimation == 0; }
-    // A continue has run to its end: the video, three undos and the shuffle.
+    // A continue has run to its end: the sandbox's test advertisement, three undos and the shuffle.
     void Revived() {
-        run.RunFor(AdsAssistantS::videoSeconds + 3);
+        ASSERT_TRUE(run.RunUntil([this] { return session().isPlaying; }, 10));
+        run.RunFor(3);
         ASSERT_TRUE(session().isPlaying && session().CanIWait() && session().iteraction);
     }
 };

@@ -16,7 +16,13 @@ protected:
     void SetUp() override {
         BuildScene();
         SessionAssistant::main->TestMode = true;  // pages driven by the test, not by the start-up
+        AdsAssistantS::main->Initialize();
         run.RunFrames(2);
+    }
+    // The sandbox's test advertisement plays to its end and the busy panel goes.
+    void WatchVideo() {
+        run.RunFrames(1);
+        ASSERT_TRUE(run.RunUntil([] { return !UIAssistant::main->GetPanelVisible("LoadingSimple"); }, 10));
     }
     int& coins() { return ProfileAssistant::main->local_profile["coins"]; }
     std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
@@ -53,12 +59,12 @@ TEST_F(Rewards, DoublingPaysTheSameAgainOnce) {
     int before = coins();
     Show("YouWin");
     win()->OnClickDouble();
-    run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+    WatchVideo();
     EXPECT_EQ(coins() - before, 100);
     EXPECT_TRUE(SessionAssistant::main->doubleCoinsDone);
     EXPECT_FALSE(win()->bntDouble->interactable);
     win()->OnClickDouble();
-    run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+    WatchVideo();
     EXPECT_EQ(coins() - before, 100);
     EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
 }

@@ -29,6 +29,7 @@ protected:
     }
     void StartGame() {
         BoardTest::SetUp();
+        AdsAssistantS::main->Initialize();  // the start-up that would bring the ad network up stays out
         run.RunFrames(2);
         ShowThemesPage();
     }
@@ -59,10 +60,18 @@ protected:
             if (item->gameObject->name == name) return item;
         return nullptr;
     }
-    // Taps the item and lets what it starts (a video, a popup) run to its end.
-    void Choose(ThemeTileItem* item) {
+    // Taps the item and lets what it starts (a popup, or a video on the sandbox's test advertisement,
+    // watched to its end unless the player closes it at once) run to its end.
+    void Choose(ThemeTileItem* item, bool closeTheAd = false) {
         item->bntActive->Click();
-        run.RunFor(AdsAssistantS::videoSeconds + 0.6f);
+        if (closeTheAd) {
+            GameObject* ad = GameObject::FindInScene("TestAdvertisement");
+            ASSERT_TRUE(run.RunUntil([ad] { return ad->activeInHierarchy(); }, 3));
+            ad->Find("Close")->GetComponent<Button>()->Click();
+        }
+        run.RunFrames(1);
+        ASSERT_TRUE(run.RunUntil([] { return !UIAssistant::main->GetPanelVisible("LoadingSimple"); }, 12));
+        run.RunFor(0.6f);
     }
     std::string ShownBackground() {
         std::string shown;
@@ -143,24 +152,22 @@ TEST_F(Themes, AVideoThemeCountsEveryWatchedVideoAndIsOwnedAfterTheLast) {
     EXPECT_EQ(animal->key, "theme_rv_animal");
     EXPECT_EQ(animal->txtPrice->text, "0/3");
 
-    AdsAssistantS::main->videoOutcome = AdsAssistantS::RewardStatus::CLOSED;  // closed early
-    Choose(animal);
+    Choose(animal, true);  // closed before its end
     EXPECT_EQ(profile()["theme_rv_animal"], 0);
     EXPECT_EQ(animal->txtPrice->text, "0/3");
     EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
 
-    AdsAssistantS::main->videoOutcome = AdsAssistantS::RewardStatus::REWARED;
     Choose(animal);
     EXPECT_EQ(animal->txtPrice->text, "1/3");
     EXPECT_EQ(themes().CurrentThemeSprites(), Sprites::Default);
     EXPECT_EQ(Page(), "MainUI");
 
     // No video to watch: the item waits and cannot be pressed, and wakes when one comes.
-    AdsAssistantS::main->SetVideoAvailable(false);
+    AdsAssistantS::main->SetRewardedVideoAvailability(false);
     EXPECT_TRUE(animal->loading_area->activeSelf());
     EXPECT_FALSE(animal->purchase_area->activeSelf());
     EXPECT_FALSE(animal->bntActive->interactable);
-    AdsAssistantS::main->SetVideoAvailable(true);
+    AdsAssistantS::main->SetRewardedVideoAvailability(true);
     EXPECT_TRUE(animal->purchase_area->activeSelf());
     EXPECT_TRUE(animal->bntActive->interactable);
 
@@ -172,7 +179,7 @@ TEST_F(Themes, AVideoThemeCountsEveryWatchedVideoAndIsOwnedAfterTheLast) {
     EXPECT_EQ(Page(), "UnlockTile");
     EXPECT_EQ(ThemeTileSelector::unlocktile, "Animal");
     // Owned: a later loss of videos no longer touches the item.
-    AdsAssistantS::main->SetVideoAvailable(false);
+    AdsAssistantS::main->SetRewardedVideoAvailability(false);
     EXPECT_TRUE(animal->bntActive->interactable);
 }
 

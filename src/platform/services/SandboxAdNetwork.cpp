@@ -1,0 +1,69 @@
+#include "platform/services/SandboxAdNetwork.h"
+
+void SandboxAdNetwork::After(float seconds, std::function<void()> action) {
+    due.push_back({seconds, std::move(action)});
+}
+
+void SandboxAdNetwork::Initialize(Consent given) {
+    consent = given;
+    After(0, [this] { Raise(listener.initialized); });
+}
+
+void SandboxAdNetwork::Load(Format format, const std::string&) {
+    size_t i = Index(format);
+    if (loading[i]) return;  // the answer to the load in flight will come
+    if (ready[i]) return After(0, [this, format] { Raise(listener.loaded, format); });
+    loading[i] = true;
+    After(options.loadSeconds, [this, format, i] {
+        loading[i] = false;
+        if (options.fill == Fill::NoFill) return Raise(listener.loadFailed, format);
+        ready[i] = true;
+        Raise(listener.loaded, format);
+    });
+}
+
+void SandboxAdNetwork::Show(Format format, const std::string& unitId, const std::string& placement) {
+    size_t i = Index(format);
+    if (!ready[i] || current || options.fill == Fill::Fail) {
+        After(0, [this, format] { Raise(listener.displayFailed, format); });
+        return;
+    }
+    ready[i] = false;
+    current = Showing{format, placement, options.adSeconds, options.adSeconds};
+    After(0, [this, format, unitId, placement] {
+        Raise(listener.displayed, format);
+        Raise(listener.revenuePaid, format, AdImpression{"sandbox", unitId, placement, 0});
+    });
+}
+
+void SandboxAdNetwork::Close() {
+    if (!current) return;
+    Format format = current->format;
+    current.reset();
+    After(0, [this, format] { Raise(listener.hidden, format); });
+}
+
+// The countdown ran out: a rewarded ad pays (before hiding, or just after when late) and hides.
+void SandboxAdNetwork::Finish() {
+    Format format = current->format;
+    current.reset();
+    if (format == Format::Rewarded && options.fill != Fill::Late) Raise(listener.rewardReceived);
+    Raise(listener.hidden, format);
+    if (format == Format::Rewarded && options.fill == Fill::Late)
+        After(options.lateRewardSeconds, [this] { Raise(listener.rewardReceived); });
+}
+
+void SandboxAdNetwork::Poll(float realDelta) {
+    if (current && (current->secondsLeft -= realDelta) <= 0) Finish();
+    // Answers due now run in the order they were given; an answer may schedule more.
+    std::vector<Due> now;
+    for (auto it = due.begin(); it != due.end();) {
+        if ((it->secondsLeft -= realDelta) <= 0) {
+            now.push_back(std::move(*it));
+            it = due.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Due& d : now) d.action();
+}
