@@ -30,7 +30,7 @@ protected:
     void StartGame() {
         BoardTest::SetUp();
         AdsAssistantS::main->Initialize();  // the start-up that would bring the ad network up stays out
-        run.RunFrames(2);
+        ASSERT_TRUE(run.RunUntil([] { return AdsAssistantS::main->RewardedVideoAvailability(); }, 3));
         ShowThemesPage();
     }
     // The game closes and starts again on the same stored data.
@@ -72,6 +72,8 @@ protected:
         run.RunFrames(1);
         ASSERT_TRUE(run.RunUntil([] { return !UIAssistant::main->GetPanelVisible("LoadingSimple"); }, 12));
         run.RunFor(0.6f);
+        // The next video loads before the player chooses again.
+        ASSERT_TRUE(run.RunUntil([] { return AdsAssistantS::main->RewardedVideoAvailability(); }, 3));
     }
     std::string ShownBackground() {
         std::string shown;
