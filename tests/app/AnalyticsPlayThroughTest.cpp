@@ -87,8 +87,11 @@ TEST(AnalyticsPlayThrough, ThreeLevelsReachTheCollectorOnceEachOnlyWithConsent) 
         EXPECT_EQ(collector.received, expected);  // every event, once
         ASSERT_EQ(collector.players.size(), 1u);
         EXPECT_EQ(collector.players.begin()->size(), 32u);
-        // The same events for attribution, after the partner sharing record the player allowed.
-        EXPECT_EQ(Lines(data + "/analytics/attribution.jsonl").size(), events.size() + 1);
+        // The same events for attribution, after the partner sharing record the player allowed, and
+        // besides them the revenue of the ads shown.
+        std::vector<json> attribution = Lines(data + "/analytics/attribution.jsonl");
+        std::erase_if(attribution, [](const json& e) { return e["event"] == "ad_revenue"; });
+        EXPECT_EQ(attribution.size(), events.size() + 1);
     }
 }
 
