@@ -9,9 +9,11 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 #include "platform/services/SandboxAdNetwork.h"
+#include "platform/services/SandboxPaymentStore.h"
 #include "play_ui/CoinBubble.h"
 #include "play_ui/UIEffects.h"
 #include "profile/AchievementManager.h"
@@ -29,6 +31,9 @@
 #include "services/SoundBank.h"
 #include "store/AdsAssistantS.h"
 #include "store/SandboxAdScreen.h"
+#include "store/SandboxPurchaseSheet.h"
+#include "store/StoreAssistant.h"
+#include "store/StorePages.h"
 #include "themes/ThemeAssistant.h"
 #include "themes/ThemePictures.h"
 #include "utils/ContentAssistant.h"
@@ -168,6 +173,28 @@ void BuildAds(GameObject* root, const Settings& settings, std::shared_ptr<AdNetw
         });
 }
 
+// The payment store: the one given, else the desktop's sandbox store with its test purchase sheet.
+void BuildStore(GameObject* root, const Settings& settings, std::shared_ptr<PaymentStore> store) {
+    using Result = PaymentStore::Result;
+    if (!store) {
+        std::optional<Result> answer;
+        if (settings.store == "ok") answer = Result::Success;
+        if (settings.store == "cancel") answer = Result::Cancelled;
+        if (settings.store == "fail") answer = Result::Failed;
+        if (settings.store == "defer") answer = Result::Deferred;
+        auto sandbox = std::make_shared<SandboxPaymentStore>(SandboxPaymentStore::Options{
+            .catalogue = StoreCatalogueText(),
+            .currency = settings.currency,
+            .answer = answer,
+            .stateFile = Application::persistentDataPath() / "sandbox_store.json"});
+        BuildSandboxPurchaseSheet(sandbox);
+        store = sandbox;
+    }
+    GameObject::Create("StoreAssistant", root)
+        ->AddComponent<StoreAssistant>(StoreAssistant::Options{
+            .store = store, .catalogue = StoreAssistant::ReadCatalogue(StoreCatalogueText())});
+}
+
 }  // namespace
 
 void ShowPageWhenIdle(const std::string& page) {
@@ -191,6 +218,7 @@ void BuildScene(const Settings& settings, const SceneServices& services) {
     BuildAudio(root);
 
     BuildAds(root, settings, services.ads);
+    BuildStore(root, settings, services.store);
     GameObject::Create("FrameAssistant", root)->AddComponent<FrameAssistant>();
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();

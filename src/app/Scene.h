@@ -5,11 +5,13 @@
 
 #include "app/Settings.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/PaymentStore.h"
 
 // The outside services the scene talks to. Each one left empty is the desktop's sandbox, set up
 // from the settings; tests put their scripted doubles here.
 struct SceneServices {
     std::shared_ptr<AdNetwork> ads{};
+    std::shared_ptr<PaymentStore> store{};
 };
 
 // Builds the game's scene: every main component, page, panel and template, in one place.

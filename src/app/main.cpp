@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,8 +35,22 @@
 #include "platform/services/CrashReporter.h"
 #include "services/Consent.h"
 #include "services/TrackingAssistant.h"
+#include "store/StoreAssistant.h"
 
 namespace {
+
+// Prices are written with the group and decimal marks of the desktop's language.
+void UsePriceMarksOfTheDesktop() {
+    try {
+        std::locale desktop("");
+        const auto& marks = std::use_facet<std::numpunct<char>>(desktop);
+        StoreAssistant::groupMark = marks.thousands_sep();
+        StoreAssistant::decimalMark = marks.decimal_point();
+        if (StoreAssistant::groupMark == StoreAssistant::decimalMark) StoreAssistant::groupMark = ',';
+    } catch (const std::runtime_error&) {
+        // an unknown locale keeps the default marks
+    }
+}
 
 // One JSON line: the frames run, the median and 99th percentile of a frame's work, peak memory.
 void PrintStats(const HeadlessRunner& runner) {
@@ -231,6 +247,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorlin: %s\n", settings.error.c_str());
         return 2;
     }
+    // Without a person, the sandbox store approves what the built-in player buys.
+    if (options.headless && settings.settings.store.empty()) settings.settings.store = "ok";
+    UsePriceMarksOfTheDesktop();
 
     RunSetup run;
     if (!SetUpRun(options, run)) {

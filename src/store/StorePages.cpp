@@ -1,14 +1,241 @@
 #include "store/StorePages.h"
 
+#include "platform/engine/Resources.h"
+#include "play_ui/StoreBoosterTab.h"
 #include "screens/PageBook.h"
+#include "screens/Skin.h"
 #include "screens/Ui.h"
+#include "store/BerryStorePurchaser.h"
+#include "store/BerryStorePurchaserIAP.h"
+#include "store/StoreAssistant.h"
+
+namespace {
+
+using namespace Skin::Palette;
+
+const StoreAssistant::Catalogue& Catalogue() {
+    static StoreAssistant::Catalogue catalogue;
+    static bool read = false;
+    if (!read) {
+        catalogue = StoreAssistant::ReadCatalogue(StoreCatalogueText());
+        read = true;
+    }
+    return catalogue;
+}
+
+struct Good {
+    const char* key;
+    const char* name;
+    std::string icon;
+};
+const std::vector<Good>& Goods() {
+    static const std::vector<Good> goods{{"coins", "Coins", Skin::IconCoin()},
+                                         {"redo", "Undo", Skin::IconUndo()},
+                                         {"hint", "Hint", Skin::IconHint()},
+                                         {"shuffle", "Shuffle", Skin::IconShuffle()},
+                                         {"time", "Time", "⏱️"}};
+    return goods;
+}
+
+std::string BigCoinIcon(int coins) {
+    return coins >= 8000 ? "🏦" : coins >= 3000 ? "💎" : coins >= 1000 ? "💰" : Skin::IconCoin();
+}
+
+// A card starts inactive, so that its purchaser wakes with every field set; the builder activates it.
+GameObject* Card(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,
+                 Vector2 size) {
+    GameObject* card = Ui::Node(name, parent, anchor, position, size);
+    card->SetActive(false);
+    Ui::AddImage(card, Skin::Rounded(), Color::Hex(0xF3E6CF));
+    return card;
+}
+
+// The goods of a product in a row, each an icon with its count under "txt"; the button shows only
+// those the product holds.
+GameObject* GoodsRow(GameObject* card, Vector2 position, float width) {
+    GameObject* row = Ui::Node("Goods", card, {0.5f, 0.5f}, position, {width, 130});
+    float step = width / static_cast<float>(Goods().size());
+    for (size_t i = 0; i < Goods().size(); ++i) {
+        const Good& g = Goods()[i];
+        GameObject* item =
+            Ui::Node(g.key, row, {0, 0.5f}, {step * (static_cast<float>(i) + 0.5f), 0}, {step, 130});
+        Ui::Icon(item, g.icon, 52, {0.5f, 0.5f}, {0, 22});
+        Ui::Label(item, "txt", "", Skin::smallSize - 4, ink, {0.5f, 0.5f}, {0, -40}, {step, 44});
+    }
+    return row;
+}
+
+BerryStorePurchaserIAP* PriceButton(GameObject* card, const StoreAssistant::IAP& iap, Vector2 anchor,
+                                    Vector2 position, Vector2 size) {
+    Button* button = Ui::MakeButton(card, "Buy", "", anchor, position, size, {});
+    Text* price = Ui::Label(button->gameObject, "Price", "", 44, white, {0.5f, 0.5f}, {0, 6},
+                            {size.x - 30, size.y - 30});
+    price->shadowOffset = 3;
+    auto* purchaser = card->AddComponent<BerryStorePurchaserIAP>();
+    purchaser->price = price;
+    purchaser->purchaseButton = button;
+    purchaser->dicGoods = iap.goods;
+    purchaser->bonusCoins = iap.bonusCoins;
+    return purchaser;
+}
+
+// A coin pack: a picture, the coins and the bonus among them, the price.
+void CoinPackCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 position, Vector2 size) {
+    GameObject* card = Card(parent, iap.id, {0.5f, 1}, position, size);
+    int coins = iap.goods.contains("coins") ? iap.goods.at("coins") : 0;
+    Ui::Icon(card, BigCoinIcon(coins), 96, {0.5f, 1}, {0, -70});
+    GameObject* goods = Ui::Node("Goods", card, {0.5f, 1}, {0, -150}, {size.x, 60});
+    GameObject* coinsNode = Ui::Node("coins", goods);
+    Ui::Label(coinsNode, "txt", "", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 0}, {size.x - 20, 60});
+    Text* bonus =
+        Ui::Label(card, "Bonus", "", Skin::smallSize - 4, green, {0.5f, 1}, {0, -195}, {size.x - 20, 44});
+    auto* purchaser = PriceButton(card, iap, {0.5f, 0}, {0, 55}, {size.x - 60, 90});
+    purchaser->parentGoods = goods;
+    purchaser->txtbonusCoins = bonus;
+    card->SetActive(true);
+}
+
+// A bundle: its name, every good it holds, the price.
+void BundleCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 position, Vector2 size) {
+    GameObject* card = Card(parent, iap.id, {0.5f, 1}, position, size);
+    Ui::Label(card, "Title", iap.title, Skin::bodySize, ink, {0, 1}, {260, -50}, {460, 64});
+    Ui::Icon(card, "🎁", 88, {0, 0.5f}, {70, 0});
+    GameObject* goods = GoodsRow(card, {-60, -30}, size.x - 440);
+    auto* purchaser = PriceButton(card, iap, {1, 0.5f}, {-130, 0}, {220, 110});
+    purchaser->parentGoods = goods;
+    card->SetActive(true);
+}
+
+// Every real-money product: coin packs two to a row, then the bundles.
+float AddProducts(GameObject* parent, float top, float width) {
+    float y = top;
+    int packs = 0;
+    for (const StoreAssistant::IAP& iap : Catalogue().iaps) {
+        if (iap.goods.size() != 1) continue;
+        float column = static_cast<float>(packs % 2);
+        CoinPackCard(parent, iap, {(column - 0.5f) * (width / 2 + 10), y - 160}, {width / 2 - 20, 320});
+        if (packs++ % 2 == 1) y -= 340;
+    }
+    if (packs % 2 == 1) y -= 340;
+    for (const StoreAssistant::IAP& iap : Catalogue().iaps) {
+        if (iap.goods.size() <= 1) continue;
+        BundleCard(parent, iap, {0, y - 125}, {width, 240});
+        y -= 260;
+    }
+    return y;
+}
+
+const Good* FindGood(const std::string& key) {
+    for (const Good& g : Goods())
+        if (key == g.key) return &g;
+    return nullptr;
+}
+
+// A booster (or other item) for coins.
+BerryStorePurchaser* CoinOfferCard(GameObject* parent, const StoreAssistant::CoinOffer& offer, Vector2 anchor,
+                                   Vector2 position, Vector2 size, bool closesPage) {
+    GameObject* card = Card(parent, "Offer_" + offer.goodId, anchor, position, size);
+    const Good* good = FindGood(offer.goodId);
+    int count = offer.goods.empty() ? 0 : offer.goods.begin()->second;
+    Ui::Icon(card, good ? good->icon : "🎁", 84, {0.5f, 1}, {0, -75});
+    Ui::Label(card, "Name",
+              std::string(good ? good->name : offer.goodId.c_str()) + " x" + std::to_string(count),
+              Skin::smallSize + 4, ink, {0.5f, 1}, {0, -160}, {size.x - 20, 56});
+    Button* button =
+        Ui::MakeButton(card, "Buy", "", {0.5f, 0}, {0, 62}, {size.x - 40, 96}, {}, {orange, white, 44});
+    Ui::Icon(button->gameObject, Skin::IconCoin(), 44, {0, 0.5f}, {44, 4});
+    Text* price =
+        Ui::Label(button->gameObject, "Price", "", 44, white, {0.5f, 0.5f}, {24, 6}, {size.x - 130, 70});
+    price->shadowOffset = 3;
+    auto* purchaser = card->AddComponent<BerryStorePurchaser>();
+    purchaser->price = price;
+    purchaser->bntPurchase = button;
+    purchaser->seedsCount = offer.price;
+    purchaser->goodId = offer.goodId;
+    purchaser->dicGoods = offer.goods;
+    purchaser->closesPage = closesPage;
+    card->SetActive(true);
+    return purchaser;
+}
+
+CPanel* BuildStoreCoin(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "StoreCoin", {980, 1640}, "Coins");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::CoinCounter(window, {0.5f, 1}, {0, -200});
+    AddProducts(window, -280, 900);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    return panel;
+}
+
+// One offer shows: the booster the player asked for.
+CPanel* BuildStoreBooster(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {860, 860}, "Boosters");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::CoinCounter(window, {0.5f, 1}, {0, -200});
+    GameObject* tab = Ui::Node("StoreBoosterTab", window);
+    for (const StoreAssistant::CoinOffer& offer : Catalogue().coinOffers)
+        CoinOfferCard(tab, offer, {0.5f, 0.5f}, {0, -80}, {420, 380}, true);
+    tab->AddComponent<StoreBoosterTab>();
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    return panel;
+}
+
+CPanel* BuildPurchaseSuccessful(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "PurchaseSuccessful", {860, 800}, "Thank you!");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "🎉", 130, {0.5f, 1}, {0, -250});
+    Text* what = Ui::Label(window, "Goods", "", Skin::bodySize, ink, {0.5f, 0.5f}, {0, -20}, {740, 160},
+                           FontStyle::Regular);
+    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back);
+    // Says what the last purchase brought.
+    class Thanks : public Component {
+    public:
+        explicit Thanks(Text* what) : what(what) {}
+
+    protected:
+        void OnEnable() override {
+            const StoreAssistant::IAP* iap =
+                StoreAssistant::main ? StoreAssistant::main->FindIAP(StoreAssistant::main->lastGranted)
+                                     : nullptr;
+            std::string text = "Your purchase has arrived:";
+            if (iap)
+                for (const auto& [key, count] : iap->goods) {
+                    const Good* good = FindGood(key);
+                    text += "\n" + std::to_string(count) + " " + (good ? good->name : key);
+                }
+            what->text = text;
+        }
+
+    private:
+        Text* what;
+    };
+    window->AddComponent<Thanks>(what);
+    return panel;
+}
+
+}  // namespace
+
+std::string StoreCatalogueText() {
+    return Resources::LoadText("JsonData/StoreCatalogue.json").value_or("{}");
+}
 
 void AddStorePages(PageBook& book) {
-    book.PlaceholderPopup("StoreBooster", "Boosters", "Undo, hint and shuffle.");
-    book.PlaceholderPopup("StoreCoin", "Coins", "Coin packs.");
-    book.PlaceholderPopup("PurchaseSuccessful", "Thank you!", "Your purchase arrived.");
+    book.Popup("StoreBooster", BuildStoreBooster(book.root));
+    book.Popup("StoreCoin", BuildStoreCoin(book.root));
+    book.Popup("PurchaseSuccessful", BuildPurchaseSuccessful(book.root));
 }
 
 void FillStoreStripPage(GameObject* page) {
     Ui::StripTitle(page, "Store");
+    Ui::CoinCounter(page, {0, 1}, {190, -80});
+    float y = AddProducts(page, -240, 960);
+    Ui::Label(page, "BoostersHeading", "For coins", Skin::bodySize, white, {0.5f, 1}, {0, y - 40}, {900, 70})
+        ->shadowOffset = 4;
+    const auto& offers = Catalogue().coinOffers;
+    float width = 960.f / static_cast<float>(std::max<size_t>(1, offers.size()));
+    for (size_t i = 0; i < offers.size(); ++i)
+        CoinOfferCard(
+            page, offers[i], {0.5f, 1},
+            {(static_cast<float>(i) - (static_cast<float>(offers.size()) - 1) / 2) * width, y - 260},
+            {width - 20, 320}, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class GameObject;
 class PageBook;
 
@@ -7,3 +9,5 @@ class PageBook;
 void AddStorePages(PageBook& book);
 // The store page of the main screen's strip.
 void FillStoreStripPage(GameObject* page);
+// The shipped catalogue of the store (JSON): real-money products, goods for coins, currencies.
+std::string StoreCatalogueText();

@@ -1,0 +1,18 @@
+#include "store/BerryStorePurchaser.h"
+
+#include "screens/UIAssistant.h"
+
+void BerryStorePurchaser::Awake() {
+    if (bntPurchase) bntPurchase->AddListener([this] { Purchase(); });
+}
+
+void BerryStorePurchaser::OnEnable() {
+    if (price) price->text = std::to_string(seedsCount);
+}
+
+void BerryStorePurchaser::Purchase() {
+    if (CPanel::uiAnimation > 0) return;
+    if (!StoreAssistant::CanPurchase(seedsCount)) return;
+    if (StoreAssistant::Purchase(seedsCount, goodId, dicGoods) && closesPage && UIAssistant::main)
+        UIAssistant::main->ShowPreviousPage();
+}

@@ -1,0 +1,221 @@
+#include <memory>
+#include <string>
+
+#include "EngineFixture.h"
+#include "app/Scene.h"
+#include "board/SessionAssistant.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/services/MemoryPrefsStore.h"
+#include "platform/services/ScriptedPaymentStore.h"
+#include "play_ui/BoosterButton.h"
+#include "profile/AchievementManager.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/TarselPrefs.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+#include "store/StoreAssistant.h"
+
+namespace {
+
+using Result = PaymentStore::Result;
+
+// The whole scene on a scripted store that knows the catalogue's products at their dollar prices.
+class Store : public EngineTest {
+protected:
+    void SetUp() override {
+        TarselPrefs::Use(prefs);
+        for (const char* id : {"coins_500", "coins_1400", "bundle_starter"})
+            payments->products.push_back(
+                {.id = id, .availableToPurchase = true, .localizedPrice = 1, .isoCurrencyCode = "USD"});
+        StartGame();
+    }
+    void StartGame() {
+        BuildScene({}, {.store = payments});
+        SessionAssistant::main->TestMode = true;
+        run.RunFrames(3);
+    }
+    // The game dies and starts again on the same device and the same store account.
+    void Restart() {
+        for (auto& root : Engine::current().roots()) GameObject::Destroy(root.get());
+        run.RunFrames(1);
+        StartGame();
+    }
+    static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
+    static StoreAssistant& store() { return *StoreAssistant::main; }
+    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    void Show(const std::string& page) {
+        ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
+        UIAssistant::main->ShowPage(page);
+        run.RunFor(0.5f);
+    }
+    void Stack(const std::string& page) {
+        ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
+        UIAssistant::main->StackPage(page, true);
+        run.RunFor(0.5f);
+    }
+    static Button* ButtonAt(const std::string& page, const std::string& path) {
+        GameObject* o = GameObject::FindInScene(page)->Find(path);
+        return o ? o->GetComponent<Button>() : nullptr;
+    }
+    static void Tap(Button* button) {
+        EventSystem::Tap(button->GetComponent<RectTransform>()->CanvasRect().center());
+    }
+    static float PayCount() {
+        return AchievementManager::instance->GetAchieveProgress(AchievementManager::PAY_COUNT);
+    }
+    static bool Busy() { return UIAssistant::main->GetPanelVisible("LoadingSimple"); }
+    // Buys a coin pack from the coin store, as the player taps it.
+    void BuyOnStoreCoin(const std::string& product) {
+        Show("MainUI");
+        Stack("StoreCoin");
+        Tap(ButtonAt("StoreCoin", "Window/" + product + "/Buy"));
+        run.RunFrames(2);
+    }
+    std::shared_ptr<MemoryPrefsStore> prefs = std::make_shared<MemoryPrefsStore>();
+    std::shared_ptr<ScriptedPaymentStore> payments = std::make_shared<ScriptedPaymentStore>();
+};
+
+TEST_F(Store, PricesAreTheDollarTiersUntilTheStoreTellsTheLocalOnes) {
+    struct Case {
+        char group, decimal;
+        double price;
+        const char* text;
+    } cases[] = {{',', '.', 1200, "EUR 1,200"},
+                 {',', '.', 12.5, "EUR 12.5"},
+                 {',', '.', 3, "EUR 3"},
+                 {',', '.', 0.99, "EUR 0.99"},
+                 {'.', ',', 1200, "EUR 1.200"},
+                 {'.', ',', 12.5, "EUR 12,5"},
+                 {',', '.', 1234567.05, "EUR 1,234,567.05"}};
+    payments->answerInitialize = false;
+    Restart();
+    EXPECT_EQ(store().GetLocalizationPrice("coins_500"), "USD 0.99");
+    EXPECT_EQ(store().GetLocalizationPrice("no_such_product"), "N/A");
+    for (const Case& c : cases) {
+        StoreAssistant::groupMark = c.group;
+        StoreAssistant::decimalMark = c.decimal;
+        store().UpdatePrices({{.id = "coins_500",
+                               .availableToPurchase = true,
+                               .localizedPrice = c.price,
+                               .isoCurrencyCode = "EUR"}});
+        EXPECT_EQ(store().GetLocalizationPrice("coins_500"), c.text);
+    }
+    StoreAssistant::groupMark = ',';
+    StoreAssistant::decimalMark = '.';
+    EXPECT_EQ(store().GetLocalizationPrice("coins_1400"), "USD 1.99");  // the store said nothing of it
+}
+
+TEST_F(Store, CoinPurchasesNeverTakeTheCoinsBelowZero) {
+    struct Case {
+        int coins, price;
+        bool bought;
+    } cases[] = {{300, 250, true}, {250, 250, true}, {249, 250, false}, {0, 0, true}};
+    for (const Case& c : cases) {
+        profile()["coins"] = c.coins;
+        int hints = profile()["hint"];
+        EXPECT_EQ(StoreAssistant::CanPurchase(c.price), c.bought) << c.coins;
+        EXPECT_EQ(StoreAssistant::Purchase(c.price, "hint", {{"hint", 3}}), c.bought) << c.coins;
+        EXPECT_EQ(profile()["coins"], c.bought ? c.coins - c.price : c.coins);
+        EXPECT_EQ(profile()["hint"], hints + (c.bought ? 3 : 0));
+        EXPECT_GE(profile()["coins"], 0);
+    }
+}
+
+TEST_F(Store, TheBoosterStoreSellsTheBoosterAskedForAndGoesBack) {
+    Show("Field");
+    BoosterButton::boosterSelectedId = "hint";
+    for (int coins : {100, 1000}) {
+        profile()["coins"] = coins;
+        int hints = profile()["hint"];
+        Stack("StoreBooster");
+        GameObject* offers = GameObject::FindInScene("StoreBooster")->Find("Window/StoreBoosterTab");
+        for (auto& offer : offers->children())
+            EXPECT_EQ(offer->activeSelf(), offer->name == "Offer_hint") << offer->name;
+        Tap(ButtonAt("StoreBooster", "Window/StoreBoosterTab/Offer_hint/Buy"));
+        run.RunFor(0.5f);
+        if (coins < 250) {
+            EXPECT_EQ(Page(), "StoreCoin");  // too few coins: the coin store opens above
+            EXPECT_EQ(profile()["coins"], coins);
+            EXPECT_EQ(profile()["hint"], hints);
+            Show("Field");
+        } else {
+            EXPECT_EQ(Page(), "Field");
+            EXPECT_EQ(profile()["coins"], coins - 250);
+            EXPECT_EQ(profile()["hint"], hints + 3);
+        }
+    }
+}
+
+// A coin pack bought from the coin store, answered by the store as the case says.
+TEST_F(Store, ARealMoneyPurchasePaysOnlyOnSuccessAndExactlyOnce) {
+    struct Case {
+        Result answer;
+        int coins;  // added to the player's
+        const char* page;
+    } cases[] = {{Result::Success, 500, "PurchaseSuccessful"},
+                 {Result::Cancelled, 0, "StoreCoin"},
+                 {Result::Failed, 0, "StoreCoin"},
+                 {Result::Deferred, 0, "StoreCoin"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        int coins = profile()["coins"];
+        float pays = PayCount();
+        ASSERT_NO_FATAL_FAILURE(BuyOnStoreCoin("coins_500"));
+        EXPECT_TRUE(Busy());
+        EXPECT_EQ(payments->purchases.back(), "coins_500");
+        payments->Answer(c.answer);
+        run.RunFor(1);
+        EXPECT_FALSE(Busy());
+        EXPECT_EQ(profile()["coins"], coins + c.coins);
+        EXPECT_EQ(PayCount() - pays, c.coins ? 1 : 0);
+        EXPECT_EQ(Page(), c.page);
+        EXPECT_TRUE(payments->kept.empty());  // a paid purchase is consumed once its goods are kept
+    }
+    // The deferred purchase is approved later: its goods come once.
+    int coins = profile()["coins"];
+    payments->ApproveDeferred("coins_500");
+    run.RunFrames(2);
+    EXPECT_EQ(profile()["coins"], coins + 500);
+    Restart();
+    EXPECT_EQ(profile()["coins"], coins + 500);
+}
+
+TEST_F(Store, ABundleGrantsEveryGoodItHolds) {
+    UserProfile before = profile();
+    ASSERT_NO_FATAL_FAILURE(BuyOnStoreCoin("bundle_starter"));
+    payments->Answer(Result::Success);
+    run.RunFor(1);
+    for (auto [key, count] : {std::pair{"coins", 1000}, {"redo", 3}, {"hint", 3}, {"shuffle", 3}})
+        EXPECT_EQ(profile()[key], before[key] + count) << key;
+}
+
+TEST_F(Store, APurchaseApprovedAsTheGameDiesIsGrantedOnceAtTheNextStart) {
+    struct Case {
+        const char* when;
+        bool heard;        // the game heard of the approval and kept the goods
+        bool consumeLost;  // but died before the store heard of the consume
+    } cases[] = {{"before the game heard", false, false}, {"between keeping and consuming", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        int coins = profile()["coins"];
+        if (c.heard) {
+            payments->loseConsumes = c.consumeLost;
+            ASSERT_NO_FATAL_FAILURE(BuyOnStoreCoin("coins_500"));
+            payments->Answer(Result::Success);
+            run.RunFor(1);
+            EXPECT_EQ(profile()["coins"], coins + 500);
+        } else {
+            payments->ApproveUnheard("coins_500");
+        }
+        payments->loseConsumes = false;
+        Restart();
+        EXPECT_EQ(profile()["coins"], coins + 500);
+        EXPECT_TRUE(payments->kept.empty());
+        Restart();
+        EXPECT_EQ(profile()["coins"], coins + 500);
+    }
+}
+
+}  // namespace
