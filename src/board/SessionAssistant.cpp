@@ -216,11 +216,16 @@ Routine SessionAssistant::ProcessRevive() {
 }
 
 void SessionAssistant::PlayNextLevel() {
-    if (NoPanelAnimates()) StartRoutine(PlayLevelRoutine(LevelProfile::main->level + 1));
+    if (NoPanelAnimates()) PlayLevelRoutine(LevelProfile::main->level + 1);
 }
 
-Routine SessionAssistant::PlayLevelRoutine(int level) {
-    if (CheckNextEvents(level)) co_return;
+void SessionAssistant::PlayLevelRoutine(int level) {
+    if (CheckNextEvents(level)) return;
+    StopAllRoutines();  // nothing of this level (a continue waiting on its video) runs into the next
+    StartRoutine(OnPlayLevelRoutine(level));
+}
+
+Routine SessionAssistant::OnPlayLevelRoutine(int level) {
     if (!Level::all.contains(level))
         co_await FieldAssistant::main->LoadEpisode(Profile().CurrentStage(), true);
     if (!Level::LoadLevel(level, true)) UIAssistant::main->ShowPage("MainUI");

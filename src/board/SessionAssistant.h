@@ -109,7 +109,9 @@ private:
     Routine YouWinMoves();
     Routine OnReviveVideo();
     Routine ProcessRevive();
-    Routine PlayLevelRoutine(int level);
+    // The next level, unless an event page takes its place: the session's routines stop first.
+    void PlayLevelRoutine(int level);
+    Routine OnPlayLevelRoutine(int level);
     Routine QuitRoutine();
     Routine OnBoosterRedo(bool free);
     Routine OnBoosterHint(bool free);

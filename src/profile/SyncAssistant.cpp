@@ -87,9 +87,16 @@ Routine SyncAssistant::OnStartTitle() {
     co_await OnGetConfigInfo();
     loadingProgress = 0.25f;
 
+    // The data goes when the application quits; so does the rest of the start-up.
     DataAssistantS* data = DataAssistantS::Instance();
+    if (!data) co_return;
     data->Initialize();
-    co_await WaitUntil([data] { return data->IsInitialized(); });
+    co_await WaitUntil([] {
+        DataAssistantS* now = DataAssistantS::Instance();
+        return !now || now->IsInitialized();
+    });
+    data = DataAssistantS::Instance();
+    if (!data) co_return;
     if (ProfileAssistant::main) {
         UserProfile& profile = ProfileAssistant::main->local_profile;
         data->GetQuestData().UpdateQuest(profile.deco_complete);

@@ -31,16 +31,19 @@ std::optional<Json> StoredObject(const std::string& key) {
     return parsed;
 }
 
-// Reads one map field: when every member converts the field takes them all; when one does not, the
-// field keeps its new-profile value. convert returns false for a member that does not convert;
-// it drops a member by returning true without adding it.
+// Reads one map field: every member that converts is kept; one that does not is left out, as in a
+// new profile, so that one bad member never costs the player the others (the next save would
+// write the loss over them). convert returns false for a member that does not convert; it drops a
+// member by returning true without adding it.
 template <typename Map, typename Convert>
 void ReadMap(const std::string& key, Map& field, Convert convert) {
     auto object = StoredObject(key);
     if (!object) return;
     Map read;
-    for (auto& [name, value] : object->items())
-        if (!convert(name, value, read)) return;
+    for (auto& [name, value] : object->items()) {
+        Map member;
+        if (convert(name, value, member)) read.merge(member);
+    }
     field = std::move(read);
 }
 

@@ -8,6 +8,7 @@
 #include "board/Level.h"
 #include "board/SessionAssistant.h"
 #include "content/EpisodeFiles.h"
+#include "decoration/DataAssistantS.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Time.h"
@@ -74,6 +75,13 @@ TEST_F(StartupTest, OfflineTheFirstRunPlaysLevelOneOfTheShippedEpisodes) {
     EXPECT_EQ(pages[1], "Loading");
     EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
     EXPECT_TRUE(SyncAssistant::main->IsVersionCheckDone());
+}
+
+TEST_F(StartupTest, AnApplicationQuittingDuringTheStartUpEndsIt) {
+    Start({});
+    DataAssistantS::applicationIsQuitting = true;  // the data is gone with the application
+    run.RunFor(3);
+    EXPECT_NE(Page(), "Field");
 }
 
 TEST_F(StartupTest, ALaterRunOpensTheLevelMapOnTheCurrentStage) {

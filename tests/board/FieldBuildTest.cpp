@@ -2,6 +2,7 @@
 #include <map>
 
 #include "BoardFixture.h"
+#include "board/Field.h"
 #include "utils/Utils.h"
 
 namespace {
@@ -82,6 +83,18 @@ TEST_F(FieldBuild, SameSeedAndClockSecondDealTheSameBoard) {
     };
     std::vector<int> first = deal();
     EXPECT_EQ(deal(), first);
+}
+
+TEST_F(FieldBuild, TheWorkingCopyKnowsItsPlacesAndTheFirstTileOfAPlaceWins) {
+    LevelProfile level = MakeLevel({{0, 1, 1}, {1, 2, 3}, {0, 1, 1}});
+    level.slots->back().color_id = 5;  // a second tile on a taken place
+    Field field(level);
+    EXPECT_TRUE(field.Contains({0, 1, 1}));
+    EXPECT_TRUE(field.Contains({1, 2, 3}));
+    EXPECT_FALSE(field.Contains({1, 1, 1}));
+    EXPECT_FALSE(field.Contains({0, 2, 3}));
+    ASSERT_EQ(field.slots.size(), 2u);
+    EXPECT_NE(field.slots[0].second.color_id, 5);
 }
 
 TEST_F(FieldBuild, PlacesNamesAndScales) {

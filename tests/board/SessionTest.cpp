@@ -39,6 +39,21 @@ protected:
     }
 };
 
+// Next after the last level leads to the map; the continue still waiting on its video stays behind.
+TEST_F(Session, TheNextLevelStopsWhatTheSessionStillRuns) {
+    ASSERT_NO_FATAL_FAILURE(Lose());
+    session().ReviveVideo();  // the continue waits on the sandbox's test advertisement …
+    GameObject* ad = GameObject::FindInScene("TestAdvertisement");
+    ASSERT_TRUE(run.RunUntil([ad] { return ad->activeInHierarchy(); }, 3));
+    LevelProfile::main->level = 100000;  // no level follows this one
+    session().PlayNextLevel();           // … when the player moves on
+    ASSERT_TRUE(run.RunUntil([ad] { return !ad->activeInHierarchy(); }, 10));
+    run.RunFor(AdsAssistantS::lateRewardGrace + 1);  // the advertisement has paid what it pays
+    EXPECT_EQ(Page(), "MainUI");
+    EXPECT_FALSE(session().extraVideoDone);
+    EXPECT_FALSE(session().isPlaying);
+}
+
 TEST_F(Session, AWinIsNoticedSoonAfterTheLastClearAndCountsOnce) {
     profile().current_level = 1;
     int gems = profile().user_gem;

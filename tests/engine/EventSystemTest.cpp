@@ -6,7 +6,14 @@ namespace {
 class Tappable : public Component, public PointerHandler {
 public:
     int clicks = 0;
-    void OnPointerClick(const PointerEvent&) override { ++clicks; }
+    int* heard = nullptr;  // counts every release and click, and outlives the tile
+    void OnPointerUp(const PointerEvent&) override {
+        if (heard) ++*heard;
+    }
+    void OnPointerClick(const PointerEvent&) override {
+        ++clicks;
+        if (heard) ++*heard;
+    }
 };
 
 class EventSystemTest : public EngineTest {
@@ -49,12 +56,18 @@ TEST_F(EventSystemTest, IgnoredLayerDragAndReleaseElsewhereDoNotClick) {
 }
 
 TEST_F(EventSystemTest, DestroyedPressTargetIsForgotten) {
+    int heardByRemoved = 0;
     Tappable* tile = MakeTile("tile", {0, 0}, 1);
+    tile->heard = &heardByRemoved;
     EventSystem::PointerDown(ScreenOf({0, 0}));
     GameObject::Destroy(tile->gameObject);
     run.RunFrames(1);
-    EventSystem::PointerUp(ScreenOf({0, 0}));  // must not touch the removed tile
-    SUCCEED();
+    Tappable* next = MakeTile("next", {0, 0}, 1);  // another tile where the pressed one was
+    EventSystem::PointerUp(ScreenOf({0, 0}));
+    EXPECT_EQ(heardByRemoved, 0);  // the removed tile hears nothing more
+    EXPECT_EQ(next->clicks, 0);    // and its press does not become the new tile's click
+    EventSystem::Tap(ScreenOf({0, 0}));
+    EXPECT_EQ(next->clicks, 1);
 }
 
 }  // namespace

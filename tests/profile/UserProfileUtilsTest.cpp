@@ -162,7 +162,7 @@ TEST_F(UserProfileUtilsTest, PlayCountsAreWrittenBackAtOnceOnLoad) {
     EXPECT_EQ(store->flushCount, 0);
 }
 
-TEST_F(UserProfileUtilsTest, TextThatDoesNotParseKeepsTheNewValueOfThatFieldOnly) {
+TEST_F(UserProfileUtilsTest, TextThatDoesNotParseKeepsTheNewValueOfThatFieldOrMemberOnly) {
     struct Case {
         const char* key;
         const char* text;
@@ -179,7 +179,19 @@ TEST_F(UserProfileUtilsTest, TextThatDoesNotParseKeepsTheNewValueOfThatFieldOnly
          [&](const UserProfile& p) { return p.rateit_time == fresh.rateit_time; }},
         {"pf_inventory", "[1,2]", noInventory},
         {"pf_inventory", "{\"coins\":", noInventory},
-        {"pf_inventory", R"({"coins":1e20,"hint":2})", noInventory},
+        // One member that does not convert leaves the others as they were stored.
+        {"pf_inventory", R"({"coins":1e20,"hint":2})",
+         [](const UserProfile& p) {
+             return p.inventory == std::map<std::string, int>{{"hint", 2}};
+         }},
+        {"pf_inventory", R"({"coins":350,"hint":"x"})",
+         [](const UserProfile& p) {
+             return p.inventory == std::map<std::string, int>{{"coins", 350}};
+         }},
+        {"pf_stars", R"({"x":3,"4":2})",
+         [](const UserProfile& p) {
+             return p.stars == std::map<int, int>{{4, 2}};
+         }},
         {"pf_inventory", R"({"coins":"many"})", noInventory},
         {"pf_stars", R"({"x":3})", noStars},
         {"pf_stars", R"({"3":true})", noStars},
