@@ -133,9 +133,10 @@ Routine TrackingAssistant::InitializeRoutine() {
 }
 
 void TrackingAssistant::Update() {
-    for (auto* sink :
-         {options.events.get(), options.attribution.get(), options.design.get(), options.collector.get()})
+    for (auto* sink : {options.events.get(), options.attribution.get(), options.design.get()})
         if (sink) sink->Poll();
+    // Events queued before the player took consent back stay on the device.
+    if (options.collector && Consent::Granted()) options.collector->Poll();
 }
 
 void TrackingAssistant::SendPendingCrashReport() {

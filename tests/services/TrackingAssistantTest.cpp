@@ -325,6 +325,14 @@ TEST_F(TrackingTest, WithoutConsentNothingReachesAttributionOrLeavesTheDevice) {
         std::vector<std::string> expected{"THIRD_PARTY_SHARING", "GAME_STARTED", "IAP_COIN_PACK_1"};
         EXPECT_EQ(names, consent ? expected : std::vector<std::string>());
     }
+    // Consent taken back: what is queued for the collector is not sent any more.
+    int polls = collector->polls;
+    run.RunFrames(3);
+    EXPECT_EQ(collector->polls, polls + 3);
+    Consent::FixForRun(false);
+    run.RunFrames(3);
+    EXPECT_EQ(collector->polls, polls + 3);
+
     const AnalyticsEvent& purchase = attribution->events.back();
     EXPECT_EQ(purchase.params, (json{{"revenue", 0.99}, {"currency", "USD"}, {"transaction_id", "T-1"}}));
 }

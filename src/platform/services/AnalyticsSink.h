@@ -36,9 +36,11 @@ public:
     virtual std::size_t Unsent() const { return 0; }
 };
 
-// The test double: keeps every event written.
+// The test double: keeps every event written and counts the polls that would send them.
 class RecordingSink : public AnalyticsSink {
 public:
     void Write(const AnalyticsEvent& event) override { events.push_back(event); }
+    void Poll() override { ++polls; }
     std::vector<AnalyticsEvent> events;
+    int polls = 0;
 };

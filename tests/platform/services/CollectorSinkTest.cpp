@@ -133,6 +133,31 @@ TEST_F(CollectorSinkTest, AFullQueueLetsTheOldestGo) {
     EXPECT_EQ(Numbers({http->sent.back().body}), Range(25, 45));
 }
 
+TEST_F(CollectorSinkTest, BatchesStayInsideTheServersBodyLimit) {
+    auto http = std::make_shared<ScriptedHttpClient>();
+    Http::Install(http);
+    http->RespondOk("https://collect.test/collect", "{}");
+    CollectorSink sink(Options("https://collect.test/collect"));
+    for (int n = 0; n < 100; ++n) {
+        AnalyticsEvent event = Numbered(n);
+        event.params["REPORT"] = std::string(2000, 'x');  // a crash report's size
+        sink.Write(event);
+    }
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            sink.Poll();
+            return sink.Unsent() == 0;
+        },
+        60));
+    std::vector<std::string> bodies;
+    for (const HttpRequest& request : http->sent) {
+        EXPECT_LE(request.body.size(), CollectorSink::Options{}.batchBytes);
+        bodies.push_back(request.body);
+    }
+    EXPECT_GE(bodies.size(), 5u);
+    EXPECT_EQ(Numbers(bodies), Range(0, 100));
+}
+
 TEST_F(CollectorSinkTest, FailuresBackOffAndRefusedBatchesAreDropped) {
     auto http = std::make_shared<ScriptedHttpClient>();
     Http::Install(http);
