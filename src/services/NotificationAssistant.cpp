@@ -1,5 +1,6 @@
 #include "services/NotificationAssistant.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
@@ -61,6 +62,11 @@ void NotificationAssistant::Update() {
     DateTime now = DateTime::Now();
     for (NotiType kind : allKinds)
         if (auto due = PendingDue(kind); due && *due <= now) Came(kind);
+    // A resting game looks again when the next one is due, and at least once a minute, in case
+    // the wall clock is set.
+    double next = 60;
+    for (auto [kind, due] : pendingNotification) next = std::min(next, (due - now).TotalSeconds());
+    if (!pendingNotification.empty()) Engine::WakeWithin(std::max(next, 0.0));
 }
 
 void NotificationAssistant::OnDestroy() {

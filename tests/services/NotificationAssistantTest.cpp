@@ -68,6 +68,16 @@ TEST_F(NotificationTest, OneReminderPerKindTheLaterReplacing) {
     EXPECT_EQ(n->PendingDue(Noti::noti_daily), std::nullopt);
 }
 
+TEST_F(NotificationTest, ARestingGameWakesWhenAReminderComesDue) {
+    NotificationAssistant* n = Launch(Reach::InGameOnly);
+    run.RunFrames(1);
+    double idle = engine.SecondsUntilNextFrame();
+    n->SendNotification(Noti::noti_daily, 30);
+    run.RunFrames(1);
+    EXPECT_LE(engine.SecondsUntilNextFrame(), 30.0);
+    EXPECT_LT(engine.SecondsUntilNextFrame(), idle);
+}
+
 TEST_F(NotificationTest, ARestartReplacesRatherThanPilesUp) {
     Launch()->SendNotification(Noti::noti_hourly, 3600);
     Quit();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
 namespace fs = std::filesystem;
@@ -82,8 +83,12 @@ void CollectorSink::Compact() {
 }
 
 void CollectorSink::Poll() {
-    if (queue.empty() || pending.pending() || Time::realtimeSinceStartup < nextSendAt) return;
-    Send();
+    if (queue.empty() || pending.pending()) return;
+    double wait = nextSendAt - Time::realtimeSinceStartup;
+    if (wait > 0)
+        Engine::WakeWithin(wait);  // a resting game still sends when the time comes
+    else
+        Send();
 }
 
 void CollectorSink::Send() {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/engine/Engine.h"
+
 extern char** environ;
 
 namespace {
@@ -115,6 +117,7 @@ void DesktopNotificationService::CancelAll() {
 void DesktopNotificationService::Poll() {
     if (running > 0) Reap(false);
     StartNext();
+    if (running > 0) Engine::WakeWithin(0.1);  // to reap it and start the next
     for (auto it = scheduled.begin(); it != scheduled.end();) {
         if (it->second.fireTime > DateTime::Now()) {
             ++it;

@@ -174,6 +174,8 @@ TEST_F(CollectorSinkTest, FailuresBackOffAndRefusedBatchesAreDropped) {
         if (http->sent.size() > before) tries.push_back(frame / 60);
     }
     EXPECT_EQ(tries, (std::vector<int>{0, 1, 3, 7, 15}));
+    sink.Poll();  // as the game's frame does
+    EXPECT_LE(engine.SecondsUntilNextFrame(), 16.0) << "a resting game wakes to try again";
     EXPECT_EQ(sink.Unsent(), 1u);
     EXPECT_EQ(http->sent[0].headers, (std::vector<std::pair<std::string, std::string>>{
                                          {"Content-Type", "application/json"}, {"x-api-key", "test-key"}}));
