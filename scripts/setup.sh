@@ -6,8 +6,8 @@ QUORLIN_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libsodium-dev libnotify-dev libnotify-bin libbz2-dev libcurl4-openssl-dev libcpp-httplib-dev
     libmicrohttpd-dev libsqlite3-dev sqlite3 libpq-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-    fonts-dejavu-core fonts-noto-color-emoji ca-certificates
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
+    fonts-dejavu-core fonts-noto-color-emoji fonts-nanum ca-certificates
 )
 
 quorlin_install_packages() {

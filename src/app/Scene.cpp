@@ -22,6 +22,7 @@
 #include "profile/TarselPrefs.h"
 #include "rewards/RewardTables.h"
 #include "screens/FrameAssistant.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/Skin.h"
 #include "screens/StageList.h"
@@ -220,6 +221,10 @@ void BuildScene(const Settings& settings, const SceneServices& services) {
     BuildAds(root, settings, services.ads);
     BuildStore(root, settings, services.store);
     GameObject::Create("FrameAssistant", root)->AddComponent<FrameAssistant>();
+    // Before any page is built, so that every label starts in the player's language.
+    GameObject::Create("LocalizationAssistant", root)
+        ->AddComponent<LocalizationAssistant>(
+            LocalizationAssistant::Options{.language_assets = TextRenderer::current().LanguageFonts()});
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     BuildLevelScene();

@@ -26,6 +26,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Language.h"
 #include "platform/engine/PlayerInput.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
@@ -257,6 +258,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine engine;
+    Application::systemLanguage = SystemLanguageCode();  // ko_KR.UTF-8 plays in Korean
     settings.settings.desktopNotifications = !options.headless;
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
     if (run.scratch) Application::UseDataDir(*run.scratch);

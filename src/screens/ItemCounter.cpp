@@ -5,18 +5,22 @@
 #include "platform/engine/Engine.h"
 #include "profile/ProfileAssistant.h"
 
-std::vector<ItemCounter*> ItemCounter::all;
+std::vector<std::pair<const Component*, std::function<void()>>> ItemCounter::refresh;
 
 namespace {
-const bool registered = (Engine::OnReset([] { ItemCounter::all.clear(); }), true);
+const bool registered = (Engine::OnReset([] { ItemCounter::refresh.clear(); }), true);
 }
 
 void ItemCounter::Awake() {
-    all.push_back(this);
+    Listen(this, [this] { Refresh(); });
 }
 
-void ItemCounter::OnDestroy() {
-    std::erase(all, this);
+void ItemCounter::Listen(const Component* owner, std::function<void()> callback) {
+    refresh.emplace_back(owner, std::move(callback));
+}
+
+void ItemCounter::Forget(const Component* owner) {
+    std::erase_if(refresh, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void ItemCounter::Refresh() {
@@ -28,5 +32,9 @@ void ItemCounter::Refresh() {
 }
 
 void ItemCounter::RefreshAll() {
-    for (ItemCounter* counter : all) counter->Refresh();
+    // A callback may make or destroy listeners: call a copy.
+    auto callbacks = refresh;
+    for (auto& [owner, callback] : callbacks)
+        if (std::any_of(refresh.begin(), refresh.end(), [o = owner](const auto& e) { return e.first == o; }))
+            callback();
 }

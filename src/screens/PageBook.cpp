@@ -16,14 +16,14 @@ void PageBook::Popup(const std::string& name, CPanel* popup, float timeScale, st
     pages.push_back({name, {popup}, {}, std::move(soundtrack), true, timeScale});
 }
 
-void PageBook::PlaceholderPopup(const std::string& name, const std::string& title,
-                                const std::string& message) {
+void PageBook::PlaceholderPopup(const std::string& name, const Ui::Caption& title,
+                                const Ui::Caption& message) {
     using namespace Skin::Palette;
     CPanel* panel = Ui::PopupPanel(root, name, {880, 760}, title);
     GameObject* window = Ui::WindowOf(panel);
     Ui::Label(window, "Message", message, Skin::bodySize, ink, {0.5f, 0.5f}, {0, 20}, {740, 260},
               FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back);
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
     Popup(name, panel);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "screens/UIAssistant.h"
+#include "screens/Ui.h"
 
 // Collects the pages while the interface is built. Each subsystem adds its own screens and popups;
 // a popup opens over whichever screen is current and leaves the screens as they are.
@@ -16,7 +17,7 @@ public:
     // timeScale is the game's time scale while the popup shows (0 pauses the level).
     void Popup(const std::string& name, CPanel* popup, float timeScale = 1, std::string soundtrack = "-");
     // A popup whose content comes later: its title, one line and an OK that goes back.
-    void PlaceholderPopup(const std::string& name, const std::string& title, const std::string& message);
+    void PlaceholderPopup(const std::string& name, const Ui::Caption& title, const Ui::Caption& message);
 
     // The finished pages, each popup knowing every screen it may open over.
     std::vector<UIAssistant::Page> Finish();

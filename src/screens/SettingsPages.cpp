@@ -1,6 +1,8 @@
 #include "screens/SettingsPages.h"
 
+#include "platform/engine/Language.h"
 #include "platform/engine/Resources.h"
+#include "screens/LanguageToggle.h"
 #include "screens/PageBook.h"
 #include "screens/SettingsToggle.h"
 #include "screens/Skin.h"
@@ -11,29 +13,55 @@ namespace {
 using namespace Skin::Palette;
 
 // A row of the settings card: its picture, its name and the switch at the right.
-void ToggleRow(GameObject* card, const std::string& icon, const std::string& label,
+void ToggleRow(GameObject* card, const std::string& name, const std::string& icon, const Ui::Caption& label,
                SettingsToggle::Setting setting, float y) {
-    GameObject* row = Ui::Node(label, card, {0.5f, 1}, {0, y}, {840, 150});
+    GameObject* row = Ui::Node(name, card, {0.5f, 1}, {0, y}, {840, 150});
     Ui::Icon(row, icon, 72, {0, 0.5f}, {70, 0});
     Ui::Label(row, "Label", label, Skin::bodySize, ink, {0, 0.5f}, {370, 0}, {460, 80}, FontStyle::Regular)
         ->alignment = TextAnchor::MiddleLeft;
     Ui::MakeSwitch(row, setting, {1, 0.5f}, {-100, 0});
 }
 
+// The languages to choose from, named in the player's language, with a tick at the player's.
+void LanguageCard(GameObject* page) {
+    GameObject* card = Ui::Node("Language", page, {0.5f, 1}, {0, -1100}, {920, 300});
+    Ui::AddImage(card, Skin::Panel());
+    Ui::Icon(card, "🌐", 64, {0, 1}, {90, -70});
+    Ui::Label(card, "Label", Ui::Tr("settings_language"), Skin::bodySize, ink, {0, 1}, {390, -70}, {460, 80},
+              FontStyle::Regular)
+        ->alignment = TextAnchor::MiddleLeft;
+    GameObject* choices = Ui::Node("Languages", card, {0.5f, 0}, {0, 95}, {840, 130});
+    auto* toggle = choices->AddComponent<LanguageToggle>();
+    auto choice = [&](SystemLanguage language, float x) {
+        const std::string name = LanguageName(language);
+        Button* b = Ui::MakeButton(choices, name, Ui::Tr("language_" + name), {0.5f, 0.5f}, {x, 0},
+                                   {400, 120}, nullptr, {.face = Color::Hex(0xC3BCD3), .textSize = 48});
+        GameObject* checked = Ui::Node("checked", b->gameObject);
+        Ui::AddImage(checked, Skin::ButtonFace(), green)->raycastTarget = false;
+        checked->SetSiblingIndex(0);  // under the name, over the plain face
+        Ui::Icon(checked, "✔️", 44, {0, 0.5f}, {50, 4});
+        b->AddListener([toggle, o = b->gameObject] { toggle->SetLanguage(o); });
+    };
+    choice(SystemLanguage::English, -215);
+    choice(SystemLanguage::Korean, 215);
+}
+
 }  // namespace
 
 void AddSettingsPages(PageBook& book) {
-    book.PlaceholderPopup("RateIt", "Enjoying Quorlin?", "Tell us what you think.");
+    book.PlaceholderPopup("RateIt", Ui::Tr("rateit_title"), Ui::Tr("rateit_message"));
 }
 
 void FillSettingsStripPage(GameObject* page) {
-    Ui::StripTitle(page, "Settings");
+    Ui::StripTitle(page, Ui::Tr("settings_title"));
     GameObject* card = Ui::Node("Switches", page, {0.5f, 1}, {0, -560}, {920, 680});
     Ui::AddImage(card, Skin::Panel());
-    ToggleRow(card, "🎵", "Music", SettingsToggle::Setting::Music, -110);
-    ToggleRow(card, "🔊", "Sound effects", SettingsToggle::Setting::SFX, -260);
-    ToggleRow(card, "🔔", "Reminders", SettingsToggle::Setting::Notification, -410);
-    ToggleRow(card, "🔋", "Battery saver", SettingsToggle::Setting::Battery, -560);
+    ToggleRow(card, "Music", "🎵", Ui::Tr("settings_music"), SettingsToggle::Setting::Music, -110);
+    ToggleRow(card, "Sound effects", "🔊", Ui::Tr("settings_sfx"), SettingsToggle::Setting::SFX, -260);
+    ToggleRow(card, "Reminders", "🔔", Ui::Tr("settings_reminders"), SettingsToggle::Setting::Notification,
+              -410);
+    ToggleRow(card, "Battery saver", "🔋", Ui::Tr("settings_battery"), SettingsToggle::Setting::Battery, -560);
+    LanguageCard(page);
     Ui::Label(page, "Version", Application::productName + " v" + Application::version, Skin::smallSize,
               white.WithAlpha(0.85f), {0.5f, 0}, {0, 80}, {700, 50}, FontStyle::Regular);
 }

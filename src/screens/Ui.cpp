@@ -1,6 +1,9 @@
 #include "screens/Ui.h"
 
+#include "platform/engine/Engine.h"
+
 #include "screens/ItemCounter.h"
+#include "screens/LocalizedText.h"
 #include "screens/UIAssistant.h"
 #include "services/ButtonSound.h"
 
@@ -31,11 +34,36 @@ Image* AddImage(GameObject* o, SpritePtr sprite, Color color) {
     return image;
 }
 
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
+Caption Tr(std::string key, std::vector<std::string> args) {
+    Caption caption("");
+    caption.key = std::move(key);
+    caption.args = std::move(args);
+    return caption;
+}
+
+void SetCaption(Text* text, const Caption& caption) {
+    auto* localized = text->gameObject->GetComponent<LocalizedText>();
+    if (caption.key.empty()) {
+        if (localized) {
+            localized->key.clear();  // it stops at once; the component goes at the end of the frame
+            GameObject::Destroy(localized);
+        }
+        text->text = caption.text;
+    } else if (localized) {
+        localized->key = caption.key;
+        localized->args = caption.args;
+        localized->Refresh();
+    } else {
+        text->gameObject->AddComponent<LocalizedText>(caption.key, caption.args);
+    }
+    Engine::RequestRedraw();
+}
+
+Text* Label(GameObject* parent, const std::string& name, const Caption& text, int size, Color color,
             Vector2 anchor, Vector2 position, Vector2 box, FontStyle style) {
     GameObject* o = Node(name, parent, anchor, position, box);
     auto* t = o->AddComponent<Text>();
-    t->text = text;
+    SetCaption(t, text);
     t->fontSize = size;
     t->color = color;
     t->style = style;
@@ -49,7 +77,7 @@ Text* Icon(GameObject* parent, const std::string& emoji, int size, Vector2 ancho
     return t;
 }
 
-Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor,
+Button* MakeButton(GameObject* parent, const std::string& name, const Caption& label, Vector2 anchor,
                    Vector2 position, Vector2 size, std::function<void()> onClick, ButtonStyle style) {
     GameObject* o = Node(name, parent, anchor, position, size);
     AddImage(o, Skin::ButtonFace(), style.face);
@@ -109,7 +137,7 @@ CPanel* ScreenPanel(GameObject* root, const std::string& name) {
     return o->AddComponent<CPanel>();
 }
 
-CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize, const std::string& title) {
+CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize, const Caption& title) {
     GameObject* o = Node(name, root);
     o->SetActive(false);  // panels wake when a page first shows them, never while being built
     AddImage(o, nullptr, Skin::Palette::dim);  // also keeps taps off what lies beneath
@@ -139,7 +167,7 @@ GameObject* Background(GameObject* panel, Color top, Color bottom) {
     return back;
 }
 
-Text* StripTitle(GameObject* page, const std::string& title) {
+Text* StripTitle(GameObject* page, const Caption& title) {
     Text* label =
         Label(page, "Title", title, Skin::headingSize, Color::white(), {0.5f, 1}, {0, -150}, {900, 110});
     label->shadowOffset = 6;

@@ -22,6 +22,10 @@ std::shared_ptr<TextRenderer>& Installed() {
     return renderer;
 }
 
+std::vector<FontAsset> fallbacks;
+int generation = 0;
+const bool registered = (Engine::OnReset([] { TextRenderer::SetFallbackFonts({}); }), true);
+
 uint8_t Channel(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
@@ -95,4 +99,18 @@ TextRenderer& TextRenderer::current() {
 
 void TextRenderer::Install(std::shared_ptr<TextRenderer> renderer) {
     Installed() = renderer ? std::move(renderer) : std::make_shared<BlankTextRenderer>();
+}
+
+void TextRenderer::SetFallbackFonts(std::vector<FontAsset> fonts) {
+    fallbacks = std::move(fonts);
+    ++generation;
+    Engine::RequestRedraw();
+}
+
+const std::vector<FontAsset>& TextRenderer::fallbackFonts() {
+    return fallbacks;
+}
+
+int TextRenderer::fontGeneration() {
+    return generation;
 }

@@ -45,6 +45,13 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 // headless backend makes blank pictures of a plausible size so layout still works.
 enum class FontStyle { Regular, Bold, Emoji };
 
+// Font files the text engine may fall back on for letters its own fonts lack. The name says which
+// language the font serves ("NanumGothic Korean").
+struct FontAsset {
+    std::string name;
+    std::string regular, bold;
+};
+
 class TextRenderer {
 public:
     virtual ~TextRenderer() = default;
@@ -53,6 +60,16 @@ public:
     virtual std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight,
                                                   FontStyle style) = 0;
 
+    // Fonts of the machine that serve languages the renderer's own fonts do not cover.
+    virtual std::vector<FontAsset> LanguageFonts() const { return {}; }
+
     static TextRenderer& current();
     static void Install(std::shared_ptr<TextRenderer> renderer);  // nullptr: the blank renderer
+
+    // The fonts asked, in order, for letters the own fonts lack; empty after every engine reset.
+    // A change makes every text render anew.
+    static void SetFallbackFonts(std::vector<FontAsset> fonts);
+    static const std::vector<FontAsset>& fallbackFonts();
+    // Counts the changes of the fallback fonts, so that rendered lines know when they are stale.
+    static int fontGeneration();
 };

@@ -114,6 +114,7 @@ bool Application::OpenURL(const std::string& url) {
 
 void Application::Reset() {
     internetReachable = true;
+    systemLanguage = "en";
     lastOpenedURL.clear();
     quitRequested = false;
     targetFrameRate = 60;

@@ -11,9 +11,11 @@ namespace {
 std::shared_ptr<const Picture> RenderLine(const std::string& line, int size, FontStyle style) {
     static std::map<std::tuple<std::string, int, FontStyle>, std::shared_ptr<const Picture>> cache;
     static TextRenderer* owner = nullptr;
-    if (owner != &TextRenderer::current()) {
+    static int generation = -1;
+    if (owner != &TextRenderer::current() || generation != TextRenderer::fontGeneration()) {
         cache.clear();
         owner = &TextRenderer::current();
+        generation = TextRenderer::fontGeneration();
     }
     auto key = std::make_tuple(line, size, style);
     if (auto it = cache.find(key); it != cache.end()) return it->second;

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -37,7 +39,109 @@ Picture FromSurface(SDL_Surface* surface) {
     return picture;
 }
 
+// The code points of a UTF-8 text; a broken sequence counts as one replacement character.
+std::vector<uint32_t> CodePoints(const std::string& text) {
+    std::vector<uint32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size()) {
+            points.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t point = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points.push_back(point);
+        i += extra + 1;
+    }
+    return points;
+}
+
+bool Provides(TTF_Font* font, const std::vector<uint32_t>& points) {
+    return font && std::all_of(points.begin(), points.end(), [font](uint32_t p) {
+               return p < 0x20 || TTF_GlyphIsProvided32(font, p) != 0;
+           });
+}
+
+// Families preferred for a language, best first; any other family covering it comes after.
+struct LanguageFonts {
+    const char* language;  // member name of the system language
+    const char* code;      // fontconfig's language tag
+    std::vector<std::string> preferred;
+};
+
+const std::vector<LanguageFonts>& WantedLanguages() {
+    static const std::vector<LanguageFonts> wanted{
+        {"Korean", "ko", {"NanumGothic", "NanumBarunGothic", "Noto Sans CJK KR", "Noto Sans KR"}}};
+    return wanted;
+}
+
+struct FoundFace {
+    std::string family, file;
+    int weight = 0;
+};
+
+std::vector<FoundFace> FacesFor(const char* code) {
+    std::vector<FoundFace> faces;
+    FcPattern* pattern = FcPatternCreate();
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(code));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, nullptr);
+    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8 *family = nullptr, *file = nullptr;
+            int weight = 0;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch ||
+                FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+            std::string path = reinterpret_cast<const char*>(file);
+            if (!path.ends_with(".ttf") && !path.ends_with(".otf")) continue;  // one face a file
+            faces.push_back({reinterpret_cast<const char*>(family), path, weight});
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcLangSetDestroy(langs);
+    FcPatternDestroy(pattern);
+    return faces;
+}
+
 }  // namespace
+
+std::vector<FontAsset> FontFiles::FindLanguageFonts() {
+    std::vector<FontAsset> found;
+    if (!FcInit()) return found;
+    for (const LanguageFonts& wanted : WantedLanguages()) {
+        std::vector<FoundFace> faces = FacesFor(wanted.code);
+        if (faces.empty()) continue;
+        auto rank = [&](const std::string& family) {
+            auto it = std::find(wanted.preferred.begin(), wanted.preferred.end(), family);
+            return it - wanted.preferred.begin();
+        };
+        // The best family, then the faces nearest to regular and bold weight in it.
+        std::sort(faces.begin(), faces.end(), [&](const FoundFace& a, const FoundFace& b) {
+            return std::make_tuple(rank(a.family), a.family, a.file) <
+                   std::make_tuple(rank(b.family), b.family, b.file);
+        });
+        const std::string family = faces.front().family;
+        auto nearest = [&](int weight) {
+            const FoundFace* best = nullptr;
+            for (const FoundFace& f : faces)
+                if (f.family == family &&
+                    (!best || std::abs(f.weight - weight) < std::abs(best->weight - weight)))
+                    best = &f;
+            return best->file;
+        };
+        found.push_back(
+            {family + " " + wanted.language, nearest(FC_WEIGHT_REGULAR), nearest(FC_WEIGHT_BOLD)});
+    }
+    return found;
+}
 
 FontFiles FontFiles::Find(std::string& error) {
     std::vector<std::filesystem::path> folders;
@@ -64,15 +168,31 @@ SdlTextRenderer::~SdlTextRenderer() {
     for (auto& [key, font] : fonts) TTF_CloseFont(font);
 }
 
-TTF_Font* SdlTextRenderer::Font(FontStyle style, int pointSize) {
-    auto key = std::make_pair(style, pointSize);
+TTF_Font* SdlTextRenderer::Open(const std::string& path, int pointSize) {
+    auto key = std::make_pair(path, pointSize);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    const auto& path = style == FontStyle::Emoji  ? files.emoji
-                       : style == FontStyle::Bold ? files.bold
-                                                  : files.regular;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize);
     fonts.emplace(key, font);
     return font;
+}
+
+TTF_Font* SdlTextRenderer::FontFor(const std::string& text, FontStyle style, int pointSize) {
+    const auto& own = style == FontStyle::Emoji  ? files.emoji
+                      : style == FontStyle::Bold ? files.bold
+                                                 : files.regular;
+    TTF_Font* font = Open(own.string(), pointSize);
+    if (style == FontStyle::Emoji || TextRenderer::fallbackFonts().empty()) return font;
+    std::vector<uint32_t> points = CodePoints(text);
+    if (Provides(font, points)) return font;
+    for (const FontAsset& fallback : TextRenderer::fallbackFonts()) {
+        TTF_Font* other = Open(style == FontStyle::Bold ? fallback.bold : fallback.regular, pointSize);
+        if (Provides(other, points)) return other;
+    }
+    return font;
+}
+
+bool SdlTextRenderer::Covers(const std::string& text, FontStyle style) {
+    return Provides(FontFor(text, style, 40), CodePoints(text));
 }
 
 std::shared_ptr<const Picture> SdlTextRenderer::Render(const std::string& text, int pixelHeight,
@@ -80,7 +200,7 @@ std::shared_ptr<const Picture> SdlTextRenderer::Render(const std::string& text, 
     pixelHeight = std::max(1, pixelHeight);
     // Words: the font at a size whose line height is the wanted height. Emoji: the one strike, shrunk.
     int pointSize = style == FontStyle::Emoji ? EmojiStrike : std::max(1, pixelHeight * 100 / 117);
-    TTF_Font* font = Font(style, pointSize);
+    TTF_Font* font = FontFor(text, style, pointSize);
     SDL_Surface* surface =
         font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
     if (!surface) return std::make_shared<Picture>(std::max(1, pixelHeight / 2), pixelHeight);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Picture.h"
 
@@ -13,17 +14,26 @@ struct FontFiles {
     std::filesystem::path regular, bold, emoji;
     // Looks in QUORLIN_FONT_DIR (when set) and the usual font folders; the error names what is missing.
     static FontFiles Find(std::string& error);
+    // Fonts that fontconfig knows for the languages DejaVu Sans cannot write (Korean: Nanum, or
+    // any other font covering Korean), each named after its family and its language.
+    static std::vector<FontAsset> FindLanguageFonts();
 };
 
-// Renders text with SDL2_ttf: DejaVu Sans for words, Noto Color Emoji for pictures.
+// Renders text with SDL2_ttf: DejaVu Sans for words, Noto Color Emoji for pictures. A line with
+// letters DejaVu lacks is written whole in the first fallback font that has them all.
 class SdlTextRenderer : public TextRenderer {
 public:
     explicit SdlTextRenderer(FontFiles files);
     ~SdlTextRenderer() override;
     std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight, FontStyle style) override;
+    std::vector<FontAsset> LanguageFonts() const override { return FontFiles::FindLanguageFonts(); }
+    // Whether the font the line would be written in has every one of its letters (no empty boxes).
+    bool Covers(const std::string& text, FontStyle style);
 
 private:
-    _TTF_Font* Font(FontStyle style, int pointSize);
+    _TTF_Font* Open(const std::string& path, int pointSize);
+    // The font a line is written in at a size: the own font of the style, or a fallback.
+    _TTF_Font* FontFor(const std::string& text, FontStyle style, int pointSize);
     FontFiles files;
-    std::map<std::pair<FontStyle, int>, _TTF_Font*> fonts;
+    std::map<std::pair<std::string, int>, _TTF_Font*> fonts;
 };

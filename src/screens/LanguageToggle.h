@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/engine/Component.h"
+
+class GameObject;
+
+// A row of languages: each child is named after its language and shows its sub-object "checked"
+// while that language is the player's. A child's press switches to its language.
+class LanguageToggle : public Component {
+public:
+    void Refresh();
+    void SetLanguage(GameObject* child);
+
+protected:
+    void OnEnable() override { Refresh(); }
+};
+
+// A drop-down of the offered languages by name, starting at the player's; a choice switches to it.
+class LanguagesDropdownMenu : public Component {
+protected:
+    void Awake() override;
+    void OnEnable() override;
+};
