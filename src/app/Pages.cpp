@@ -18,11 +18,11 @@
 void BuildPages(UIAssistant& ui) {
     PageBook book(ui.gameObject);
     AddMainPages(book, {
-                           {"Store", "Store", "🛒", FillStoreStripPage},
-                           {"Decoration", "Room", "🛋️", FillDecorationStripPage},
-                           {"Home", "Map", "🗺️", BuildHomePage},
-                           {"Themes", "Themes", "🎨", FillThemesStripPage},
-                           {"Settings", "Settings", "⚙️", FillSettingsStripPage},
+                           {"Store", "tab_store", "🛒", FillStoreStripPage},
+                           {"Decoration", "tab_room", "🛋️", FillDecorationStripPage},
+                           {"Home", "tab_map", "🗺️", BuildHomePage},
+                           {"Themes", "tab_themes", "🎨", FillThemesStripPage},
+                           {"Settings", "tab_settings", "⚙️", FillSettingsStripPage},
                        });
     AddStartupPages(book);
     AddSaveNotices(book);

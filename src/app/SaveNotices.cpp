@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Text.h"
 #include "profile/TarselPrefs.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
@@ -25,7 +26,7 @@ public:
 
 protected:
     void Start() override {
-        if (!recovery.empty()) Tell("Your saved game was recovered: " + recovery + ".");
+        if (!recovery.empty()) Tell(LocalizationAssistant::Phrase("save_recovered", {recovery}));
         recovery.clear();
         // Saves made while the scene was built have already been tried.
         if (!TarselPrefs::saveProblem().empty()) TellSaveProblem(TarselPrefs::saveProblem());
@@ -35,7 +36,7 @@ protected:
 
 private:
     void TellSaveProblem(const std::string& problem) {
-        Tell("Your progress is not being saved: " + problem + ".");
+        Tell(LocalizationAssistant::Phrase("save_problem", {problem}));
     }
     void Tell(std::string text) {
         waiting.push_back(std::move(text));
@@ -72,11 +73,11 @@ void AnnounceSaveRecovery(std::string notice) {
 void AddSaveNotices(PageBook& book) {
     GameObject* root = book.root;
     using namespace Skin::Palette;
-    CPanel* panel = Ui::PopupPanel(root, pageName, {900, 820}, "Your save");
+    CPanel* panel = Ui::PopupPanel(root, pageName, {900, 820}, Ui::Tr("save_title"));
     GameObject* window = Ui::WindowOf(panel);
     Text* message = Ui::Label(window, "Message", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, 40}, {780, 400},
                               FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 120}, {420, 150},
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {420, 150},
                    [] { UIAssistant::main->ShowPreviousPage(); });
     // Beside the popup, not in it: the popup sleeps while hidden, the notices must not.
     GameObject::Create("SaveNotices", root)->AddComponent<SaveNotices>(message);

@@ -77,7 +77,7 @@ CPanel* BuildLoading(GameObject* root) {
     Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
     Text* title = Ui::Label(o, "Title", "Quorlin", 150, white, {0.5f, 0.6f}, {0, 0}, {1000, 200});
     title->shadowOffset = 8;
-    Ui::Label(o, "Status", "Loading…", Skin::bodySize, white, {0.5f, 0.4f}, {0, 70}, {800, 70},
+    Ui::Label(o, "Status", Ui::Tr("loading"), Skin::bodySize, white, {0.5f, 0.4f}, {0, 70}, {800, 70},
               FontStyle::Regular);
     GameObject* track = Ui::Node("Progress", o, {0.5f, 0.4f}, {0, 0}, {700, 44});
     Ui::AddImage(track, Skin::Rounded(), Color{1, 1, 1, 0.4f});
@@ -92,14 +92,15 @@ CPanel* BuildLoading(GameObject* root) {
 
 // The server asks for a newer version of the game.
 CPanel* BuildUpdatePopup(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "Update", {880, 900}, "Update");
+    CPanel* panel = Ui::PopupPanel(root, "Update", {880, 900}, Ui::Tr("update_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -230});
-    Ui::Label(window, "Message", "A new version of Quorlin is ready, with new levels and fixes.",
-              Skin::bodySize, ink, {0.5f, 0.5f}, {0, 30}, {740, 200}, FontStyle::Regular);
-    Ui::MakeButton(window, "Update", "Update", {0.5f, 0}, {0, 280}, {520, 150},
+    Ui::Label(window, "Message", Ui::Tr("update_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 30},
+              {740, 200}, FontStyle::Regular);
+    Ui::MakeButton(window, "Update", Ui::Tr("update_button"), {0.5f, 0}, {0, 280}, {520, 150},
                    ServiceAssistant::DownloadUpdate);
-    Ui::MakeButton(window, "Later", "Later", {0.5f, 0}, {0, 110}, {420, 120}, Ui::Back, {paperEdge, ink, 48});
+    Ui::MakeButton(window, "Later", Ui::Tr("later"), {0.5f, 0}, {0, 110}, {420, 120}, Ui::Back,
+                   {paperEdge, ink, 48});
     return panel;
 }
 

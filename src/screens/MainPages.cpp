@@ -36,9 +36,9 @@ CPanel* BuildTitle(GameObject* root) {
     Text* title = Ui::Label(o, "Title", "Quorlin", 190, white, {0.5f, 0.8f}, {0, 0}, {1000, 240});
     title->shadowOffset = 10;
     title->shadowColor = Color{0.25f, 0.12f, 0.45f, 0.45f};
-    Ui::Label(o, "Tagline", "match three, clear the board", Skin::bodySize, white, {0.5f, 0.8f}, {0, -150},
+    Ui::Label(o, "Tagline", Ui::Tr("title_tagline"), Skin::bodySize, white, {0.5f, 0.8f}, {0, -150},
               {900, 70}, FontStyle::Regular);
-    Button* play = Ui::MakeButton(o, "Play", "Play", {0.5f, 0.24f}, {0, 0}, {560, 180},
+    Button* play = Ui::MakeButton(o, "Play", Ui::Tr("play"), {0.5f, 0.24f}, {0, 0}, {560, 180},
                                   [] { UIAssistant::main->ShowPage("MainUI"); }, {green, white, 80});
     // A gentle breathing invites the first tap.
     DOScale(play->transform(), 1.05f, 0.9f)
@@ -113,7 +113,7 @@ CPanel* BuildMainUI(GameObject* root, const std::vector<StripPageSpec>& stripPag
     for (int i = 0; i < NestedScrollManager::SIZE; ++i) {
         float width = Canvas::referenceWidth / NestedScrollManager::SIZE;
         GameObject* tab =
-            Ui::Node(std::string("Tab") + stripPages[static_cast<size_t>(i)].tab, tabBar, {0, 0.5f},
+            Ui::Node(std::string("Tab") + stripPages[static_cast<size_t>(i)].name, tabBar, {0, 0.5f},
                      {width * (static_cast<float>(i) + 0.5f), 0}, {width, TabBarHeight});
         Ui::AddImage(tab, nullptr, Color::clear());
         tab->AddComponent<Button>()->AddListener([i] {
@@ -121,8 +121,8 @@ CPanel* BuildMainUI(GameObject* root, const std::vector<StripPageSpec>& stripPag
         });
         GameObject* icon = Ui::Node("Icon", tab, {0.5f, 0.5f}, {0, 0}, {120, 120});
         Ui::Icon(icon, stripPages[static_cast<size_t>(i)].icon, 84, {0.5f, 0.5f}, {0, 10});
-        Ui::Label(tab, "Label", stripPages[static_cast<size_t>(i)].tab, Skin::smallSize, white, {0.5f, 0},
-                  {0, 36}, {width, 50});
+        Ui::Label(tab, "Label", Ui::Tr(stripPages[static_cast<size_t>(i)].tab), Skin::smallSize, white,
+                  {0.5f, 0}, {0, 36}, {width, 50});
         nested->BtnRect[static_cast<size_t>(i)] = &Ui::Rect(tab);
     }
     return panel;
@@ -146,13 +146,13 @@ CPanel* BuildLoadingSimple(GameObject* root) {
 
 // Asked before the game closes, from the title or the map.
 CPanel* BuildQuitPage(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "Quitthegame", {820, 700}, "Leave Quorlin?");
+    CPanel* panel = Ui::PopupPanel(root, "Quitthegame", {820, 700}, Ui::Tr("quit_title"));
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Label(window, "Message", "Your progress is saved.", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 40},
+    Ui::Label(window, "Message", Ui::Tr("quit_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 40},
               {700, 120}, FontStyle::Regular);
-    Ui::MakeButton(window, "Stay", "Stay", {0.5f, 0}, {-190, 140}, {320, 150}, Ui::Back);
-    Ui::MakeButton(window, "Quit", "Quit", {0.5f, 0}, {190, 140}, {320, 150}, [] { Application::Quit(); },
-                   {red, white, 56});
+    Ui::MakeButton(window, "Stay", Ui::Tr("quit_stay"), {0.5f, 0}, {-190, 140}, {320, 150}, Ui::Back);
+    Ui::MakeButton(window, "Quit", Ui::Tr("quit_quit"), {0.5f, 0}, {190, 140}, {320, 150},
+                   [] { Application::Quit(); }, {red, white, 56});
     return panel;
 }
 

@@ -9,7 +9,7 @@ class PageBook;
 // One page of the main screen's strip and its tab: the subsystem whose page it is fills it.
 struct StripPageSpec {
     std::string name;  // the page object's name
-    std::string tab;   // the tab's label
+    std::string tab;   // the phrase key of the tab's label
     std::string icon;  // the tab's emoji
     std::function<void(GameObject* page)> fill;
 };

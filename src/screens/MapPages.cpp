@@ -116,9 +116,9 @@ void BuildHomePage(GameObject* page) {
 
     GameObject* playObject = Ui::Node("PlayButton", page, {0.5f, 0}, {0, 140}, {600, 190});
     auto* play = playObject->AddComponent<PlayButton>();
-    Button* normal = Ui::MakeButton(playObject, "Play", "Play", {0.5f, 0.5f}, {0, 0}, {600, 190},
+    Button* normal = Ui::MakeButton(playObject, "Play", Ui::Tr("play"), {0.5f, 0.5f}, {0, 0}, {600, 190},
                                     [play] { play->StartGame(); }, {green, white, 84});
-    Button* finished = Ui::MakeButton(playObject, "AllCleared", "All clear!", {0.5f, 0.5f}, {0, 0},
+    Button* finished = Ui::MakeButton(playObject, "AllCleared", Ui::Tr("map_all_clear"), {0.5f, 0.5f}, {0, 0},
                                       {600, 190}, nullptr, {Color::Hex(0x9A93B5), white, 64});
     finished->SetInteractable(false);
     play->buttons = {normal->gameObject, finished->gameObject};
@@ -126,5 +126,5 @@ void BuildHomePage(GameObject* page) {
 }
 
 void AddMapPages(PageBook& book) {
-    book.PlaceholderPopup("NeedMoreClear", "Not yet", "Clear more levels to open this.");
+    book.PlaceholderPopup("NeedMoreClear", Ui::Tr("needmoreclear_title"), Ui::Tr("needmoreclear_message"));
 }
