@@ -1,5 +1,7 @@
 #include "play_ui/LevelDisplay.h"
 
+#include "screens/LocalizationAssistant.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +48,7 @@ void LevelNumberLabel::Refresh() {
     int level = Session() ? Session()->GetLevel() : 0;
     if (!text || level == shown) return;
     shown = level;
-    text->text = "Level " + std::to_string(level);
+    text->text = LocalizationAssistant::Phrase("levelN", {std::to_string(level)});
     Engine::RequestRedraw();
 }
 
@@ -57,8 +59,8 @@ void GoalLabel::Refresh() {
     if (!text || left == shown) return;
     shown = left;
     Engine::RequestRedraw();
-    text->text = left == 1 ? "Clear the board · 1 tile left"
-                           : "Clear the board · " + std::to_string(left) + " tiles left";
+    text->text = left == 1 ? LocalizationAssistant::Phrase("goal_one_tile_left")
+                           : LocalizationAssistant::Phrase("goal_tiles_left", {std::to_string(left)});
 }
 
 void TimerBar::OnEnable() {

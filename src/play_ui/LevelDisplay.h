@@ -18,7 +18,10 @@ public:
     Text* text = nullptr;
 
 protected:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override {
+        shown = -1;  // the language may have changed while hidden
+        Refresh();
+    }
     void Update() override { Refresh(); }
 
 private:
@@ -32,7 +35,10 @@ public:
     Text* text = nullptr;
 
 protected:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override {
+        shown = -1;  // the language may have changed while hidden
+        Refresh();
+    }
     void Update() override { Refresh(); }
 
 private:

@@ -64,15 +64,14 @@ CPanel* BuildFieldPage(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "Field");
     GameObject* o = panel->gameObject;
     GameObject* top = Ui::Node("Top", o, {0.5f, 1}, {0, -90}, {1080, 180});
-    Text* level =
-        Ui::Label(top, "Level", "Level", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, {520, 110});
+    Text* level = Ui::Label(top, "Level", "", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, {520, 110});
     level->shadowOffset = 5;
     level->gameObject->AddComponent<LevelNumberLabel>()->text = level;
     Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
     Ui::IconButton(top, "Settings", Skin::IconSettings(), {1, 0.5f}, {-90, 0}, 120,
                    [] { Session().ShowSettingPopup(); });
     StarBar(o);
-    Text* goal = Ui::Label(o, "Goal", "Clear the board", 34, white, {0.5f, 1}, {0, -258}, {760, 46});
+    Text* goal = Ui::Label(o, "Goal", "", 34, white, {0.5f, 1}, {0, -258}, {760, 46});
     goal->shadowOffset = 3;
     goal->gameObject->AddComponent<GoalLabel>()->text = goal;
     GameObject* bar = Ui::Node("Boosters", o, {0.5f, 0}, {0, 160}, {1000, 220});
@@ -101,7 +100,7 @@ ParticleSystem::Settings StarSparks() {
 }
 
 CPanel* BuildWinPage(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "YouWin", {900, 1080}, "Level clear!");
+    CPanel* panel = Ui::PopupPanel(root, "YouWin", {900, 1080}, Ui::Tr("win_title"));
     GameObject* window = Ui::WindowOf(panel);
     GameObject* starRow = Ui::Node("Stars", window, {0.5f, 1}, {0, -260}, {700, 200});
     SpritePtr star = StarSprite(160);
@@ -123,9 +122,9 @@ CPanel* BuildWinPage(GameObject* root) {
     Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0.5f}, {0, -130}, {420, 140}, nullptr,
                                    {blue, white, 60});
     Ui::Icon(twice->gameObject, "🎬", 56, {0, 0.5f}, {70, 6});
-    Ui::MakeButton(window, "Map", "Map", {0.5f, 0}, {-200, 150}, {340, 160}, [] { Session().Quit(); },
-                   {orange, white, 60});
-    Ui::MakeButton(window, "Next", "Next", {0.5f, 0}, {200, 150}, {340, 160},
+    Ui::MakeButton(window, "Map", Ui::Tr("win_map"), {0.5f, 0}, {-200, 150}, {340, 160},
+                   [] { Session().Quit(); }, {orange, white, 60});
+    Ui::MakeButton(window, "Next", Ui::Tr("win_next"), {0.5f, 0}, {200, 150}, {340, 160},
                    [] { Session().PlayNextLevel(); }, {green, white, 60});
     auto* win = window->AddComponent<WinReward>();
     win->txtBonusCoins = amount;
@@ -140,13 +139,13 @@ CPanel* BuildWinPage(GameObject* root) {
 }
 
 CPanel* BuildLosePage(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "YouLose", {900, 1000}, "Tray full");
+    CPanel* panel = Ui::PopupPanel(root, "YouLose", {900, 1000}, Ui::Tr("lose_title"));
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Label(window, "Message", "Continue and take three tiles back?", Skin::bodySize, ink, {0.5f, 1},
-              {0, -230}, {760, 150}, FontStyle::Regular);
+    Ui::Label(window, "Message", Ui::Tr("lose_message"), Skin::bodySize, ink, {0.5f, 1}, {0, -230},
+              {760, 150}, FontStyle::Regular);
     auto* offers = window->AddComponent<UIRevive>();
-    Button* video = Ui::MakeButton(window, "ReviveVideo", "Continue", {0.5f, 0.5f}, {0, 20}, {600, 170},
-                                   [] { Session().ReviveVideo(); }, {blue, white, 64});
+    Button* video = Ui::MakeButton(window, "ReviveVideo", Ui::Tr("lose_continue"), {0.5f, 0.5f}, {0, 20},
+                                   {600, 170}, [] { Session().ReviveVideo(); }, {blue, white, 64});
     Text* film = Ui::Icon(video->gameObject, "🎬", 64, {0, 0.5f}, {80, 6});
     window->AddComponent<ExtraMoves>()->extra_video = film->gameObject;
     Button* coins = Ui::MakeButton(window, "ReviveCoins", "", {0.5f, 0.5f}, {0, 20}, {600, 170},
@@ -157,15 +156,15 @@ CPanel* BuildLosePage(GameObject* root) {
     offers->bntReviveVideo = video->gameObject;
     offers->bntReviveCoins = coins->gameObject;
     offers->price = price;
-    Ui::MakeButton(window, "Restart", "Restart", {0.5f, 0}, {-200, 150}, {340, 160},
+    Ui::MakeButton(window, "Restart", Ui::Tr("restart"), {0.5f, 0}, {-200, 150}, {340, 160},
                    [] { Session().RestartLevel(); }, {orange, white, 56});
-    Ui::MakeButton(window, "Leave", "Leave", {0.5f, 0}, {200, 150}, {340, 160}, [] { Session().Quit(); },
-                   {red, white, 56});
+    Ui::MakeButton(window, "Leave", Ui::Tr("lose_leave"), {0.5f, 0}, {200, 150}, {340, 160},
+                   [] { Session().Quit(); }, {red, white, 56});
     return panel;
 }
 
 // The pause; the in-game settings also carry the switches of the music and the sound effects.
-CPanel* BuildPausePage(GameObject* root, const char* name, const char* title, bool switches) {
+CPanel* BuildPausePage(GameObject* root, const char* name, const Ui::Caption& title, bool switches) {
     const float extra = switches ? 150 : 0;
     CPanel* panel = Ui::PopupPanel(root, name, {820, 960 + extra}, title);
     GameObject* window = Ui::WindowOf(panel);
@@ -186,13 +185,13 @@ CPanel* BuildPausePage(GameObject* root, const char* name, const char* title, bo
     Image* fill = Ui::AddImage(inner, Skin::Gradient(Color::Hex(0xFFE27A), Color::Hex(0xFFA928)));
     fill->type = Image::Type::Filled;
     track->AddComponent<TimerBar>()->fill = fill;
-    Ui::Label(window, "TimeLabel", "Time budget", Skin::smallSize, inkSoft, {0.5f, 0}, {0, 170}, {560, 50},
-              FontStyle::Regular);
-    Ui::MakeButton(window, "Resume", "Resume", {0.5f, 1}, {0, -300 - extra}, {560, 160},
+    Ui::Label(window, "TimeLabel", Ui::Tr("pause_time_budget"), Skin::smallSize, inkSoft, {0.5f, 0}, {0, 170},
+              {560, 50}, FontStyle::Regular);
+    Ui::MakeButton(window, "Resume", Ui::Tr("pause_resume"), {0.5f, 1}, {0, -300 - extra}, {560, 160},
                    [] { Session().Continue(); });
-    Ui::MakeButton(window, "Restart", "Restart", {0.5f, 1}, {0, -490 - extra}, {560, 160},
+    Ui::MakeButton(window, "Restart", Ui::Tr("restart"), {0.5f, 1}, {0, -490 - extra}, {560, 160},
                    [] { Session().RestartLevel(); }, {orange, white, 56});
-    Ui::MakeButton(window, "Leave", "Leave level", {0.5f, 1}, {0, -680 - extra}, {560, 160},
+    Ui::MakeButton(window, "Leave", Ui::Tr("pause_leave"), {0.5f, 1}, {0, -680 - extra}, {560, 160},
                    [] { Session().Quit(); }, {red, white, 56});
     return panel;
 }
@@ -202,11 +201,12 @@ CPanel* BuildBurnLastMovesPage(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "BurnLastMoves");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x8EDBF0), Color::Hex(0x9FC7FF));
-    Ui::Label(o, "Title", "Last moves", Skin::headingSize, white, {0.5f, 1}, {0, -160}, {900, 110})
+    Ui::Label(o, "Title", Ui::Tr("lastmoves_title"), Skin::headingSize, white, {0.5f, 1}, {0, -160},
+              {900, 110})
         ->shadowOffset = 6;
     Ui::IconButton(o, "Back", Skin::IconBack(), {0, 1}, {100, -100}, 120, Ui::Back);
     auto* finish = o->AddComponent<BurnLastMoves>();
-    finish->button = Ui::MakeButton(o, "Finish", "Finish", {0.5f, 0}, {0, 300}, {460, 160},
+    finish->button = Ui::MakeButton(o, "Finish", Ui::Tr("lastmoves_finish"), {0.5f, 0}, {0, 300}, {460, 160},
                                     [finish] { finish->OnClick(); });
     return panel;
 }
@@ -222,7 +222,7 @@ GameObject* AddBoosterButton(GameObject* bar, const char* name, const std::strin
     if (isTutorial) {
         GameObject* badge = Ui::Node("Badge", o, {1, 1}, {-30, -22}, {130, 66});
         Ui::AddImage(badge, Skin::Rounded(), green);
-        Ui::Label(badge, "Free", "Free", 36, white, {0.5f, 0.5f}, {0, 2}, {116, 52});
+        Ui::Label(badge, "Free", Ui::Tr("free"), 36, white, {0.5f, 0.5f}, {0, 2}, {116, 52});
     } else {
         Badge(o, "");
     }
@@ -239,8 +239,8 @@ void AddPlayPages(PageBook& book) {
     book.Screen("BurnLastMoves", {BuildBurnLastMovesPage(root)});
     book.Popup("YouWin", BuildWinPage(root), 1, "Win");
     book.Popup("YouLose", BuildLosePage(root));
-    book.Popup("Pause", BuildPausePage(root, "Pause", "Paused", false), 0);
-    CPanel* settings = BuildPausePage(root, "SettingInGame", "Settings", true);
+    book.Popup("Pause", BuildPausePage(root, "Pause", Ui::Tr("pause_title"), false), 0);
+    CPanel* settings = BuildPausePage(root, "SettingInGame", Ui::Tr("settings_title"), true);
     book.Popup("SettingInGame", settings, 0);
     // Both spellings of the in-game settings are asked for; they show one page.
     book.Popup("SettingsInGame", settings, 0);

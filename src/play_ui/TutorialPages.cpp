@@ -30,7 +30,7 @@ void AddHandTemplate() {
 }
 
 // A speech bubble with the step's words.
-GameObject* Bubble(GameObject* step, const std::string& words, float y) {
+GameObject* Bubble(GameObject* step, const Ui::Caption& words, float y) {
     GameObject* bubble = Ui::Node("Text", step, {0.5f, 0}, {0, y}, {900, 260});
     Ui::AddImage(bubble, Skin::Panel());
     Ui::Label(bubble, "Words", words, Skin::bodySize, ink, {0.5f, 0.5f}, {0, 4}, {800, 200},
@@ -47,7 +47,7 @@ TutorialPage* Step(GameObject* group, const std::string& name, bool waits) {
 }
 
 Button* SkipButton(GameObject* step) {
-    return Ui::MakeButton(step, "Skip", "Skip", {1, 1}, {-150, -230}, {240, 110}, nullptr,
+    return Ui::MakeButton(step, "Skip", Ui::Tr("tutorial_skip"), {1, 1}, {-150, -230}, {240, 110}, nullptr,
                           {Color{0, 0, 0, 0.35f}, white, 44});
 }
 
@@ -56,22 +56,19 @@ void MatchLesson(GameObject* tab, GameObject* settings) {
     TutorialPage* tap = Step(group, "TapThree", true);
     // The three tiles of one picture in the middle of the first level, as they are to be tapped.
     tap->slotpoint = {int3(0, 2, 2), int3(0, 4, 2), int3(0, 3, 3)};
-    tap->txtText = Bubble(tap->gameObject, "Tap the three matching tiles.\nThey fly into the tray.", 1480);
+    tap->txtText = Bubble(tap->gameObject, Ui::Tr("tutorial_tap"), 1480);
     tap->bntSkip = SkipButton(tap->gameObject);
     tap->bntSetting = settings;
 
     TutorialPage* clear = Step(group, "ClearBoard", false);
-    clear->txtText = Bubble(clear->gameObject,
-                            "Three alike in the tray clear away.\nClear every tile to win! Seven in the "
-                            "tray and the level is lost.",
-                            1100);
-    clear->bntNext = Ui::MakeButton(clear->gameObject, "Next", "Got it", {0.5f, 0}, {0, 900}, {380, 140},
-                                    nullptr, {green, white, 56});
+    clear->txtText = Bubble(clear->gameObject, Ui::Tr("tutorial_clear"), 1100);
+    clear->bntNext = Ui::MakeButton(clear->gameObject, "Next", Ui::Tr("tutorial_got_it"), {0.5f, 0}, {0, 900},
+                                    {380, 140}, nullptr, {green, white, 56});
     tap->nextPage = clear->gameObject;
 }
 
 void BoosterLesson(GameObject* tab, const char* kind, BoosterButton::BoosterButtonType type,
-                   const std::string& icon, float x, const std::string& words, GameObject* settings) {
+                   const std::string& icon, float x, const Ui::Caption& words, GameObject* settings) {
     GameObject* group = Ui::Node(kind, tab);
     TutorialPage* step = Step(group, "PressBooster", true);
     step->txtText = Bubble(step->gameObject, words, 1000);
@@ -98,17 +95,9 @@ CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings) {
     tab->AddComponent<TutorialPageTab>();
     MatchLesson(tab, settings);
     using Type = BoosterButton::BoosterButtonType;
-    BoosterLesson(
-        tab, "BOOSTER_REDO", Type::Redo, Skin::IconUndo(), -260,
-        "Took the wrong tile? Undo sends the last tile of the tray back to the board.\nTry it: this "
-        "one is free.",
-        settings);
-    BoosterLesson(tab, "BOOSTER_HINT", Type::Hint, Skin::IconHint(), 0,
-                  "Stuck? The hint finds the tiles that match your tray and sends them in.\nTry it: this one "
-                  "is free.",
-                  settings);
-    BoosterLesson(tab, "BOOSTER_SHUFFLE", Type::Shuffle, Skin::IconShuffle(), 260,
-                  "No good move? Shuffle deals the pictures on the board anew.\nTry it: this one is free.",
+    BoosterLesson(tab, "BOOSTER_REDO", Type::Redo, Skin::IconUndo(), -260, Ui::Tr("tutorial_undo"), settings);
+    BoosterLesson(tab, "BOOSTER_HINT", Type::Hint, Skin::IconHint(), 0, Ui::Tr("tutorial_hint"), settings);
+    BoosterLesson(tab, "BOOSTER_SHUFFLE", Type::Shuffle, Skin::IconShuffle(), 260, Ui::Tr("tutorial_shuffle"),
                   settings);
     return panel;
 }
