@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Text.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
@@ -59,14 +60,14 @@ const bool registered = (Engine::OnReset([] { reminders = nullptr; }), true);
 
 void AddReminderPopup(PageBook& book, const std::function<bool()>& settled) {
     using namespace Skin::Palette;
-    CPanel* panel = Ui::PopupPanel(book.root, reminderPage, {880, 760}, "Reminder");
+    CPanel* panel = Ui::PopupPanel(book.root, reminderPage, {880, 760}, Ui::Tr("reminder_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "\xE2\x8F\xB0", 110, {0.5f, 1}, {0, -220});
     Text* title = Ui::Label(window, "Title", NotificationPhrase("noti_hourly_title"), Skin::bodySize, ink,
                             {0.5f, 0.5f}, {0, 60}, {760, 90});
     Text* message = Ui::Label(window, "Message", NotificationPhrase("noti_hourly"), Skin::smallSize, ink,
                               {0.5f, 0.5f}, {0, -40}, {760, 150}, FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
     // Beside the popup, not in it: the popup sleeps while hidden, the queue must not.
     reminders = GameObject::Create("Reminders", book.root)
                     ->AddComponent<PopupQueue>(reminderPage, settled, title, message);
@@ -78,29 +79,21 @@ void Answer(bool yes) {
     Ui::Back();
 }
 
-constexpr const char* question =
-    "May Quorlin send how you play (levels, rewards, purchases) to its server, and share it with the "
-    "attribution service, to make the game better? Nothing leaves this computer unless you allow it. "
-    "You can play either way.";
-
 void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled) {
     using namespace Skin::Palette;
-    CPanel* panel = Ui::PopupPanel(book.root, consentPage, {920, 1120}, "Your data");
+    CPanel* panel = Ui::PopupPanel(book.root, consentPage, {920, 1120}, Ui::Tr("consent_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "\xF0\x9F\x93\x8A", 110, {0.5f, 1}, {0, -220});
-    Text* message = Ui::Label(window, "Message", question, Skin::smallSize, ink, {0.5f, 0.5f}, {0, 40},
-                              {800, 460}, FontStyle::Regular);
-    Ui::MakeButton(window, "Yes", "Allow", {0.5f, 0}, {0, 270}, {520, 150}, [] { Answer(true); });
-    Ui::MakeButton(window, "No", "Don't allow", {0.5f, 0}, {0, 100}, {520, 130}, [] { Answer(false); },
-                   {paperEdge, ink, 48});
+    Text* message = Ui::Label(window, "Message", Ui::Tr("consent_question"), Skin::smallSize, ink,
+                              {0.5f, 0.5f}, {0, 40}, {800, 460}, FontStyle::Regular);
+    Ui::MakeButton(window, "Yes", Ui::Tr("consent_allow"), {0.5f, 0}, {0, 270}, {520, 150},
+                   [] { Answer(true); });
+    Ui::MakeButton(window, "No", Ui::Tr("consent_deny"), {0.5f, 0}, {0, 100}, {520, 130},
+                   [] { Answer(false); }, {paperEdge, ink, 48});
     auto* queue = GameObject::Create("ConsentPrompt", book.root)
                       ->AddComponent<PopupQueue>(consentPage, settled, nullptr, message);
     // Closing the popup without an answer leaves the question open: it is asked again next start.
-    if (Consent::PromptWanted())
-        queue->Tell("",
-                    "May Quorlin send how you play (levels, rewards, purchases) to its server, and share it "
-                    "with the attribution service, to make the game better? Nothing leaves this computer "
-                    "unless you allow it. You can play either way.");
+    if (Consent::PromptWanted()) queue->Tell("", LocalizationAssistant::Phrase("consent_question"));
     book.Popup(consentPage, panel, 0);
 }
 
@@ -116,14 +109,5 @@ void ShowReminderInGame(const std::string& title, const std::string& body) {
 }
 
 std::string NotificationPhrase(const std::string& key) {
-    static const std::map<std::string, std::string> phrases{
-        {"noti_daily_title", "Your weekly gift is ready"},
-        {"noti_daily", "A new day, a new present: come and open it."},
-        {"noti_hourly_title", "A bonus is waiting"},
-        {"noti_hourly", "Your daily box and the wheel are ready for you."},
-        {"noti_lifefull_title", "Ready to play"},
-        {"noti_lifefull", "Your tiles are waiting for you."},
-    };
-    auto it = phrases.find(key);
-    return it == phrases.end() ? "" : it->second;
+    return LocalizationAssistant::Phrase(key);
 }

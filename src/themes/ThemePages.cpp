@@ -67,7 +67,8 @@ void TileCard(GameObject* list, const TilePrice& price, Vector2 at) {
     for (int i = 0; i < 4; ++i)
         PreviewTile(tiles, pictures[static_cast<size_t>(i * 5)], {(i % 2 - 0.5f) * 74, (0.5f - i / 2) * 74},
                     72);
-    Ui::Label(o, "Name", price.theme, Skin::smallSize, ink, {0.5f, 0}, {0, 102}, {220, 48});
+    Ui::Label(o, "Name", Ui::Tr(std::string("theme_") + price.theme), Skin::smallSize, ink, {0.5f, 0},
+              {0, 102}, {220, 48});
     GameObject* coinbox = Ui::Node("CoinBox", o, {0.5f, 0}, {0, 44}, {200, 60});
     Ui::AddImage(coinbox, Skin::Rounded(), price.coins > 0 ? Color::Hex(0x4B3F72) : blue)->raycastTarget =
         false;
@@ -76,8 +77,8 @@ void TileCard(GameObject* list, const TilePrice& price, Vector2 at) {
     Text* txtPrice =
         Ui::Label(purchase, "Price", "", Skin::smallSize, white, {0.5f, 0.5f}, {20, 2}, {130, 50});
     GameObject* loading = Ui::Node("Loading", coinbox);
-    Ui::Label(loading, "Wait", "no video", 30, white.WithAlpha(0.8f), {0.5f, 0.5f}, {0, 2}, {180, 50},
-              FontStyle::Regular);
+    Ui::Label(loading, "Wait", Ui::Tr("themes_no_video"), 30, white.WithAlpha(0.8f), {0.5f, 0.5f}, {0, 2},
+              {180, 50}, FontStyle::Regular);
     CheckBadge(selected);
     auto* item = o->AddComponent<ThemeTileItem>();
     item->needSeeds = price.coins;
@@ -99,7 +100,7 @@ void BackgroundCard(GameObject* list, const std::string& theme, Vector2 at) {
     GameObject* o = button->gameObject;
     GameObject* objs = Ui::Node("Objs", o, {0.5f, 1}, {0, -112}, {160, 200});
     ThemePictures::BackgroundPreview(theme, objs);
-    Ui::Label(o, "Name", theme, 32, ink, {0.5f, 0}, {0, 40}, {180, 46});
+    Ui::Label(o, "Name", Ui::Tr("background_" + theme), 32, ink, {0.5f, 0}, {0, 40}, {180, 46});
     GameObject* levelbox = Ui::Node("LevelBox", o, {0.5f, 1}, {0, -178}, {170, 64});
     Ui::AddImage(levelbox, Skin::Rounded(), Color{0.16f, 0.12f, 0.3f, 0.8f})->raycastTarget = false;
     Ui::Icon(levelbox, "🔒", 32, {0, 0.5f}, {30, 0});
@@ -114,7 +115,7 @@ void BackgroundCard(GameObject* list, const std::string& theme, Vector2 at) {
 }
 
 CPanel* BuildUnlockTile(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "UnlockTile", {900, 860}, "New tiles!");
+    CPanel* panel = Ui::PopupPanel(root, "UnlockTile", {900, 860}, Ui::Tr("unlocktile_title"));
     GameObject* window = Ui::WindowOf(panel);
     GameObject* parent = Ui::Node("Tiles", window, {0.5f, 0.5f}, {0, 60}, {800, 360});
     for (const std::string& theme : ThemePictures::TileThemes()) {
@@ -124,16 +125,17 @@ CPanel* BuildUnlockTile(GameObject* root) {
             float lift = i % 2 == 0 ? 20.f : -20.f;
             PreviewTile(set, pictures[static_cast<size_t>(i * 4)], {(i - 2) * 150.f, 40 + lift}, 140);
         }
-        Ui::Label(set, "Name", theme, Skin::headingSize, ink, {0.5f, 0}, {0, 40}, {700, 90});
+        Ui::Label(set, "Name", Ui::Tr("theme_" + theme), Skin::headingSize, ink, {0.5f, 0}, {0, 40},
+                  {700, 90});
     }
     auto* selector = window->AddComponent<ThemeTileSelector>();
     selector->tile_parent = parent;
-    Ui::MakeButton(window, "Ok", "Play with them", {0.5f, 0}, {0, 130}, {520, 150}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("unlocktile_ok"), {0.5f, 0}, {0, 130}, {520, 150}, Ui::Back);
     return panel;
 }
 
 CPanel* BuildUnlockBackground(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "UnlockBackground", {900, 1240}, "New background!");
+    CPanel* panel = Ui::PopupPanel(root, "UnlockBackground", {900, 1240}, Ui::Tr("unlockbg_title"));
     GameObject* window = Ui::WindowOf(panel);
     GameObject* parent = Ui::Node("Backgrounds", window, {0.5f, 0.5f}, {0, 60}, {520, 700});
     for (const std::string& theme : ThemePictures::BackgroundThemes()) {
@@ -143,23 +145,24 @@ CPanel* BuildUnlockBackground(GameObject* root) {
         Ui::AddImage(frame, Skin::Rounded(), white)->raycastTarget = false;
         GameObject* picture = Ui::Node("Picture", card);
         ThemePictures::BackgroundPreview(theme, picture);
-        Ui::Label(card, "Name", theme, Skin::headingSize, white, {0.5f, 0}, {0, 70}, {480, 90})
+        Ui::Label(card, "Name", Ui::Tr("background_" + theme), Skin::headingSize, white, {0.5f, 0}, {0, 70},
+                  {480, 90})
             ->shadowOffset = 5;
     }
     auto* selector = window->AddComponent<ThemeBGSelector>();
     selector->bg_parent = parent;
-    Ui::MakeButton(window, "Apply", "Use it", {0.5f, 0}, {0, 130}, {460, 150},
+    Ui::MakeButton(window, "Apply", Ui::Tr("unlockbg_apply"), {0.5f, 0}, {0, 130}, {460, 150},
                    [selector] { selector->SelectBG(); });
     return panel;
 }
 
 CPanel* BuildNeedMoreLevel(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "NeedMoreLevel", {860, 780}, "Not yet");
+    CPanel* panel = Ui::PopupPanel(root, "NeedMoreLevel", {860, 780}, Ui::Tr("needmoreclear_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "🔒", 150, {0.5f, 0.5f}, {0, 110});
-    Ui::Label(window, "Message", "Clear more levels to use this background.", Skin::bodySize, ink,
-              {0.5f, 0.5f}, {0, -60}, {700, 140}, FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 120}, {400, 150}, Ui::Back);
+    Ui::Label(window, "Message", Ui::Tr("needmorelevel_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, -60},
+              {700, 140}, FontStyle::Regular);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {400, 150}, Ui::Back);
     return panel;
 }
 
@@ -172,17 +175,18 @@ void AddThemePages(PageBook& book) {
 }
 
 void FillThemesStripPage(GameObject* page) {
-    Ui::StripTitle(page, "Themes");
+    Ui::StripTitle(page, Ui::Tr("themes_title"));
     Ui::CoinCounter(page, {0, 1}, {190, -80});
-    Ui::Label(page, "TilesHeading", "Tiles", Skin::bodySize, white, {0.5f, 1}, {0, -280}, {900, 70})
+    Ui::Label(page, "TilesHeading", Ui::Tr("themes_tiles"), Skin::bodySize, white, {0.5f, 1}, {0, -280},
+              {900, 70})
         ->shadowOffset = 4;
     GameObject* tiles = Ui::Node("TileThemes", page);
     for (size_t i = 0; i < std::size(tilePrices); ++i) {
         float column = static_cast<float>(i % 4), row = static_cast<float>(i / 4);
         TileCard(tiles, tilePrices[i], {(column - 1.5f) * 260, -490 - row * 310});
     }
-    Ui::Label(page, "BackgroundsHeading", "Backgrounds", Skin::bodySize, white, {0.5f, 1}, {0, -990},
-              {900, 70})
+    Ui::Label(page, "BackgroundsHeading", Ui::Tr("themes_backgrounds"), Skin::bodySize, white, {0.5f, 1},
+              {0, -990}, {900, 70})
         ->shadowOffset = 4;
     GameObject* backgrounds = Ui::Node("BackgroundThemes", page);
     const auto& names = ThemePictures::BackgroundThemes();
