@@ -2,6 +2,7 @@
 
 #include "app/SaveNotices.h"
 #include "app/Startup.h"
+#include "cloud/CloudPages.h"
 #include "decoration/DecorationPages.h"
 #include "platform/engine/EventSystem.h"
 #include "play_ui/PlayPages.h"
@@ -22,7 +23,11 @@ void BuildPages(UIAssistant& ui) {
                            {"Decoration", "tab_room", "🛋️", FillDecorationStripPage},
                            {"Home", "tab_map", "🗺️", BuildHomePage},
                            {"Themes", "tab_themes", "🎨", FillThemesStripPage},
-                           {"Settings", "tab_settings", "⚙️", FillSettingsStripPage},
+                           {"Settings", "tab_settings", "⚙️",
+                            [](GameObject* page) {
+                                FillSettingsStripPage(page);
+                                AddCloudSettings(page);
+                            }},
                        });
     AddStartupPages(book);
     AddSaveNotices(book);
@@ -33,6 +38,7 @@ void BuildPages(UIAssistant& ui) {
     AddThemePages(book);
     AddDecorationPages(book);
     AddSettingsPages(book);
+    AddCloudPages(book, StartupSettled);
     AddServicePages(book, StartupSettled);  // last, so that its popups lie over every page
     ui.pages = book.Finish();
     EventSystem::AddBackHandler(OnBackKey);

@@ -98,3 +98,7 @@ void CloudAssistant::KeepTheCloud() {
     lastSent = cloud;
     conflicting.reset();
 }
+
+void CloudAssistant::MakeTransferCode(CloudClient::Done done) {
+    linkRequest = client.Link(std::move(done));
+}

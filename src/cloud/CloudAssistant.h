@@ -25,6 +25,10 @@ public:
     void KeepThisDevice();
     void KeepTheCloud();
 
+    // Asks for a transfer code for another device; done gets {"code","expires"} or the error.
+    void MakeTransferCode(CloudClient::Done done);
+    static nlohmann::json Snapshot() { return CloudClient::Snapshot(); }
+
     // Sends done and retries so far, for tests.
     int sent() const { return sends; }
 
@@ -39,7 +43,7 @@ private:
     Routine SaveNow();
 
     CloudClient client;
-    HttpRequestHandle request, previousRequest;
+    HttpRequestHandle request, previousRequest, linkRequest;
     std::optional<nlohmann::json> conflicting;
     int conflictVersion = 0;
     nlohmann::json lastSent;  // the profile the cloud is known to hold

@@ -66,8 +66,15 @@ HttpRequestHandle CloudClient::Save(Done done) {
     json body = Identity();
     body["version"] = TarselPrefs::GetInt(keyVersion, 0);
     body["profile"] = Snapshot();
-    return Post("save", body, [done](const HttpResponse& response) {
+    return Post("save", body, [done, sent = body["profile"]](const HttpResponse& response) {
         json answer = json::parse(response.body, nullptr, false);
+        // The very progress being sent, saved a moment ago by another request, is no conflict.
+        if (response.status == 409 && answer.is_object() && answer.value("profile", json()) == sent &&
+            answer.value("version", json()).is_number_integer()) {
+            TarselPrefs::SetInt(keyVersion, answer["version"].get<int>());
+            TarselPrefs::Save();
+            return done("", answer);
+        }
         if (response.status == 409 && answer.is_object()) return done("conflict", answer);
         if (!response.ok() || !answer.is_object() || !answer.value("version", json()).is_number_integer())
             return done(Reason(response), json());

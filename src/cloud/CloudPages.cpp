@@ -1,0 +1,132 @@
+#include "cloud/CloudPages.h"
+
+#include "cloud/CloudAssistant.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Text.h"
+#include "screens/PageBook.h"
+#include "screens/Skin.h"
+#include "screens/UIAssistant.h"
+#include "screens/Ui.h"
+#include "utils/Utils.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* conflictPage = "CloudConflict";
+constexpr const char* transferPage = "CloudTransfer";
+
+int Number(const json& profile, const char* key) {
+    auto value = profile.find(key);
+    if (value == profile.end() || !value->is_string()) return 0;
+    try {
+        return std::stoi(value->get<std::string>());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// Waits for a conflict and opens the choice once the game has settled; again after a restart.
+class ConflictWatch : public Component {
+public:
+    ConflictWatch(std::function<bool()> settled, Text* device, Text* cloud)
+        : settled(std::move(settled)), device(device), cloud(cloud) {}
+
+protected:
+    void Start() override { StartRoutine(Watch()); }
+
+private:
+    Routine Watch() {
+        co_await Pellic::Utils::Utils::WaitFor(
+            [this] {
+                return CloudAssistant::main && CloudAssistant::main->conflict() && UIAssistant::main &&
+                       CPanel::uiAnimation == 0 && (!settled || settled());
+            },
+            0.2f);
+        device->text = ProgressSummary(CloudAssistant::Snapshot());
+        cloud->text = ProgressSummary(*CloudAssistant::main->conflict());
+        UIAssistant::main->StackPage(conflictPage, true);
+    }
+    std::function<bool()> settled;
+    Text *device, *cloud;
+};
+
+void Choose(bool thisDevice) {
+    if (CloudAssistant::main) {
+        if (thisDevice)
+            CloudAssistant::main->KeepThisDevice();
+        else
+            CloudAssistant::main->KeepTheCloud();
+    }
+    Ui::Back();
+}
+
+void AddConflictPopup(PageBook& book, const std::function<bool()>& settled) {
+    using namespace Skin::Palette;
+    CPanel* panel = Ui::PopupPanel(book.root, conflictPage, {940, 1040}, "Two devices");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Label(window, "Question",
+              "Another device saved newer progress. Which one do you want to keep? The other one is kept "
+              "in the cloud as the previous save.",
+              Skin::smallSize, ink, {0.5f, 1}, {0, -250}, {820, 200}, FontStyle::Regular);
+    Ui::Label(window, "DeviceTitle", "This device", Skin::smallSize, ink, {0.5f, 0.5f}, {-210, 170},
+              {400, 60});
+    Ui::Label(window, "CloudTitle", "The cloud", Skin::smallSize, ink, {0.5f, 0.5f}, {210, 170}, {400, 60});
+    Text* device = Ui::Label(window, "Device", "", Skin::smallSize, ink, {0.5f, 0.5f}, {-210, 0}, {400, 280},
+                             FontStyle::Regular);
+    Text* cloud = Ui::Label(window, "Cloud", "", Skin::smallSize, ink, {0.5f, 0.5f}, {210, 0}, {400, 280},
+                            FontStyle::Regular);
+    Ui::MakeButton(window, "KeepDevice", "Keep device", {0.5f, 0}, {-210, 110}, {400, 140},
+                   [] { Choose(true); });
+    Ui::MakeButton(window, "KeepCloud", "Keep cloud", {0.5f, 0}, {210, 110}, {400, 140},
+                   [] { Choose(false); });
+    GameObject::Create("CloudConflictWatch", book.root)->AddComponent<ConflictWatch>(settled, device, cloud);
+    book.Popup(conflictPage, panel, 0);
+}
+
+Text* transferCode = nullptr;
+const bool registered = (Engine::OnReset([] { transferCode = nullptr; }), true);
+
+void AddTransferPopup(PageBook& book) {
+    using namespace Skin::Palette;
+    CPanel* panel = Ui::PopupPanel(book.root, transferPage, {880, 860}, "Transfer progress");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Label(window, "Help",
+              "On the other device, choose \"Enter a code\" in the settings and type this code. It works "
+              "once, for 24 hours.",
+              Skin::smallSize, ink, {0.5f, 1}, {0, -240}, {780, 200}, FontStyle::Regular);
+    transferCode = Ui::Label(window, "Code", "", 96, ink, {0.5f, 0.5f}, {0, 0}, {780, 140});
+    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
+    book.Popup(transferPage, panel);
+}
+
+}  // namespace
+
+std::string ProgressSummary(const json& profile) {
+    json inventory = json::parse(profile.value("pf_inventory", std::string("{}")), nullptr, false);
+    json rooms = json::parse(profile.value("pf_deco_complete", std::string("{}")), nullptr, false);
+    const int coins = inventory.is_object() ? inventory.value("coins", 0) : 0;
+    const int level = std::max(1, Number(profile, "pf_current_level"));
+    return "Level " + std::to_string(level) + "\n" + std::to_string(coins) + " coins\n" +
+           std::to_string(Number(profile, "pf_user_gem")) + " gems\n" +
+           std::to_string(rooms.is_object() ? rooms.size() : 0) + " rooms";
+}
+
+void AddCloudPages(PageBook& book, std::function<bool()> settled) {
+    AddConflictPopup(book, settled);
+    AddTransferPopup(book);
+}
+
+void AddCloudSettings(GameObject* page) {
+    if (!CloudAssistant::main) return;  // the cloud is off without the gateway
+    Ui::MakeButton(page, "TransferProgress", "Transfer progress", {0.5f, 0.5f}, {0, 200}, {640, 150}, [] {
+        if (!CloudAssistant::main || !transferCode) return;
+        transferCode->text = "…";
+        UIAssistant::main->StackPage(transferPage, true);
+        CloudAssistant::main->MakeTransferCode([](const std::string& error, const json& answer) {
+            if (!transferCode) return;
+            transferCode->text = error.empty() ? answer.value("code", std::string()) : "Try again later";
+            Engine::RequestRedraw();
+        });
+    });
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class GameObject;
+class PageBook;
+
+// The cloud save's pages: the popup "CloudConflict", where the player chooses between this
+// device's progress and newer progress another device saved (opened once settled() holds and
+// nothing animates), and the popup "CloudTransfer", which shows a transfer code for another device.
+void AddCloudPages(PageBook& book, std::function<bool()> settled);
+
+// The "Transfer progress" button of the settings page, there while the cloud is on.
+void AddCloudSettings(GameObject* page);
+
+// One side of a conflict as the player reads it: level, coins, gems and rooms finished.
+std::string ProgressSummary(const nlohmann::json& profile);
