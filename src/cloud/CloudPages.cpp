@@ -16,11 +16,15 @@ namespace {
 constexpr const char* conflictPage = "CloudConflict";
 constexpr const char* transferPage = "CloudTransfer";
 
-int Number(const json& profile, const char* key) {
+// A stored member as text; another side's profile may hold anything.
+std::string Member(const json& profile, const char* key) {
     auto value = profile.find(key);
-    if (value == profile.end() || !value->is_string()) return 0;
+    return value != profile.end() && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+int Number(const json& profile, const char* key) {
     try {
-        return std::stoi(value->get<std::string>());
+        return std::stoi(Member(profile, key));
     } catch (const std::exception&) {
         return 0;
     }
@@ -103,12 +107,13 @@ void AddTransferPopup(PageBook& book) {
 }  // namespace
 
 std::string ProgressSummary(const json& profile) {
-    json inventory = json::parse(profile.value("pf_inventory", std::string("{}")), nullptr, false);
-    json rooms = json::parse(profile.value("pf_deco_complete", std::string("{}")), nullptr, false);
-    const int coins = inventory.is_object() ? inventory.value("coins", 0) : 0;
+    const json inventory = json::parse(Member(profile, "pf_inventory"), nullptr, false);
+    const json rooms = json::parse(Member(profile, "pf_deco_complete"), nullptr, false);
+    const auto coins = inventory.is_object() ? inventory.find("coins") : inventory.end();
     const int level = std::max(1, Number(profile, "pf_current_level"));
-    return "Level " + std::to_string(level) + "\n" + std::to_string(coins) + " coins\n" +
-           std::to_string(Number(profile, "pf_user_gem")) + " gems\n" +
+    return "Level " + std::to_string(level) + "\n" +
+           std::to_string(coins != inventory.end() && coins->is_number_integer() ? coins->get<int>() : 0) +
+           " coins\n" + std::to_string(Number(profile, "pf_user_gem")) + " gems\n" +
            std::to_string(rooms.is_object() ? rooms.size() : 0) + " rooms";
 }
 

@@ -110,6 +110,11 @@ TEST_F(CloudClientTest, ASaveOverNewerProgressIsAConflictWithTheServersSide) {
     EXPECT_EQ(conflict.answer["version"], 2);
     EXPECT_EQ(conflict.answer["profile"]["pf_current_level"], "12");
     EXPECT_EQ(phone->Get("pf_current_level", ""), "11");  // nothing taken without the player's choice
+
+    // The very progress the server holds, sent again (its first answer lost), is no conflict.
+    phone->Set("pf_current_level", "12");
+    EXPECT_EQ(Wait([&](CloudClient::Done done) { return phoneAgain.Save(std::move(done)); }).error, "");
+    EXPECT_EQ(phone->Get(CloudClient::keyVersion, ""), "2");
 }
 
 TEST_F(CloudClientTest, AServerThatIsDownChangesNothing) {
