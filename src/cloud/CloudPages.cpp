@@ -124,7 +124,7 @@ void AddCloudPages(PageBook& book, std::function<bool()> settled) {
 
 void AddCloudSettings(GameObject* page) {
     if (!CloudAssistant::main) return;  // the cloud is off without the gateway
-    Ui::MakeButton(page, "TransferProgress", "Transfer progress", {0.5f, 1}, {0, -1020}, {640, 150}, [] {
+    Ui::MakeButton(page, "TransferProgress", "Transfer progress", {0.5f, 1}, {0, -1370}, {640, 150}, [] {
         if (!CloudAssistant::main || !transferCode) return;
         transferCode->text = "…";
         UIAssistant::main->StackPage(transferPage, true);
