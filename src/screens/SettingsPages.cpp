@@ -2,6 +2,7 @@
 
 #include "platform/engine/Language.h"
 #include "platform/engine/Resources.h"
+#include "play_ui/DinaLabel.h"
 #include "screens/LanguageToggle.h"
 #include "screens/PageBook.h"
 #include "screens/SettingsToggle.h"
@@ -62,6 +63,9 @@ void FillSettingsStripPage(GameObject* page) {
               -410);
     ToggleRow(card, "Battery saver", "🔋", Ui::Tr("settings_battery"), SettingsToggle::Setting::Battery, -560);
     LanguageCard(page);
-    Ui::Label(page, "Version", Application::productName + " v" + Application::version, Skin::smallSize,
-              white.WithAlpha(0.85f), {0.5f, 0}, {0, 80}, {700, 50}, FontStyle::Regular);
+    Text* version = Ui::Label(page, "Version", "", Skin::smallSize, white.WithAlpha(0.85f), {0.5f, 0},
+                              {0, 80}, {700, 50}, FontStyle::Regular);
+    auto* words = version->gameObject->AddComponent<DinaLabel>();
+    words->text = "{v}";
+    words->masks = {{"v", "Version"}};
 }
