@@ -3,10 +3,14 @@
 #include "cloud/CloudAssistant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Text.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/UserProfileUtils.h"
+#include "screens/ItemCounter.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
+#include "store/StoreAssistant.h"
 #include "utils/Utils.h"
 
 using nlohmann::json;
@@ -55,12 +59,25 @@ private:
     Text *device, *cloud;
 };
 
+// The player's choice. The other side stays in the cloud as the previous save, but what was
+// bought there comes along; the game goes on with the progress kept.
 void Choose(bool thisDevice) {
-    if (CloudAssistant::main) {
-        if (thisDevice)
-            CloudAssistant::main->KeepThisDevice();
-        else
-            CloudAssistant::main->KeepTheCloud();
+    CloudAssistant* cloud = CloudAssistant::main;
+    if (cloud && cloud->conflict()) {
+        const json device = CloudAssistant::Snapshot();
+        const json other = *cloud->conflict();
+        if (thisDevice) {
+            if (StoreAssistant::main) StoreAssistant::main->KeepPurchasesOf(other);
+            cloud->KeepThisDevice();
+        } else {
+            cloud->KeepTheCloud();
+            // The profile in play is the cloud's from now on, or the next save would bring this
+            // device's back.
+            if (ProfileAssistant::main)
+                ProfileAssistant::main->local_profile = UserProfileUtils::ReadProfileFromDevice();
+            if (StoreAssistant::main) StoreAssistant::main->KeepPurchasesOf(device);
+        }
+        ItemCounter::RefreshAll();
     }
     Ui::Back();
 }

@@ -36,14 +36,42 @@ StoreAssistant::Goods ReadGoods(const json& goods) {
     return out;
 }
 
-std::vector<std::string> GrantedPurchases() {
-    json list =
-        json::parse(TarselPrefs::GetString(StoreAssistant::keyGrantedPurchases, "[]"), nullptr, false);
-    std::vector<std::string> ids;
-    if (list.is_array())
-        for (const json& id : list)
-            if (id.is_string()) ids.push_back(id.get<std::string>());
-    return ids;
+// A granted purchase: its transaction, and its product so that its goods can be found again.
+struct Granted {
+    std::string id;
+    std::string product;
+};
+
+// The record of granted purchases in a profile's stored text; older records name only transactions.
+std::vector<Granted> ReadGranted(const std::string& text) {
+    json list = json::parse(text, nullptr, false);
+    std::vector<Granted> granted;
+    if (!list.is_array()) return granted;
+    for (const json& entry : list) {
+        if (entry.is_string())
+            granted.push_back({entry.get<std::string>(), ""});
+        else if (entry.is_object() && entry.value("id", json()).is_string())
+            granted.push_back({entry["id"].get<std::string>(), entry.value("product", json()).is_string()
+                                                                   ? entry["product"].get<std::string>()
+                                                                   : ""});
+    }
+    return granted;
+}
+
+std::vector<Granted> GrantedPurchases() {
+    return ReadGranted(TarselPrefs::GetString(StoreAssistant::keyGrantedPurchases, "[]"));
+}
+
+bool Knows(const std::vector<Granted>& granted, const std::string& id) {
+    return std::any_of(granted.begin(), granted.end(), [&id](const Granted& g) { return g.id == id; });
+}
+
+// Writes the record, the newest grantedKept entries.
+void StoreGranted(std::vector<Granted> granted) {
+    if (granted.size() > grantedKept) granted.erase(granted.begin(), granted.end() - grantedKept);
+    json list = json::array();
+    for (const Granted& g : granted) list.push_back({{"id", g.id}, {"product", g.product}});
+    TarselPrefs::SetString(StoreAssistant::keyGrantedPurchases, list.dump());
 }
 }  // namespace
 
@@ -197,13 +225,12 @@ void StoreAssistant::OnPurchaseFinished(const StoreTransaction& transaction, Pay
 void StoreAssistant::Grant(const StoreTransaction& transaction) {
     const IAP* entry = FindIAP(transaction.productId);
     if (!entry || !ProfileAssistant::main) return;  // left with the store for a game that knows it
-    std::vector<std::string> granted = GrantedPurchases();
-    if (std::find(granted.begin(), granted.end(), transaction.id) == granted.end()) {
+    std::vector<Granted> granted = GrantedPurchases();
+    if (!Knows(granted, transaction.id)) {
         UserProfile& profile = ProfileAssistant::main->local_profile;
         for (const auto& [key, count] : entry->goods) profile[key] += count;
-        granted.push_back(transaction.id);
-        if (granted.size() > grantedKept) granted.erase(granted.begin());
-        TarselPrefs::SetString(keyGrantedPurchases, json(granted).dump());
+        granted.push_back({transaction.id, entry->id});
+        StoreGranted(std::move(granted));
         ProfileAssistant::main->SaveUserInventory();
 
         for (const auto& [key, count] : entry->goods)
@@ -225,4 +252,23 @@ void StoreAssistant::Grant(const StoreTransaction& transaction) {
         lastGranted = entry->id;
     }
     options.store->Consume(transaction.id);
+}
+
+void StoreAssistant::KeepPurchasesOf(const json& dropped) {
+    if (!ProfileAssistant::main) return;
+    auto text = dropped.find(keyGrantedPurchases);
+    if (text == dropped.end() || !text->is_string()) return;
+    std::vector<Granted> granted = GrantedPurchases();
+    bool changed = false;
+    for (const Granted& other : ReadGranted(text->get<std::string>())) {
+        const IAP* entry = FindIAP(other.product);
+        if (Knows(granted, other.id) || !entry) continue;
+        for (const auto& [key, count] : entry->goods) ProfileAssistant::main->local_profile[key] += count;
+        granted.push_back(other);
+        changed = true;
+    }
+    if (!changed) return;
+    StoreGranted(std::move(granted));
+    ProfileAssistant::main->SaveUserInventory();
+    ItemCounter::RefreshAll();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Component.h"
 #include "platform/services/PaymentStore.h"
 
@@ -48,7 +50,8 @@ public:
     };
 
     // The purchases whose goods are kept, stored with the goods in the same write (a JSON list of
-    // transaction ids), so a purchase the store gives back again is not granted twice.
+    // {"id": transaction, "product": product}; older lists hold bare transaction ids), so a
+    // purchase the store gives back again is not granted twice.
     static constexpr const char* keyGrantedPurchases = "pf_iap_granted";
 
     static StoreAssistant* main;
@@ -78,6 +81,11 @@ public:
     std::string CurrentStore() const { return options.store->Name(); }
     void UpdatePrices(const std::vector<StoreProduct>& products);
     const IAP* FindIAP(const std::string& id) const;
+
+    // A choice between two sides of the progress (this device's, the cloud's) drops one of them:
+    // the purchases granted on the dropped side and not on the kept one (the profile on the device
+    // now) bring their goods here too, so that nothing paid for is lost. Saves when it grants.
+    void KeepPurchasesOf(const nlohmann::json& droppedProfile);
 
     // "#,##0.##" with the marks above: 1200 → "1,200", 12.5 → "12.5", 3 → "3".
     static std::string FormatPrice(double value);

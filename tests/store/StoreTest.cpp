@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
+#include "cloud/CloudClient.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/RectTransform.h"
@@ -13,6 +14,7 @@
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
+#include "profile/UserProfileUtils.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
 #include "store/StoreAssistant.h"
@@ -216,6 +218,28 @@ TEST_F(Store, APurchaseApprovedAsTheGameDiesIsGrantedOnceAtTheNextStart) {
         Restart();
         EXPECT_EQ(profile()["coins"], coins + 500);
     }
+}
+
+// The player keeps the other device's progress, which never heard of a purchase made here.
+TEST_F(Store, APurchaseOfTheSideAChoiceDropsComesAlongOnce) {
+    const nlohmann::json before = CloudClient::Snapshot();
+    const int coins = profile()["coins"];
+    ASSERT_NO_FATAL_FAILURE(BuyOnStoreCoin("coins_500"));
+    payments->Answer(Result::Success);
+    run.RunFor(1);
+    const nlohmann::json bought = CloudClient::Snapshot();
+
+    CloudClient::Replace(before);
+    profile() = UserProfileUtils::ReadProfileFromDevice();
+    ASSERT_EQ(profile()["coins"], coins);
+    for (int i = 0; i < 2; ++i) {  // the same purchase brought again grants nothing
+        store().KeepPurchasesOf(bought);
+        EXPECT_EQ(profile()["coins"], coins + 500);
+    }
+    Restart();
+    EXPECT_EQ(profile()["coins"], coins + 500);
+    store().KeepPurchasesOf(before);  // the dropped side bought nothing this one lacks
+    EXPECT_EQ(profile()["coins"], coins + 500);
 }
 
 }  // namespace
