@@ -1,6 +1,8 @@
 #include "screens/ItemCounter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "profile/ProfileAssistant.h"
@@ -24,11 +26,36 @@ void ItemCounter::Forget(const Component* owner) {
 }
 
 void ItemCounter::Refresh() {
-    auto* text = GetComponent<Text>();
-    if (!text || itemID.empty() || !ProfileAssistant::main) return;
+    auto* label = GetComponent<Text>();
+    if (!label) return;
+    auto show = [label](long long number) {
+        std::string text = std::to_string(number);
+        if (label->text == text) return;
+        label->text = std::move(text);
+        Engine::RequestRedraw();
+    };
+    if (countUp) countUp->Kill();
+    countUp = nullptr;
+    if (!ProfileAssistant::main) {
+        show(0);
+        return;
+    }
     auto& inventory = ProfileAssistant::main->local_profile.inventory;
     auto it = inventory.find(itemID);  // reading for display adds no key
-    text->text = std::to_string(it == inventory.end() ? 0 : it->second);
+    const int count = it == inventory.end() ? 0 : it->second;
+    int from = 0;
+    const bool shownNumber =
+        std::from_chars(label->text.data(), label->text.data() + label->text.size(), from).ec == std::errc{};
+    if (itemID == "coins" && isInitialized && gameObject->activeInHierarchy() && shownNumber &&
+        from != count) {
+        countUp = Tweens::Float(
+            static_cast<float>(from), static_cast<float>(count), countUpSeconds,
+            [show](float v) { show(std::lround(v)); }, gameObject);
+        countUp->SetEase(Ease::InOutCirc).SetRealtime();
+    } else {
+        show(count);
+    }
+    isInitialized = true;
 }
 
 void ItemCounter::RefreshAll() {

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "platform/engine/Text.h"
+#include "platform/engine/Tween.h"
 
 // A label showing how many of an item the player owns. Every change of an inventory count calls
 // RefreshAll so that every label redraws; masks and phrases listen on the same list, so a change
-// of language redraws them too.
+// of language redraws them too. The coins count up to a new amount over 3 s while shown, from the
+// second refresh on; other items jump at once.
 class ItemCounter : public Component {
 public:
+    static constexpr float countUpSeconds = 3.0f;
     std::string itemID;
+    bool isInitialized = false;
 
     void Refresh();
     static void RefreshAll();
@@ -24,4 +28,7 @@ protected:
     void Awake() override;
     void OnEnable() override { Refresh(); }
     void OnDestroy() override { Forget(this); }
+
+private:
+    TweenPtr countUp;
 };

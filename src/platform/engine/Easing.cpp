@@ -55,6 +55,13 @@ float Evaluate(Ease ease, float t) {
             return 1 - pow(2.f, -10 * t);
         case Ease::InOutExpo:
             return t < 0.5f ? pow(2.f, 20 * t - 10) / 2 : (2 - pow(2.f, -20 * t + 10)) / 2;
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InOutCirc:
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                            : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
         case Ease::InBack:
             return (Back + 1) * t * t * t - Back * t * t;
         case Ease::OutBack:
