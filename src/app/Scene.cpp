@@ -165,12 +165,9 @@ void BuildAds(GameObject* root, const Settings& settings, std::shared_ptr<AdNetw
             .network = network,
             .rewardedUnit = settings.rewardedAdUnit,
             .interstitialUnit = settings.interstitialAdUnit,
-            // Until the player accepts the terms, ads are not personalised.
-            .userConsent =
-                [] {
-                    return ProfileAssistant::main &&
-                           ProfileAssistant::main->local_profile.agree_terms_version > 0;
-                },
+            // Until the player says yes to the terms and the collection, ads are not personalised;
+            // the same answer gates analytics.
+            .userConsent = [] { return Consent::Granted(); },
         });
 }
 

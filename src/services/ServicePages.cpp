@@ -8,6 +8,7 @@
 #include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
+#include "screens/Terms.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
 #include "services/Consent.h"
@@ -75,7 +76,10 @@ void AddReminderPopup(PageBook& book, const std::function<bool()>& settled) {
 }
 
 void Answer(bool yes) {
-    Consent::Record(yes);
+    if (yes)
+        Terms::AgreeTerms();
+    else
+        Consent::Record(false);
     Ui::Back();
 }
 

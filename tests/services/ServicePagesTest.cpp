@@ -5,20 +5,22 @@
 #include "app/Startup.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Text.h"
+#include "platform/services/ScriptedAdNetwork.h"
 #include "profile/TarselPrefs.h"
 #include "screens/UIAssistant.h"
 #include "services/Consent.h"
 #include "services/NotificationAssistant.h"
 #include "services/ServicePages.h"
+#include "store/AdsAssistantS.h"
 
 namespace {
 
 // The whole game, offline, with a person at the window.
 class ServicePagesTest : public EngineTest {
 protected:
-    void Start() {
+    void Start(std::shared_ptr<AdNetwork> ads = nullptr) {
         Consent::ExpectPlayer(true);
-        BuildScene({});
+        BuildScene({}, {.ads = std::move(ads)});
     }
     static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
     static void Tap(const std::string& path) {
@@ -35,13 +37,18 @@ TEST_F(ServicePagesTest, TheFirstRunAsksAndKeepsTheAnswer) {
     for (bool allow : {true, false}) {
         SCOPED_TRACE(allow);
         TarselPrefs::DeleteAll();
-        Start();
+        auto ads = std::make_shared<ScriptedAdNetwork>();
+        Start(ads);
+        ads->Initialized();
         ASSERT_TRUE(run.RunUntil([] { return Page() == "Consent" && CPanel::uiAnimation == 0; }, 10));
         EXPECT_FALSE(Consent::Granted()) << "nothing is assumed while the question is open";
         Tap(allow ? "Consent/Window/Yes" : "Consent/Window/No");
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Consent::Granted(), allow);
         EXPECT_EQ(TarselPrefs::GetString(Consent::key, ""), allow ? "True" : "False");
+        // A yes is also the yes to the terms: the ad network hears it with the age 18.
+        EXPECT_EQ(ads->consent.userConsent, allow);
+        EXPECT_EQ(TarselPrefs::HasKey(AdsAssistantS::keyTargetAge), allow);
         GameObject::Destroy(GameObject::FindInScene("Game"));
         GameObject::Destroy(GameObject::FindInScene("UI"));
         run.RunFrames(1);
