@@ -12,6 +12,7 @@
 #include "screens/MapPages.h"
 #include "screens/PageBook.h"
 #include "screens/SettingsPages.h"
+#include "services/LinkPages.h"
 #include "services/ServicePages.h"
 #include "store/StorePages.h"
 #include "themes/ThemePages.h"
@@ -37,7 +38,7 @@ void BuildPages(UIAssistant& ui) {
     AddStorePages(book);
     AddThemePages(book);
     AddDecorationPages(book);
-    AddSettingsPages(book);
+    AddLinkPages(book);
     AddCloudPages(book, StartupSettled);
     AddServicePages(book, StartupSettled);  // last, so that its popups lie over every page
     ui.pages = book.Finish();

@@ -112,6 +112,9 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     keep(s.currency, pick("", "QUORLIN_CURRENCY", "currency"));
     keep(s.rewardedAdUnit, fromFile("rewarded_ad_unit"));
     keep(s.interstitialAdUnit, fromFile("interstitial_ad_unit"));
+    keep(s.siteUrl, pick("", "QUORLIN_SITE_URL", "site_url"));
+    keep(s.shareUrl, fromFile("share_url"));
+    keep(s.developerUrl, fromFile("developer_url"));
 
     std::filesystem::path keyFile = options.apiKeyFile;
     s.apiKey = keyFile.empty() ? Trim(environment("QUORLIN_API_KEY")) : "";
@@ -126,6 +129,9 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     if (result.error.empty()) result.error = CheckAddress("the gateway address", s.gatewayUrl);
     if (result.error.empty()) result.error = CheckAddress("the store address", s.storeUrl, false);
     if (result.error.empty()) result.error = CheckAddress("the collector address", s.collectUrl);
+    if (result.error.empty()) result.error = CheckAddress("the site address", s.siteUrl);
+    if (result.error.empty()) result.error = CheckAddress("the share link", s.shareUrl, false);
+    if (result.error.empty()) result.error = CheckAddress("the developer page", s.developerUrl, false);
     if (result.error.empty() && !OneOf(s.ads, {"ok", "fail", "nofill", "late"}))
         result.error = "the ads setting must be ok, fail, nofill or late, not '" + s.ads + "'";
     if (result.error.empty() && !s.store.empty() && !OneOf(s.store, {"ok", "cancel", "fail", "defer"}))

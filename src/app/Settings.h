@@ -21,11 +21,17 @@ struct Settings {
     // The cloud saves: the gateway's server, ending with "/" ("…/prod/" without "prod/").
     std::string cloudUrl{};
     bool desktopNotifications = false;  // reminders through the desktop; the game shows them otherwise
-    std::string ads = "ok";  // the sandbox ad network's fill: ok, fail, nofill or late
-    std::string store{};     // the sandbox store's answer: ok, cancel, fail, defer; empty asks the player
+    std::string ads = "ok";             // the sandbox ad network's fill: ok, fail, nofill or late
+    std::string store{};  // the sandbox store's answer: ok, cancel, fail, defer; empty asks the player
     std::string currency = "USD";  // ISO code of the sandbox store's local prices
     std::string rewardedAdUnit = "5a0d1c3e7b9f2468";
     std::string interstitialAdUnit = "c4e1a7b3d9f05261";
+    // The game's web site, ending with "/" ("site_url", QUORLIN_SITE_URL): the social page, the
+    // help desk and the privacy and terms pages are under it.
+    std::string siteUrl = "https://quorlin.example/";
+    std::string shareUrl = "https://quorlin.example/download";   // the link a share carries ("share_url")
+    std::string developerUrl = "https://quorlin.example/games";  // the maker's games ("developer_url")
+    std::filesystem::path picturesFolder{};  // where shared pictures go; empty: the desktop's own
 };
 
 struct SettingsResult {

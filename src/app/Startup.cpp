@@ -9,12 +9,14 @@
 #include "platform/services/CollectorSink.h"
 #include "platform/services/DesktopNotificationService.h"
 #include "platform/services/JsonLinesSink.h"
+#include "platform/services/SharingService.h"
 #include "profile/ProfileLinks.h"
 #include "profile/SyncAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
+#include "services/LinkPages.h"
 #include "services/NotificationAssistant.h"
 #include "services/ServiceAssistant.h"
 #include "services/ServicePages.h"
@@ -60,7 +62,8 @@ TrackingAssistant::Options AnalyticsServices(const Settings& settings) {
 }
 
 void ShowLevelMap() {
-    ServiceAssistant::LevelMapPopup(ServiceAssistant::EventPopup::NONE);
+    if (ServiceAssistant::main)
+        ServiceAssistant::main->LevelMapPopup(ServiceAssistant::EventPopup::EVENT_STARTUP);
 }
 
 // Level 1 once its stage is in; without a level 1 to play, the level map instead of a dead end.
@@ -97,8 +100,9 @@ CPanel* BuildUpdatePopup(GameObject* root) {
     Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -230});
     Ui::Label(window, "Message", Ui::Tr("update_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 30},
               {740, 200}, FontStyle::Regular);
-    Ui::MakeButton(window, "Update", Ui::Tr("update_button"), {0.5f, 0}, {0, 280}, {520, 150},
-                   ServiceAssistant::DownloadUpdate);
+    Ui::MakeButton(window, "Update", Ui::Tr("update_button"), {0.5f, 0}, {0, 280}, {520, 150}, [] {
+        if (ServiceAssistant::main) ServiceAssistant::main->DownloadUpdate();
+    });
     Ui::MakeButton(window, "Later", Ui::Tr("later"), {0.5f, 0}, {0, 110}, {420, 120}, Ui::Back,
                    {paperEdge, ink, 48});
     return panel;
@@ -108,7 +112,24 @@ CPanel* BuildUpdatePopup(GameObject* root) {
 
 void BuildStartup(GameObject* root, const Settings& settings) {
     FieldAssistant::main->contentBaseUrl = settings.contentUrl;
-    ServiceAssistant::storePageUrl = settings.storeUrl;
+    GameObject::Create("ServiceAssistant", root)
+        ->AddComponent<ServiceAssistant>(ServiceAssistant::Options{
+            .links = {.storePage = settings.storeUrl,
+                      .shareLink = settings.shareUrl,
+                      .socialPage = settings.siteUrl + "dunmoor",
+                      .helpDesk = settings.siteUrl + "servicedesk",
+                      .privacyPage = settings.siteUrl + "policy/privacy{0}.html",
+                      .termsPage = settings.siteUrl + "policy/terms{0}.html",
+                      .developerPage = settings.developerUrl},
+            .storeTitle = Application::productName,
+            .sharing = std::make_shared<DesktopSharingService>(DesktopSharingService::Options{
+                .picturesFolder = settings.picturesFolder.empty() ? DesktopSharingService::PicturesFolder()
+                                                                  : settings.picturesFolder,
+                .copyText =
+                    [](const std::string& text) {
+                        return Application::setClipboardText && Application::setClipboardText(text);
+                    }}),
+            .shared = ShowShareOutcome});
     GameObject::Create("TrackingAssistant", root)
         ->AddComponent<TrackingAssistant>(AnalyticsServices(settings));
     std::shared_ptr<NotificationService> reminders;

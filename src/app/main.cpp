@@ -119,6 +119,8 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings, 
         return 1;
     }
     SdlAudioOutput::Install();  // stays silent when the machine has no sound device
+    Application::readScreen = [&app] { return app.ReadScreen(BuildDrawList()); };
+    Application::setClipboardText = SdlApp::SetClipboardText;
     BuildScene(settings);
     if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
     if (!options.level.empty()) {

@@ -251,7 +251,7 @@ Routine SessionAssistant::QuitRoutine() {
     co_await Utils::WaitFor(
         [] { return NoPanelAnimates() && (!SyncAssistant::main || SyncAssistant::main->IsSyncDone()); }, 0);
     FieldAssistant::main->RemoveField();
-    ServiceAssistant::LevelMapPopup(ServiceAssistant::EventPopup::NONE);
+    if (ServiceAssistant::main) ServiceAssistant::main->LevelMapPopup(ServiceAssistant::EventPopup::NONE);
 }
 
 void SessionAssistant::ShowSettingPopup() {
@@ -311,7 +311,7 @@ int SessionAssistant::GetLevel() const {
 }
 
 bool SessionAssistant::CheckNextEvents(int) {
-    if (ServiceAssistant::ShowRateIt()) return true;
+    if (ServiceAssistant::main && ServiceAssistant::main->ShowRateIt()) return true;
     UserProfile& profile = Profile();
     for (const BGReward& reward : ProjectParameters::main->bgRewards) {
         if (profile.IsThemeBG(reward.themebg) || reward.level != profile.current_level) continue;

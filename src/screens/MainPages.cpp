@@ -10,6 +10,7 @@
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
+#include "services/ServiceAssistant.h"
 
 namespace {
 
@@ -152,7 +153,10 @@ CPanel* BuildQuitPage(GameObject* root) {
               {700, 120}, FontStyle::Regular);
     Ui::MakeButton(window, "Stay", Ui::Tr("quit_stay"), {0.5f, 0}, {-190, 140}, {320, 150}, Ui::Back);
     Ui::MakeButton(window, "Quit", Ui::Tr("quit_quit"), {0.5f, 0}, {190, 140}, {320, 150},
-                   [] { Application::Quit(); }, {red, white, 56});
+                   [] {
+                       if (ServiceAssistant::main) ServiceAssistant::main->Quit();
+                   },
+                   {red, white, 56});
     return panel;
 }
 

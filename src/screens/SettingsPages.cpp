@@ -8,6 +8,7 @@
 #include "screens/SettingsToggle.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
+#include "services/LinkPages.h"
 
 namespace {
 
@@ -49,10 +50,6 @@ void LanguageCard(GameObject* page) {
 
 }  // namespace
 
-void AddSettingsPages(PageBook& book) {
-    book.PlaceholderPopup("RateIt", Ui::Tr("rateit_title"), Ui::Tr("rateit_message"));
-}
-
 void FillSettingsStripPage(GameObject* page) {
     Ui::StripTitle(page, Ui::Tr("settings_title"));
     GameObject* card = Ui::Node("Switches", page, {0.5f, 1}, {0, -560}, {920, 680});
@@ -63,8 +60,9 @@ void FillSettingsStripPage(GameObject* page) {
               -410);
     ToggleRow(card, "Battery saver", "🔋", Ui::Tr("settings_battery"), SettingsToggle::Setting::Battery, -560);
     LanguageCard(page);
+    FillLinkButtons(page);
     Text* version = Ui::Label(page, "Version", "", Skin::smallSize, white.WithAlpha(0.85f), {0.5f, 0},
-                              {0, 80}, {700, 50}, FontStyle::Regular);
+                              {0, 36}, {700, 50}, FontStyle::Regular);
     auto* words = version->gameObject->AddComponent<DinaLabel>();
     words->text = "{v}";
     words->masks = {{"v", "Version"}};

@@ -1,26 +1,166 @@
 #include "services/ServiceAssistant.h"
 
+#include "board/FieldAssistant.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "profile/ProfileAssistant.h"
+#include "profile/SyncAssistant.h"
+#include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "services/TrackingAssistant.h"
+#include "utils/ProjectParameters.h"
+#include "utils/Utils.h"
 
-std::string ServiceAssistant::storePageUrl;
+using Pellic::Utils::Utils;
+
+ServiceAssistant* ServiceAssistant::main = nullptr;
 
 namespace {
-const bool registered = (Engine::OnReset([] { ServiceAssistant::storePageUrl.clear(); }), true);
+const bool registered = (Engine::OnReset([] { ServiceAssistant::main = nullptr; }), true);
+
+bool NoPanelAnimates() {
+    return CPanel::uiAnimation == 0;
 }
 
-void ServiceAssistant::LevelMapPopup(EventPopup) {
-    if (UIAssistant::main) UIAssistant::main->ShowPage("MainUI");
+std::string WithLanguage(std::string form) {
+    if (auto at = form.find("{0}"); at != std::string::npos) form.replace(at, 3, Utils::GetISOLanguage());
+    return form;
+}
+}  // namespace
+
+void ServiceAssistant::Report(const std::string& action) {
+    TrackingAssistant::EventLoggingButton(UIAssistant::main ? UIAssistant::main->CurrentPageLower() : "",
+                                          action);
 }
 
 bool ServiceAssistant::ShowRateIt() {
-    return false;
+    if (!ProfileAssistant::main || !ProjectParameters::main || !UIAssistant::main) return false;
+    const UserProfile& profile = ProfileAssistant::main->local_profile;
+    if (profile.current_level <= ProjectParameters::main->show_rateit_level) return false;
+    if (profile.rateit_time >= DateTime::Now()) return false;
+    if (rate_it_showed) return false;
+    // Counted when shown: a prompt closed without an answer must not take the place of every
+    // later level start in this run.
+    rate_it_showed = true;
+    UIAssistant::main->ShowPage("RateIt");
+    return true;
+}
+
+void ServiceAssistant::RateIt() {
+    if (!options.links.storePage.empty()) OpenNativeWebView(options.links.storePage);
+    Report("rateit");
+    rate_it_showed = true;
+    SaveRateitTime();
+}
+
+void ServiceAssistant::RateLater() {
+    Report("ratelater");
+    rate_it_showed = true;
+    SaveRateitTime();
+}
+
+void ServiceAssistant::RateNoThanks() {
+    Report("ratenothanks");
+    rate_it_showed = true;
+    SaveRateitTime();
+}
+
+void ServiceAssistant::SaveRateitTime() {
+    if (ProfileAssistant::main)
+        ProfileAssistant::main->local_profile.rateit_time = DateTime::Now().AddDays(7);
 }
 
 void ServiceAssistant::DownloadUpdate() {
-    if (!storePageUrl.empty()) Application::OpenURL(storePageUrl);
+    if (!options.links.storePage.empty()) OpenNativeWebView(options.links.storePage);
+    Report("update");
     // Back to the page under it, so the start-up that waits on the answer goes on.
     if (UIAssistant::main && UIAssistant::main->CurrentPage == "Update")
         UIAssistant::main->ShowPreviousPage();
+}
+
+void ServiceAssistant::VisitFanpage() {
+    OpenNativeWebView(options.links.socialPage);
+    Report("visitfanpage");
+}
+
+void ServiceAssistant::HelpShiftSupport() {
+    OpenNativeWebView(options.links.helpDesk);
+    Report("helpdesk");
+}
+
+std::string ServiceAssistant::PrivacyURL() const {
+    return WithLanguage(options.links.privacyPage);
+}
+
+std::string ServiceAssistant::TermsURL() const {
+    return WithLanguage(options.links.termsPage);
+}
+
+void ServiceAssistant::OpenPrivacyURL() {
+    OpenNativeWebView(PrivacyURL());
+    Report("privacy");
+}
+
+void ServiceAssistant::OpenTermsURL() {
+    OpenNativeWebView(TermsURL());
+    Report("terms");
+}
+
+void ServiceAssistant::OpenDeveloperGames() {
+    OpenNativeWebView(options.links.developerPage);
+    Report("developerpage");
+}
+
+void ServiceAssistant::ShowAchivements() {
+    Report("achivements");
+    if (UIAssistant::main) UIAssistant::main->StackPage("Achievements", true);
+}
+
+void ServiceAssistant::OnSharing(bool screenshot, SharingCallback callback) {
+    StartRoutine(SharingRoutine(screenshot, std::move(callback)));
+}
+
+void ServiceAssistant::SharingJust() {
+    OnSharing(false, [] {});
+}
+
+Routine ServiceAssistant::SharingRoutine(bool screenshot, SharingCallback callback) {
+    co_await EndOfFrame();  // the screen as this frame left it
+    SharingService::Share share{.subject = options.storeTitle + " - DOWNLOAD NOW!",
+                                .link = options.links.shareLink};
+    if (screenshot && Application::readScreen) share.picture = Application::readScreen();
+    SharingService::Outcome outcome;
+    if (options.sharing) outcome = options.sharing->Hand(share);
+    Report("share");
+    if (callback) callback();
+    if (options.shared) options.shared(outcome);
+}
+
+void ServiceAssistant::Quit() {
+    Application::Quit();
+}
+
+void ServiceAssistant::OpenNativeWebView(const std::string& aParam) {
+    if (!aParam.empty()) Application::OpenURL(aParam);
+}
+
+void ServiceAssistant::LevelMapPopup(EventPopup evt) {
+    StartRoutine(LevelMapPopupRoutine(evt));
+}
+
+Routine ServiceAssistant::LevelMapPopupRoutine(EventPopup) {
+    co_await Utils::WaitFor(
+        [] { return NoPanelAnimates() && (!SyncAssistant::main || SyncAssistant::main->IsSyncDone()); }, 0);
+    UIAssistant* ui = UIAssistant::main;
+    if (!ui) co_return;
+    ui->ShowPage("MainUI");
+    if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+    co_await Utils::WaitFor(NoPanelAnimates, 0);
+    if (!daily_reward_showed && ProfileAssistant::main &&
+        ProfileAssistant::main->local_profile.week_reward < DateTime::Now()) {
+        daily_reward_showed = true;
+        ui->StackPage("WeekReward", false);
+    }
+    if (ui->IsExistStackPage()) ui->ShowPreviousPage();
 }

@@ -87,6 +87,9 @@ TEST_F(StartupTest, AnApplicationQuittingDuringTheStartUpEndsIt) {
 TEST_F(StartupTest, ALaterRunOpensTheLevelMapOnTheCurrentStage) {
     TarselPrefs::SetInt(ProfileAssistant::keyFirstPass, 3);
     TarselPrefs::SetInt(ProfileAssistant::keyCurrentLevel, 25);
+    // The weekly bonus is not due yet, so no popup comes over the map.
+    TarselPrefs::SetString(ProfileAssistant::keyWeekReward,
+                           std::to_string(DateTime::Now().AddDays(1).ToBinary()));
     Start({});
     ASSERT_TRUE(run.RunUntil([] { return Page() == "MainUI"; }, 5));
     run.RunFrames(30);

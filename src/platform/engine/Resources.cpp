@@ -53,6 +53,8 @@ std::string Application::lastOpenedURL;
 bool Application::openUrlsForReal = false;
 bool Application::quitRequested = false;
 int Application::targetFrameRate = 60;
+std::function<std::optional<Picture>()> Application::readScreen;
+std::function<bool(const std::string&)> Application::setClipboardText;
 
 std::filesystem::path Application::persistentDataLocation() {
     if (dataFolder.empty()) dataFolder = XdgFolder("XDG_DATA_HOME", ".local/share");
@@ -118,4 +120,6 @@ void Application::Reset() {
     lastOpenedURL.clear();
     quitRequested = false;
     targetFrameRate = 60;
+    readScreen = nullptr;
+    setClipboardText = nullptr;
 }

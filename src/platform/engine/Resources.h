@@ -1,7 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/engine/Picture.h"
 
 // Shipped text resources and the folders the game may write to.
 class Resources {
@@ -39,6 +42,11 @@ public:
     static bool OpenURL(const std::string& url);
     static std::string lastOpenedURL;  // what the game asked to open last (read by tests)
     static bool openUrlsForReal;       // off in tests and headless runs
+
+    // What the window shows, as the player sees it; set by the window, none without one.
+    static std::function<std::optional<Picture>()> readScreen;
+    // Puts text on the desktop's clipboard; set by the window; false when it could not.
+    static std::function<bool(const std::string&)> setClipboardText;
 
     // The most frames the window draws in a second (the battery saver halves it).
     static int targetFrameRate;

@@ -256,3 +256,25 @@ bool SdlApp::SaveScreenshot(const std::string& path, std::string& error) {
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }
+
+std::optional<Picture> SdlApp::ReadScreen(DrawList list) {
+    Repaint();
+    Draw(std::move(list));
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    Picture picture(w, h);
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_RenderSetViewport(renderer, nullptr);
+    // ABGR8888 keeps the bytes R, G, B, A in memory on this little-endian machine, as Picture does.
+    bool ok =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, picture.pixels.data(), w * 4) == 0;
+    SDL_RenderSetLogicalSize(renderer, CanvasWidth, CanvasHeight);
+    if (!ok) return std::nullopt;
+    for (uint32_t& pixel : picture.pixels) pixel |= 0xFF000000u;  // the screen is opaque
+    return picture;
+}
+
+bool SdlApp::SetClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}

@@ -1,10 +1,12 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/DrawList.h"
+#include "platform/engine/Picture.h"
 #include "platform/engine/PlayerInput.h"
 
 struct SDL_Window;
@@ -35,6 +37,9 @@ public:
     void Present();
     // Writes what the window shows as PNG.
     bool SaveScreenshot(const std::string& path, std::string& error);
+    // Draws the list and reads it back, bars included; none when the renderer cannot be read.
+    std::optional<Picture> ReadScreen(DrawList list);
+    static bool SetClipboardText(const std::string& text);
 
 private:
     PlayerInput Pointer(PlayerInput::Kind kind, int logicalX, int logicalY) const;

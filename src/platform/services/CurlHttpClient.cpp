@@ -13,6 +13,7 @@ struct CurlHttpClient::Transfer {
     curl_slist* headers = nullptr;
     HttpCallback callback;
     HttpResponse response;
+    std::size_t maxBytes = maxResponseBytes;
     bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -35,7 +36,7 @@ bool SafeHeader(const std::string& name, const std::string& value) {
 size_t CurlHttpClient::Receive(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     size_t bytes = size * count;
-    if (transfer->response.body.size() + bytes > maxResponseBytes) {
+    if (transfer->response.body.size() + bytes > transfer->maxBytes) {
         transfer->tooLarge = true;
         return 0;  // makes curl end the transfer
     }
@@ -59,6 +60,7 @@ void CurlHttpClient::Start(std::uint64_t id, HttpRequest request, HttpCallback c
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
     transfer->callback = std::move(callback);
+    if (request.maxBytes > 0) transfer->maxBytes = std::min(request.maxBytes, maxResponseBytes);
     transfer->easy = multi ? curl_easy_init() : nullptr;
     auto failNow = [&](const char* error) {
         transfer->response.error = error;

@@ -18,6 +18,9 @@ struct HttpRequest {
     // A moment on the client's clock (HttpClient::Now) by which the request ends, whatever its
     // time-out: requests that share one end together. A request sent after it fails at once.
     std::optional<double> deadline{};
+    // The most bytes of an answer's body taken (0: the client's own cap); a longer answer fails as
+    // too large, and its transfer stops as soon as it passes the limit.
+    std::size_t maxBytes = 0;
 };
 
 struct HttpResponse {

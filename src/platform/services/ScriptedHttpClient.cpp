@@ -30,6 +30,8 @@ void ScriptedHttpClient::Poll() {
         }
         if (answer->error.empty() && answer->status >= 400)
             answer->error = "HTTP " + std::to_string(answer->status);
+        if (answer->error.empty() && w.request.maxBytes > 0 && answer->body.size() > w.request.maxBytes)
+            answer = HttpResponse{.error = "the answer is too large", .status = answer->status};
         answers.emplace_back(std::move(it->second.callback), std::move(*answer));
         it = waiting.erase(it);
     }

@@ -1,0 +1,190 @@
+#include "services/LinkPages.h"
+
+#include "platform/engine/Engine.h"
+#include "profile/AchievementManager.h"
+#include "screens/PageBook.h"
+#include "screens/Skin.h"
+#include "screens/UIAssistant.h"
+#include "screens/Ui.h"
+#include "services/ServiceAssistant.h"
+
+namespace {
+
+using namespace Skin::Palette;
+
+ServiceAssistant* Services() {
+    return ServiceAssistant::main;
+}
+
+// Runs an action of the services, when there are services.
+template <typename Action>
+std::function<void()> Call(Action action) {
+    return [action] {
+        if (ServiceAssistant* services = Services()) (services->*action)();
+    };
+}
+
+// --- The rating prompt ------------------------------------------------------------------------
+
+void AddRateIt(PageBook& book) {
+    CPanel* panel = Ui::PopupPanel(book.root, "RateIt", {900, 1060}, Ui::Tr("rateit_title"));
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* stars = Ui::Node("Stars", window, {0.5f, 1}, {0, -250}, {700, 120});
+    for (int i = 0; i < 5; ++i)
+        Ui::Icon(stars, "⭐", 88, {0.5f, 0.5f}, {(i - 2) * 120.f, i == 2 ? 16.f : (i % 4 == 0 ? -10.f : 4.f)});
+    Ui::Label(window, "Message", Ui::Tr("rateit_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 80},
+              {760, 170}, FontStyle::Regular);
+    Ui::MakeButton(window, "Rate", Ui::Tr("rateit_rate"), {0.5f, 0}, {0, 330}, {560, 150},
+                   Call(&ServiceAssistant::RateIt));
+    Ui::MakeButton(window, "Later", Ui::Tr("later"), {0.5f, 0}, {-150, 150}, {280, 120},
+                   Call(&ServiceAssistant::RateLater), {paperEdge, ink, 44});
+    Ui::MakeButton(window, "NoThanks", Ui::Tr("rateit_nothanks"), {0.5f, 0}, {150, 150}, {280, 120},
+                   Call(&ServiceAssistant::RateNoThanks), {paperEdge, inkSoft, 40});
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    // Each answer also closes the prompt; the answer is recorded before the page changes.
+    for (const char* name : {"Rate", "Later", "NoThanks"})
+        window->Find(name)->GetComponent<Button>()->AddListener(Ui::Back);
+    book.Popup("RateIt", panel);
+}
+
+// --- The achievements -------------------------------------------------------------------------
+
+struct Counter {
+    const char* key;
+    const char* icon;
+    const char* phrase;
+};
+constexpr Counter counters[] = {
+    {AchievementManager::PLAYER_TOTAL_PLAY_COUNT, "🎯", "achievements_played"},
+    {AchievementManager::PLAYER_TOTAL_RV_AD_COUNT, "🎬", "achievements_videos"},
+    {AchievementManager::PLAYER_TOTAL_INTER_AD_COUNT, "📺", "achievements_breaks"},
+    {AchievementManager::PAY_COUNT, "🛍️", "achievements_purchases"},
+};
+
+// Fills the values in each time the page shows.
+class AchievementList : public Component {
+public:
+    std::vector<Text*> values;  // one per counter, in order
+    Text* since = nullptr;
+
+protected:
+    void OnEnable() override {
+        const AchievementManager* manager = AchievementManager::instance;
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i]->text = std::to_string(
+                manager ? static_cast<long long>(manager->GetAchieveProgress(counters[i].key)) : 0);
+        std::string day = "—";
+        if (manager && manager->GetAchieved(AchievementManager::INSTALLED_COMPLETED))
+            day = manager->GetAchievementCompleteTime(AchievementManager::INSTALLED_COMPLETED)
+                      .ToString()
+                      .substr(0, 10);
+        since->text = day;
+        Engine::RequestRedraw();
+    }
+};
+
+// A row named after its phrase key.
+void Row(GameObject* list, int index, const char* icon, const char* phrase, Text** value) {
+    GameObject* row = Ui::Node(phrase, list, {0.5f, 1}, {0, -70.f - index * 130.f}, {780, 120});
+    Ui::AddImage(row, Skin::Rounded(), paperEdge.WithAlpha(0.45f))->raycastTarget = false;
+    Ui::Icon(row, icon, 64, {0, 0.5f}, {70, 0});
+    Ui::Label(row, "Label", Ui::Tr(phrase), Skin::bodySize, ink, {0, 0.5f}, {340, 0}, {420, 80},
+              FontStyle::Regular)
+        ->alignment = TextAnchor::MiddleLeft;
+    *value = Ui::Label(row, "Value", "0", Skin::bodySize, ink, {1, 0.5f}, {-130, 0}, {220, 80});
+    (*value)->alignment = TextAnchor::MiddleRight;
+}
+
+void AddAchievements(PageBook& book) {
+    CPanel* panel = Ui::PopupPanel(book.root, "Achievements", {900, 1180}, Ui::Tr("achievements_title"));
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* list = Ui::Node("Counters", window, {0.5f, 1}, {0, -520}, {780, 660});
+    list->SetActive(false);  // the values are in place before the list first shows
+    auto* filler = list->AddComponent<AchievementList>();
+    int index = 0;
+    for (const Counter& counter : counters) {
+        Text* value = nullptr;
+        Row(list, index++, counter.icon, counter.phrase, &value);
+        filler->values.push_back(value);
+    }
+    Row(list, index, "📅", "achievements_since", &filler->since);
+    list->SetActive(true);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {420, 140}, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    book.Popup("Achievements", panel);
+}
+
+// --- Where a share went -----------------------------------------------------------------------
+
+// What became of the picture, and of the link.
+Text* sharePicture = nullptr;
+Text* shareLink = nullptr;
+const bool registered = (Engine::OnReset([] { sharePicture = shareLink = nullptr; }), true);
+
+void AddShared(PageBook& book) {
+    CPanel* panel = Ui::PopupPanel(book.root, "Shared", {920, 940}, Ui::Tr("shared_title"));
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "📤", 110, {0.5f, 1}, {0, -220});
+    sharePicture = Ui::Label(window, "Picture", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, 60}, {800, 150},
+                             FontStyle::Regular);
+    shareLink = Ui::Label(window, "Link", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, -90}, {800, 130},
+                          FontStyle::Regular);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
+    book.Popup("Shared", panel);
+}
+
+// --- The settings page's buttons --------------------------------------------------------------
+
+struct LinkButton {
+    const char* name;
+    const char* icon;
+    const char* phrase;
+    std::function<void()> action;
+};
+
+}  // namespace
+
+void AddLinkPages(PageBook& book) {
+    AddRateIt(book);
+    AddAchievements(book);
+    AddShared(book);
+}
+
+void ShowShareOutcome(const SharingService::Outcome& outcome) {
+    if (!sharePicture || !UIAssistant::main) return;
+    Ui::SetCaption(sharePicture, outcome.picture.empty()
+                                     ? Ui::Tr("share_picture_failed")
+                                     : Ui::Tr("share_picture_saved", {outcome.picture.string()}));
+    Ui::SetCaption(shareLink, outcome.textCopied ? Ui::Tr("share_link_copied")
+                                                 : Ui::Tr("share_link_failed", {Services()->GetOneLink()}));
+    UIAssistant::main->StackPage("Shared", true);
+}
+
+void FillLinkButtons(GameObject* page) {
+    const LinkButton buttons[] = {
+        {"Rate", "⭐", "link_rate", Call(&ServiceAssistant::RateIt)},
+        {"Share", "📤", "link_share",
+         [] {
+             if (Services()) Services()->OnSharing(true, nullptr);
+         }},
+        {"Achievements", "🏆", "link_achievements", Call(&ServiceAssistant::ShowAchivements)},
+        {"Community", "💬", "link_community", Call(&ServiceAssistant::VisitFanpage)},
+        {"Help", "🛟", "link_help", Call(&ServiceAssistant::HelpShiftSupport)},
+        {"MoreGames", "🎮", "link_more_games", Call(&ServiceAssistant::OpenDeveloperGames)},
+        {"Privacy", "🔒", "link_privacy", Call(&ServiceAssistant::OpenPrivacyURL)},
+        {"Terms", "📄", "link_terms", Call(&ServiceAssistant::OpenTermsURL)},
+    };
+    GameObject* card = Ui::Node("Links", page, {0.5f, 1}, {0, -1428}, {920, 330});
+    Ui::AddImage(card, Skin::Panel());
+    int index = 0;
+    for (const LinkButton& link : buttons) {
+        int column = index % 4, row = index / 4;
+        ++index;
+        GameObject* cell =
+            Ui::Node(link.name, card, {0.5f, 1}, {(column - 1.5f) * 220.f, -98.f - row * 138.f}, {210, 132});
+        Button* button = Ui::IconButton(cell, "Button", link.icon, {0.5f, 1}, {0, -42}, 82, link.action);
+        button->GetComponent<Image>()->color = Color::Hex(0xE4F1FF);
+        Ui::Label(cell, "Label", Ui::Tr(link.phrase), Skin::smallSize - 8, ink, {0.5f, 0}, {0, 14}, {205, 36},
+                  FontStyle::Regular);
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+
+#include "platform/services/SharingService.h"
+
+class GameObject;
+class PageBook;
+
+// The popups of the outward actions: "RateIt" (the rating prompt), "Achievements" (the player's
+// lifetime counters) and "Shared" (where a share went).
+void AddLinkPages(PageBook& book);
+// The buttons of the outward actions on the settings page of the main screen.
+void FillLinkButtons(GameObject* page);
+// Opens "Shared" with what became of a share.
+void ShowShareOutcome(const SharingService::Outcome& outcome);
