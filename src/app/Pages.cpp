@@ -22,7 +22,11 @@ void BuildPages(UIAssistant& ui) {
     AddMainPages(book, {
                            {"Store", "tab_store", "🛒", FillStoreStripPage},
                            {"Decoration", "tab_room", "🛋️", FillDecorationStripPage},
-                           {"Home", "tab_map", "🗺️", BuildHomePage},
+                           {"Home", "tab_map", "🗺️",
+                            [](GameObject* page) {
+                                BuildHomePage(page);
+                                AddBonusButtons(page);
+                            }},
                            {"Themes", "tab_themes", "🎨", FillThemesStripPage},
                            {"Settings", "tab_settings", "⚙️",
                             [](GameObject* page) {

@@ -61,12 +61,13 @@ void UserProfile::SetThemeTile(const std::string& tile) {
     AddTheme(theme_tile, tile);
 }
 
-int UserProfile::GetRewardTarget(const std::string& key) {
+int UserProfile::GetRewardTarget(const std::string& key, int limit) {
     if (key != "daily" && key != "hourly") return 0;
     const auto* parameters = ProjectParameters::main;
     int n = !parameters      ? 0
             : key == "daily" ? static_cast<int>(parameters->dailyRewards.size())
                              : static_cast<int>(parameters->hourlyRewards.size());
+    n = std::min(n, std::max(limit, 0));
     // An empty table has nothing to pick; recording an index would point past its end.
     if (n == 0) return 0;
 

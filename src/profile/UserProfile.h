@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,8 +47,9 @@ public:
     void SetThemeTile(const std::string& tile);
 
     // The next reward index of the "daily" or "hourly" table: each index once per cycle, in random
-    // order. Any other key, or a table without entries, gives 0 and records nothing.
-    int GetRewardTarget(const std::string& key);
+    // order. Any other key, or a table without entries, gives 0 and records nothing. With a limit,
+    // only the first limit entries take part (the wheel shows eight).
+    int GetRewardTarget(const std::string& key, int limit = std::numeric_limits<int>::max());
 
     // Accepts the terms version the server announces now.
     void AgreeTerms();

@@ -25,6 +25,10 @@ void BonusTab::SetReward(const std::string& id, int count, RewardType type, int 
     currentReward = {level, id, count, type};
 }
 
+void BonusTab::SetCreditedReward(const std::string& id, int count, RewardType type, int level) {
+    currentReward = {level, id, count, type, true};
+}
+
 void BonusTab::OnEnable() {
     if (rewardCount) {
         rewardCount->gameObject->SetActive(currentReward.count > 0);
@@ -40,7 +44,11 @@ void BonusTab::Claim(int multify) {
         CoinBubble::Bubbling(gameObject, amount);
     else
         AudioAssistant::Shot("RainbowHeartCreate");
-    if (ProfileAssistant::main) ProfileAssistant::main->local_profile[currentReward.itemid] += amount;
+    int owed = currentReward.credited ? amount - currentReward.count : amount;
+    if (ProfileAssistant::main && owed != 0) {
+        ProfileAssistant::main->local_profile[currentReward.itemid] += owed;
+        ProfileAssistant::main->SaveUserInventory();
+    }
     ItemCounter::RefreshAll();
     switch (currentReward.type) {
         case RewardType::Level: {

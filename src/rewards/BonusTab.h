@@ -14,6 +14,8 @@ public:
     GameObject* items = nullptr;
 
     static void SetReward(const std::string& id, int count, RewardType type, int level);
+    // The same for a reward already paid into the inventory.
+    static void SetCreditedReward(const std::string& id, int count, RewardType type, int level);
     void ClaimJust() { Claim(1); }
     void ClaimDouble();
     void Claim(int multify);

@@ -11,4 +11,7 @@ struct MapReward {
     std::string itemid;
     int count = 0;
     RewardType type = RewardType::Daily;
+    // Already in the player's inventory: the popup shows it, and a claim pays only what a doubling
+    // adds. The timed bonuses pay this way, so closing their popup loses nothing.
+    bool credited = false;
 };

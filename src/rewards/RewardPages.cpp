@@ -1,24 +1,54 @@
 #include "rewards/RewardPages.h"
 
+#include <cmath>
+
+#include "platform/engine/Clip.h"
+#include "platform/engine/Tween.h"
 #include "rewards/BonusTab.h"
+#include "rewards/FreeCoins.h"
+#include "rewards/HourlyBonus.h"
+#include "rewards/RewardBox.h"
+#include "rewards/SpinWheel.h"
+#include "rewards/WeekBonus.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
+#include "services/ButtonSound.h"
 
 namespace {
 
 using namespace Skin::Palette;
 
+// The pictures of the items a reward may hold, by inventory key.
+const std::pair<const char*, std::string>& ItemPicture(size_t i) {
+    static const std::pair<const char*, std::string> pictures[] = {{"coins", Skin::IconCoin()},
+                                                                   {"redo", Skin::IconUndo()},
+                                                                   {"hint", Skin::IconHint()},
+                                                                   {"shuffle", Skin::IconShuffle()},
+                                                                   {"time", "⏱️"}};
+    return pictures[i];
+}
+constexpr size_t itemPictures = 5;
+
+// One child per item key under parent, each showing its picture at size.
+void ItemChildren(GameObject* parent, int size, Vector2 at = {0, 0}) {
+    for (size_t i = 0; i < itemPictures; ++i) {
+        auto& [key, emoji] = ItemPicture(i);
+        Ui::Icon(Ui::Node(key, parent), emoji, size, {0.5f, 0.5f}, at);
+    }
+}
+
 CPanel* BuildRewardPage(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "Reward", {860, 900}, "Reward");
     GameObject* window = Ui::WindowOf(panel);
+    GameObject* glow = Ui::Node("Glow", window, {0.5f, 0.5f}, {0, 90}, {360, 360});
+    Ui::AddImage(glow, Skin::Circle(), gold.WithAlpha(0.35f))->raycastTarget = false;
+    DOScale(glow->transform, 1.08f, 0.9f)
+        ->SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetRealtime();
     GameObject* items = Ui::Node("Items", window, {0.5f, 0.5f}, {0, 90}, {300, 300});
-    const std::pair<const char*, std::string> pictures[] = {{"coins", Skin::IconCoin()},
-                                                            {"redo", Skin::IconUndo()},
-                                                            {"hint", Skin::IconHint()},
-                                                            {"shuffle", Skin::IconShuffle()},
-                                                            {"time", "⏱️"}};
-    for (auto& [key, emoji] : pictures) Ui::Icon(Ui::Node(key, items), emoji, 200, {0.5f, 0.5f}, {0, 0});
+    ItemChildren(items, 200);
     Text* count = Ui::Label(window, "Count", "x 0", 72, ink, {0.5f, 0.5f}, {0, -110}, {400, 100});
     auto* tab = window->AddComponent<BonusTab>();
     tab->rewardCount = count;
@@ -30,9 +60,228 @@ CPanel* BuildRewardPage(GameObject* root) {
     return panel;
 }
 
+// A pill holding a countdown text, under a bonus button or on a popup.
+GameObject* TimerPill(GameObject* parent, Vector2 anchor, Vector2 at, Vector2 size, int textSize,
+                      Text** text) {
+    GameObject* pill = Ui::Node("Timer", parent, anchor, at, size);
+    Ui::AddImage(pill, Skin::Rounded(), Color{0.16f, 0.12f, 0.3f, 0.85f})->raycastTarget = false;
+    *text =
+        Ui::Label(pill, "Text", "00:00:00", textSize, white, {0.5f, 0.5f}, {0, 2}, {size.x - 16, size.y - 8});
+    return pill;
+}
+
+// One day of the calendar: its number, up to three prizes, the stamp once claimed.
+WeekBonus* DayCard(GameObject* parent, int day, Vector2 at, Vector2 size) {
+    GameObject* o = Ui::Node("Day" + std::to_string(day + 1), parent, {0.5f, 1}, at, size);
+    GameObject* shiny = Ui::Node("Shiny", o);
+    Ui::Rect(shiny).sizeDelta = {18, 18};
+    Ui::AddImage(shiny, Skin::Rounded(), gold)->raycastTarget = false;
+    DOScale(shiny->transform, 1.04f, 0.7f)
+        ->SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetRealtime();
+    GameObject* face = Ui::Node("Face", o);
+    Ui::AddImage(face, Skin::Rounded(), day == 6 ? Color::Hex(0xFFE9B0) : Color::Hex(0xF3E7FF))
+        ->raycastTarget = false;
+    Ui::Label(o, "Title", "Day " + std::to_string(day + 1), Skin::smallSize, ink, {0.5f, 1}, {0, -36},
+              {size.x, 50});
+    GameObject* items = Ui::Node("Items", o, {0.5f, 0.5f}, {0, -20}, {size.x, size.y - 90});
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = Ui::Node("Slot" + std::to_string(i), items, {0.5f, 0.5f}, {0, 0}, {110, 110});
+        ItemChildren(slot, size.x > 300 ? 76 : 54, {0, 12});
+        Ui::Label(slot, "txtCount", "x 1", 28, ink, {0.5f, 0}, {0, 6}, {110, 36});
+    }
+    GameObject* stamp = Ui::Node("Stamp", o, {0.5f, 0.5f}, {0, -10}, {120, 120});
+    Ui::Icon(stamp, "✅", 96, {0.5f, 0.5f}, {0, 0});
+    auto* week = o->AddComponent<WeekBonus>();
+    week->items = items;
+    week->stamp = stamp;
+    week->shinyEffect = shiny;
+    return week;
+}
+
+CPanel* BuildWeekReward(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "WeekReward", {1000, 1300}, "Daily bonus");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Label(window, "Message", "Come back every day for a bigger gift.", Skin::smallSize, inkSoft,
+              {0.5f, 1}, {0, -170}, {860, 60}, FontStyle::Regular);
+    GameObject* days = Ui::Node("Days", window);
+    auto* tab = window->AddComponent<WeekBonusTab>();
+    constexpr Vector2 small{200, 280};
+    for (int d = 0; d < 6; ++d) {
+        float column = static_cast<float>(d % 3), row = static_cast<float>(d / 3);
+        tab->days.push_back(DayCard(days, d, {(column - 1) * 280, -400 - row * 310}, small));
+    }
+    tab->days.push_back(DayCard(days, 6, {0, -1000}, {760, 240}));
+    Button* claim =
+        Ui::MakeButton(window, "Claim", "Claim", {0.5f, 0}, {0, 110}, {440, 150}, [tab] { tab->Claim(); });
+    tab->bntClaim = claim->gameObject;
+    GameObject* next = TimerPill(window, {0.5f, 0}, {0, 110}, {560, 110}, Skin::bodySize, &tab->txtNextDaily);
+    tab->bntNextDaily = next;
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    return panel;
+}
+
+CPanel* BuildHourlyReward(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "HourlyReward", {860, 860}, "Gift");
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "🎁", 200, {0.5f, 0.5f}, {0, 120});
+    Ui::Label(window, "Message",
+              "Watch a video for up to 90 coins\nand two boosters. A new gift every 4 hours.",
+              Skin::smallSize, ink, {0.5f, 0.5f}, {0, -70}, {760, 130}, FontStyle::Regular);
+    auto* tab = window->AddComponent<HourlyBonusTab>();
+    Button* watch = Ui::MakeButton(window, "Claim", "Watch", {0.5f, 0}, {0, 130}, {420, 150},
+                                   [tab] { tab->OnClickClaim(); }, {blue, white, 60});
+    Ui::Icon(watch->gameObject, "🎬", 52, {0, 0.5f}, {64, 6});
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    return panel;
+}
+
+// The wheel's face: eight sectors of alternating colours with a rim, drawn by our code.
+SpritePtr WheelFace() {
+    constexpr int size = 512;
+    static const Color colours[] = {Color::Hex(0xFF7A7A), Color::Hex(0xFFD25E), Color::Hex(0x7AD7A0),
+                                    Color::Hex(0x7AB8FF), Color::Hex(0xC79BFF), Color::Hex(0xFF9FD2),
+                                    Color::Hex(0x6EE0D6), Color::Hex(0xFFB36B)};
+    Picture p(size, size);
+    const float c = size / 2.f, rim = c - 4, inner = rim - 26;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - c, dy = y + 0.5f - c;
+            float r = std::hypot(dx, dy);
+            float cover = std::clamp(rim - r + 0.5f, 0.f, 1.f);
+            if (cover <= 0) continue;
+            // Clockwise from the top; sector k is centred on k × 45°.
+            float a = std::atan2(dx, -dy) * 180 / Mathf::PI;
+            if (a < 0) a += 360;
+            float within = std::fmod(a + 22.5f, 45.f);
+            int sector = static_cast<int>((a + 22.5f) / 45) % 8;
+            Color colour = colours[sector];
+            float edge = std::min(within, 45 - within) * Mathf::PI / 180 * r;  // pixels to a sector line
+            if (edge < 2.5f) colour = Mathf::Lerp(white, colour, std::clamp(edge - 1.5f, 0.f, 1.f));
+            if (r > inner) colour = Color::Hex(0x4B3F72);
+            if (r > inner && static_cast<int>(a / 15) % 2 == 0 && r < rim - 8 && r > inner + 8)
+                colour = gold;  // the studs of the rim
+            p.at(x, y) = Picture::Pack(colour.WithAlpha(cover));
+        }
+    static SpritePtr face = Sprite::Make("WheelFace", std::move(p));
+    return face;
+}
+
+CPanel* BuildSpinWheel(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "SpinWheel", {1000, 1400}, "Lucky wheel");
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* holder = Ui::Node("Holder", window, {0.5f, 0.5f}, {0, 40}, {840, 840});
+    GameObject* wheel = Ui::Node("Wheel", holder);
+    Ui::AddImage(wheel, WheelFace())->raycastTarget = false;
+    for (int i = 0; i < SpinWheel::segments; ++i) {
+        float a = static_cast<float>(i) * 45 * Mathf::PI / 180;
+        GameObject* segment = Ui::Node("Segment" + std::to_string(i), wheel, {0.5f, 0.5f},
+                                       {285 * std::sin(a), 285 * std::cos(a)}, {170, 200});
+        segment->transform.localEulerAngles.z = -static_cast<float>(i) * 45;
+        ItemChildren(segment, 92, {0, 20});
+        Text* count = Ui::Label(segment, "count", "x2", 40, white, {0.5f, 0.5f}, {0, -60}, {160, 56});
+        count->shadowOffset = 3;
+    }
+    GameObject* hub = Ui::Node("Hub", holder, {0.5f, 0.5f}, {0, 0}, {150, 150});
+    Ui::AddImage(hub, Skin::Circle(), Color::Hex(0x4B3F72))->raycastTarget = false;
+    Ui::Icon(hub, "⭐", 80, {0.5f, 0.5f}, {0, 0});
+    // The pointer at the top: a downward arrow that flicks as each segment passes.
+    GameObject* pointer = Ui::Node("Pointer", holder, {0.5f, 1}, {0, 10}, {130, 130});
+    Ui::Icon(pointer, "🔻", 110, {0.5f, 0.5f}, {0, 0});
+    auto* pointerClips = pointer->AddComponent<Animation>();
+    pointerClips->clips.push_back(Clip("SWCursor", {ClipTrack::RotationZ("", {{0, 22}, {0.3f, 0}, {1, 0}})}));
+
+    GameObject* notice = Ui::Node("NextSpin", window, {0.5f, 0}, {0, 130}, {700, 120});
+    Text* noticeText = nullptr;
+    TimerPill(notice, {0.5f, 0.5f}, {0, 0}, {700, 120}, Skin::bodySize, &noticeText);
+    GameObject* empty = Ui::Node("NoWheel", window, {0.5f, 0.5f}, {0, 40}, {800, 200});
+    Ui::Label(empty, "Message", "No prizes today. Come back soon!", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 0},
+              {760, 120}, FontStyle::Regular);
+    empty->SetActive(false);
+
+    Button* stop =
+        Ui::MakeButton(window, "Stop", "Stop!", {0.5f, 0}, {0, 130}, {420, 150}, nullptr, {red, white, 64});
+    auto* stopClips = stop->gameObject->AddComponent<Animation>();
+    stopClips->clips.push_back(
+        Clip("SWButtonShow", {ClipTrack::ScaleXY("", {{0, 0}, {0.18f, 1.12f}, {0.26f, 1}})}));
+    stopClips->clips.push_back(Clip("SWButtonHide", {ClipTrack::ScaleXY("", {{0, 1}, {0.16f, 0}})}));
+    stop->gameObject->SetActive(false);
+
+    auto* spin = holder->AddComponent<SpinWheel>();
+    spin->stopButton = stop;
+    spin->nextSpinDaily = notice;
+    spin->txtNextSpin = noticeText;
+    spin->noWheel = empty;
+    spin->wheel = wheel;
+    spin->cursor = pointerClips;
+    // Our wheel turns two turns a second at full speed and reaches it in about a second.
+    spin->maxspeed = 720;
+    spin->accelate = 16;
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    return panel;
+}
+
+// A round bonus button on the map's top bar, with a countdown pill under it.
+Button* BonusButton(GameObject* bar, const std::string& name, const std::string& emoji, float x,
+                    GameObject** timer, std::function<void()> onClick) {
+    GameObject* o = Ui::Node(name, bar, {1, 0.5f}, {x, 10}, {124, 124});
+    GameObject* glow = Ui::Node("Glow", o);
+    Ui::Rect(glow).sizeDelta = {30, 30};
+    Ui::AddImage(glow, Skin::Circle(), gold.WithAlpha(0.6f))->raycastTarget = false;
+    DOScale(glow->transform, 1.1f, 0.8f)->SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetRealtime();
+    glow->SetActive(false);
+    GameObject* face = Ui::Node("Face", o);
+    Ui::AddImage(face, Skin::Circle(), white.WithAlpha(0.92f));
+    auto* button = o->AddComponent<Button>();
+    if (onClick) button->AddListener(std::move(onClick));
+    o->AddComponent<ButtonSound>();
+    Ui::Icon(o, emoji, 72, {0.5f, 0.5f}, {0, 0});
+    if (timer) {
+        Text* text = nullptr;
+        *timer = TimerPill(o, {0.5f, 0}, {0, -8}, {134, 42}, 26, &text);
+    }
+    return button;
+}
+
 }  // namespace
 
 void AddRewardPages(PageBook& book) {
     book.Popup("Reward", BuildRewardPage(book.root));
-    book.PlaceholderPopup("WeekReward", "Daily bonus", "Come back every day.");
+    book.Popup("WeekReward", BuildWeekReward(book.root));
+    book.Popup("HourlyReward", BuildHourlyReward(book.root));
+    book.Popup("SpinWheel", BuildSpinWheel(book.root));
+}
+
+void AddBonusButtons(GameObject* homePage) {
+    GameObject* bar = Ui::Node("Bonuses", homePage, {0.5f, 1}, {0, -90}, {1080, 150});
+    GameObject* timer = nullptr;
+
+    Button* week = BonusButton(bar, "DailyBonus", "📅", -80, &timer, nullptr);
+    auto* daily = week->gameObject->AddComponent<DailyBonus>();
+    daily->txtTimer = timer;
+    week->AddListener([daily] { daily->OpenBox(); });
+
+    Button* box = BonusButton(bar, "RewardBox", "🎁", -225, &timer, nullptr);
+    auto* rewardBox = box->gameObject->AddComponent<RewardBox>();
+    rewardBox->txtTimer = timer;
+    box->AddListener([rewardBox] { rewardBox->OpenBox(); });
+
+    Button* gift = BonusButton(bar, "HourlyBonus", "⏰", -370, &timer,
+                               [] { UIAssistant::main->ShowPage("HourlyReward"); });
+    auto* hourly = gift->gameObject->AddComponent<HourlyBonus>();
+    hourly->txtTimer = timer;
+    hourly->bnt = gift;
+    hourly->paticleObj = gift->gameObject->Find("Glow");
+
+    BonusButton(bar, "SpinWheel", "🎡", -515, nullptr, [] { UIAssistant::main->ShowPage("SpinWheel"); });
+
+    // Coins for a video, while one is available; the offer comes back with the next visit.
+    GameObject* offer = Ui::Node("FreeCoins", bar, {1, 0.5f}, {-660, 10}, {124, 124});
+    auto* free = offer->AddComponent<FreeCoins>();
+    Button* coins = BonusButton(offer, "Offer", "🎬", -62, nullptr, [free] { free->Claim(50); });
+    Ui::Rect(coins->gameObject).anchoredPosition = {0, 0};
+    Ui::Rect(coins->gameObject).anchorMin = Ui::Rect(coins->gameObject).anchorMax = {0.5f, 0.5f};
+    Ui::Label(coins->gameObject, "Amount", "+50", 30, white, {0.5f, 0}, {0, -8}, {110, 44})->shadowOffset = 3;
+    free->content = coins->gameObject;
 }

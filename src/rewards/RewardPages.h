@@ -1,7 +1,10 @@
 #pragma once
 
+class GameObject;
 class PageBook;
 
-// The reward popup (the pending reward, claimed once or, after a video, twice) and the week's
-// calendar.
+// The reward popup (the pending reward, claimed once or, after a video, twice), the week's
+// calendar, the hourly gift and the lucky wheel.
 void AddRewardPages(PageBook& book);
+// The bonus buttons on the map's top bar: calendar, daily box, hourly gift, wheel and free coins.
+void AddBonusButtons(GameObject* homePage);

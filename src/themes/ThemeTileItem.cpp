@@ -30,6 +30,14 @@ UserProfile& Profile() {
     return ProfileAssistant::main->local_profile;
 }
 
+// The videos watched for a theme; reading it adds no counter to the inventory.
+int Watched(const std::string& key) {
+    if (!ProfileAssistant::main) return 0;
+    const auto& inventory = Profile().inventory;
+    auto it = inventory.find(key);
+    return it == inventory.end() ? 0 : it->second;
+}
+
 bool VideoAvailable() {
     return AdsAssistantS::main && AdsAssistantS::main->RewardedVideoAvailability();
 }
@@ -96,9 +104,7 @@ void ThemeTileItem::CoinBoxAreaRefresh(bool videoAvailable) {
         return;
     }
     if (videoAvailable) {
-        if (txtPrice)
-            txtPrice->text =
-                std::to_string(ProfileAssistant::main ? Profile()[key] : 0) + "/" + std::to_string(needVideo);
+        if (txtPrice) txtPrice->text = std::to_string(Watched(key)) + "/" + std::to_string(needVideo);
     } else {
         if (purchase_area) purchase_area->SetActive(false);
         if (loading_area) loading_area->SetActive(true);

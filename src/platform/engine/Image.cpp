@@ -5,10 +5,12 @@
 void Image::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const {
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    Rect dst = rt->CanvasRect();
+    // A simple picture turns with its element; sliced and filled ones are drawn upright.
+    float turn = 0;
+    Rect dst = type == Type::Simple ? rt->CanvasRectTurned(turn) : rt->CanvasRect();
     Color tint = color.WithAlpha(color.a * alpha);
     if (!sprite || !sprite->picture) {
-        out.push_back({nullptr, {}, dst, 0, tint, clip});
+        out.push_back({nullptr, {}, dst, turn, tint, clip});
         return;
     }
     float pw = static_cast<float>(sprite->width()), ph = static_cast<float>(sprite->height());
@@ -33,7 +35,7 @@ void Image::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) co
     }
     if (type != Type::Sliced ||
         (sprite->borderLeft + sprite->borderRight + sprite->borderTop + sprite->borderBottom) == 0) {
-        out.push_back({sprite->picture, src, dst, 0, tint, clip});
+        out.push_back({sprite->picture, src, dst, turn, tint, clip});
         return;
     }
     // Nine slices: the corners keep their size (shrunk only when the element is too small).

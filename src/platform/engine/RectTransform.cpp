@@ -90,3 +90,13 @@ Rect RectTransform::CanvasRect() const {
     Vector2 b = LocalToCanvas({r.x + r.width, r.y + r.height});
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
+
+Rect RectTransform::CanvasRectTurned(float& degrees) const {
+    degrees = transform().rotationZ();
+    if (degrees == 0) return CanvasRect();
+    Rect r = rect();
+    Vector2 scale = CanvasScale();
+    Vector2 centre = LocalToCanvas({r.x + r.width / 2, r.y + r.height / 2});
+    float w = r.width * std::abs(scale.x), h = r.height * std::abs(scale.y);
+    return {centre.x - w / 2, centre.y - h / 2, w, h};
+}

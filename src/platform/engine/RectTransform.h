@@ -22,6 +22,10 @@ public:
     Vector2 CanvasToLocal(Vector2 canvas) const;
     // The element's rectangle in canvas pixels, scale included.
     Rect CanvasRect() const;
+    // The element as drawn when it is turned: its own rectangle at canvas scale, centred where its
+    // centre lands, and the turn in degrees (counter-clockwise) to draw it with. Unturned elements
+    // get their CanvasRect and 0.
+    Rect CanvasRectTurned(float& degrees) const;
     // The element's visible scale relative to the canvas.
     Vector2 CanvasScale() const;
 

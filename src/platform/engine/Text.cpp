@@ -71,7 +71,9 @@ Text::Layout Text::Arrange(float width, float height) const {
 void Text::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const {
     RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
-    Rect box = rt->CanvasRect();
+    // A turned text turns each line about its own centre: exact for the usual one-line label.
+    float turn = 0;
+    Rect box = rt->CanvasRectTurned(turn);
     Vector2 scale = rt->CanvasScale();
     if (scale.x <= 0.01f || scale.y <= 0.01f) return;
     Layout layout = Arrange(box.width / scale.x, box.height / scale.y);
@@ -89,9 +91,9 @@ void Text::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) con
             out.push_back({picture,
                            src,
                            {x, y - shadowOffset * scale.y, w, h},
-                           0,
+                           turn,
                            shadowColor.WithAlpha(shadowColor.a * color.a * alpha),
                            clip});
-        out.push_back({picture, src, {x, y, w, h}, 0, color.WithAlpha(color.a * alpha), clip});
+        out.push_back({picture, src, {x, y, w, h}, turn, color.WithAlpha(color.a * alpha), clip});
     }
 }

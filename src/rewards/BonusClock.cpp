@@ -1,0 +1,35 @@
+#include "rewards/BonusClock.h"
+
+#include <cstdio>
+
+#include "platform/engine/Engine.h"
+
+namespace BonusClock {
+
+std::function<void(Reminder, int)> sendReminder;
+
+namespace {
+const bool registered = (Engine::OnReset([] { sendReminder = nullptr; }), true);
+}
+
+bool IsDue(const DateTime& next) {
+    return next < DateTime::Now();
+}
+
+int SecondsUntil(const DateTime& next) {
+    double seconds = (next - DateTime::Now()).TotalSeconds();
+    return seconds > 0 ? static_cast<int>(seconds) : 0;
+}
+
+std::string TimeLeft(const DateTime& next) {
+    int left = SecondsUntil(next);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", left / 3600 % 24, left / 60 % 60, left % 60);
+    return text;
+}
+
+void Remind(Reminder kind, int seconds) {
+    if (seconds > 0 && sendReminder) sendReminder(kind, seconds);
+}
+
+}  // namespace BonusClock

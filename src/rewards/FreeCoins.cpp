@@ -1,0 +1,44 @@
+#include "rewards/FreeCoins.h"
+
+#include "play_ui/CoinBubble.h"
+#include "profile/ProfileAssistant.h"
+#include "rewards/BonusPayout.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+
+void FreeCoins::Awake() {
+    listening = std::make_shared<bool>(true);
+    AdsAssistantS::onVideoAvailabilityChanged.push_back([this, alive = listening](bool value) {
+        if (*alive) CheckAvailable(value);
+    });
+}
+
+void FreeCoins::OnDestroy() {
+    *listening = false;
+}
+
+void FreeCoins::OnEnable() {
+    regenBlock = false;
+    CheckAvailable(AdsAssistantS::main && AdsAssistantS::main->RewardedVideoAvailability());
+}
+
+void FreeCoins::CheckAvailable(bool value) {
+    if (content) content->SetActive(value && !regenBlock);
+}
+
+void FreeCoins::Claim(int coins) {
+    if (CPanel::uiAnimation > 0 || !claiming.done() || regenBlock || !ProfileAssistant::main) return;
+    claiming = StartRoutine(OnClaim(coins));
+}
+
+Routine FreeCoins::OnClaim(int coins) {
+    UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    co_await AdsAssistantS::main->ShowRewardVideo(placement);
+    UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+    if (AdsAssistantS::main->rewardStatus != AdsAssistantS::RewardStatus::REWARED) co_return;
+    BonusPayout::Credit({{"coins", coins}}, "ad_free_reward", "videoAd");
+    ProfileAssistant::main->SaveUserInventory();
+    CoinBubble::Bubbling(gameObject, coins, target);
+    regenBlock = true;
+    if (content) content->SetActive(false);
+}

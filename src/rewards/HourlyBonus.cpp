@@ -1,0 +1,66 @@
+#include "rewards/HourlyBonus.h"
+
+#include "platform/engine/Random.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
+#include "profile/ProfileAssistant.h"
+#include "rewards/BonusClock.h"
+#include "rewards/BonusPayout.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+#include "store/AdsAssistantS.h"
+#include "utils/ProjectParameters.h"
+
+bool HourlyBonus::isEnabled() {
+    return ProfileAssistant::main && BonusClock::IsDue(ProfileAssistant::main->local_profile.hourly_reward);
+}
+
+void HourlyBonus::OnEnable() {
+    Refresh();
+}
+
+void HourlyBonus::Update() {
+    if (Time::realtimeSinceStartup - lastTime < 1) return;
+    lastTime = Time::realtimeSinceStartup;
+    Refresh();
+}
+
+void HourlyBonus::Refresh() {
+    bool available = isEnabled();
+    if (bnt) bnt->interactable = available;
+    if (paticleObj) paticleObj->SetActive(available);
+    if (!txtTimer) return;
+    txtTimer->SetActive(!available);
+    if (auto* text = txtTimer->GetComponentInChildren<Text>(true); text && ProfileAssistant::main)
+        text->text = BonusClock::TimeLeft(ProfileAssistant::main->local_profile.hourly_reward);
+}
+
+void HourlyBonusTab::OnEnable() {
+    lastPayout.clear();
+}
+
+void HourlyBonusTab::OnClickClaim() {
+    if (CPanel::uiAnimation > 0 || !claiming.done() || !HourlyBonus::isEnabled()) return;
+    claiming = StartRoutine(Claim());
+}
+
+Routine HourlyBonusTab::Claim() {
+    UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::Hourly_Reward);
+    UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+    // A failed video changes nothing; the date is checked again, as the video took its time.
+    if (AdsAssistantS::main->rewardStatus != AdsAssistantS::RewardStatus::REWARED ||
+        !HourlyBonus::isEnabled())
+        co_return;
+    std::vector<PieceReward> payout = {
+        {"coins", 10 * Random::Range(1, 10)}, {"redo", 1}, {"hint", 1}, {"shuffle", 1}};
+    payout.erase(payout.begin() + Random::Range(1, 4));  // the coins stay, two of the boosters
+    BonusPayout::Credit(payout, "hourly_reward", "hourly");
+    UserProfile& profile = ProfileAssistant::main->local_profile;
+    profile.hourly_reward = DateTime::Now().AddHours(ProjectParameters::main->hourlyreward_hour);
+    ProfileAssistant::main->SaveUserInventory();
+    lastPayout = payout;
+    BonusPayout::Show(payout, gameObject);
+    // Back to the page the popup opened over, where the coins land.
+    UIAssistant::main->ShowPreviousPage();
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Button.h"
+#include "rewards/RewardRecords.h"
+
+// The hourly bonus's button: usable once the bonus is due, with a glow; a countdown otherwise.
+class HourlyBonus : public Component {
+public:
+    GameObject* txtTimer = nullptr;  // holds the countdown text
+    GameObject* paticleObj = nullptr;
+    Button* bnt = nullptr;
+
+    static bool isEnabled();
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Refresh();
+    double lastTime = 0;
+};
+
+// The hourly bonus's popup: after a rewarded video, 10 to 90 coins and two of the three boosters.
+class HourlyBonusTab : public Component {
+public:
+    // What the last claim paid, in order: the coins first, then the two boosters.
+    std::vector<PieceReward> lastPayout;
+
+    void OnClickClaim();
+
+protected:
+    void OnEnable() override;
+
+private:
+    Routine Claim();
+    RoutineHandle claiming;
+};

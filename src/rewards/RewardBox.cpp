@@ -1,0 +1,56 @@
+#include "rewards/RewardBox.h"
+
+#include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
+#include "profile/ProfileAssistant.h"
+#include "rewards/BonusClock.h"
+#include "rewards/BonusPayout.h"
+#include "rewards/BonusTab.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+#include "utils/ProjectParameters.h"
+#include "utils/Utils.h"
+
+bool RewardBox::isEnabled() {
+    return ProfileAssistant::main && ProjectParameters::main &&
+           !ProjectParameters::main->dailyRewards.empty() &&
+           BonusClock::IsDue(ProfileAssistant::main->local_profile.daily_raward);
+}
+
+void RewardBox::Awake() {
+    if (!bnt) bnt = GetComponent<Button>();
+}
+
+void RewardBox::OnEnable() {
+    Refresh();
+}
+
+void RewardBox::Update() {
+    if (Time::realtimeSinceStartup - lastTime < 1) return;
+    lastTime = Time::realtimeSinceStartup;
+    Refresh();
+}
+
+void RewardBox::Refresh() {
+    bool open = isEnabled();
+    if (bnt) bnt->interactable = open;
+    if (!txtTimer) return;
+    txtTimer->SetActive(!open);
+    if (auto* text = txtTimer->GetComponentInChildren<Text>(true); text && ProfileAssistant::main)
+        text->text = BonusClock::TimeLeft(ProfileAssistant::main->local_profile.daily_raward);
+}
+
+void RewardBox::OpenBox() {
+    // The date is checked here, in the claim itself, so no tap can open the box twice in a day.
+    if (CPanel::uiAnimation > 0 || !isEnabled()) return;
+    UserProfile& profile = ProfileAssistant::main->local_profile;
+    const PieceReward prize =
+        ProjectParameters::main->dailyRewards[static_cast<size_t>(profile.GetRewardTarget("daily"))];
+    BonusPayout::Credit({prize}, "daily_reward", "daily");
+    profile.daily_raward = Pellic::Utils::Utils::Get9AM();
+    ProfileAssistant::main->SaveUserInventory();
+    BonusTab::SetCreditedReward(prize.id, prize.count, RewardType::Daily, 0);
+    BonusClock::Remind(BonusClock::Reminder::noti_hourly, BonusClock::SecondsUntil(profile.daily_raward));
+    Refresh();
+    UIAssistant::main->ShowPage("Reward");
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "app/Scene.h"
+#include "board/SessionAssistant.h"
+#include "platform/engine/DateTime.h"
+#include "profile/ProfileAssistant.h"
+#include "rewards/BonusClock.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
+#include "store/AdsAssistantS.h"
+#include "utils/ProjectParameters.h"
+
+// The whole game on a clock the test sets, in test mode so the test drives the pages; the
+// reminders asked for are kept.
+class BonusTest : public EngineTest {
+protected:
+    std::shared_ptr<ManualClock> clock =
+        std::make_shared<ManualClock>(DateTime(2026, 3, 2, 10, 0, 0, DateTimeKind::Local));
+    std::vector<std::pair<BonusClock::Reminder, int>> reminders;
+
+    void SetUp() override {
+        WallClock::Install(clock);
+        BuildScene();
+        SessionAssistant::main->TestMode = true;
+        BonusClock::sendReminder = [this](BonusClock::Reminder kind, int seconds) {
+            reminders.emplace_back(kind, seconds);
+        };
+        run.RunFrames(2);
+    }
+    static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
+    static ProjectParameters& parameters() { return *ProjectParameters::main; }
+    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static bool Calm() { return CPanel::uiAnimation == 0; }
+    void Show(const std::string& page) {
+        ASSERT_TRUE(run.RunUntil(Calm, 2));
+        UIAssistant::main->ShowPage(page);
+        ASSERT_EQ(Page(), page);
+        run.RunFor(0.5f);
+    }
+    void SetLocal(int year, int month, int day, int hour, int minute, int second = 0) {
+        clock->SetLocal(DateTime(year, month, day, hour, minute, second, DateTimeKind::Local));
+    }
+    template <typename T>
+    static T* On(const std::string& page) {
+        return GameObject::FindInScene(page)->GetComponentInChildren<T>(true);
+    }
+    int Total(const std::vector<PieceReward>& pieces, const std::string& id) {
+        int sum = 0;
+        for (auto& p : pieces) sum += p.id == id ? p.count : 0;
+        return sum;
+    }
+};

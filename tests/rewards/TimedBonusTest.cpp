@@ -1,0 +1,254 @@
+#include "BonusFixture.h"
+#include "rewards/BonusTab.h"
+#include "rewards/CountDownTimer.h"
+#include "rewards/FreeCoins.h"
+#include "rewards/HourlyBonus.h"
+#include "rewards/RewardBox.h"
+#include "rewards/WeekBonus.h"
+
+namespace {
+
+using Reminder = BonusClock::Reminder;
+
+class TimedBonus : public BonusTest {
+protected:
+    WeekBonusTab* calendar() { return On<WeekBonusTab>("WeekReward"); }
+    RewardBox* box() { return On<RewardBox>("Home"); }
+    HourlyBonusTab* hourly() { return On<HourlyBonusTab>("HourlyReward"); }
+    BonusTab* popup() { return On<BonusTab>("Reward"); }
+    void ClaimCalendar() {
+        Show("WeekReward");
+        calendar()->Claim();
+    }
+    // The gift opens over the map, and goes back to it once paid.
+    void ClaimHourly() {
+        Show("LevelList");
+        Show("HourlyReward");
+        hourly()->OnClickClaim();
+        run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+    }
+};
+
+// The calendar reopens at 09:00 of the next day; whole days are not shown in the countdown.
+TEST_F(TimedBonus, TheCalendarReopensAtNineOfTheNextDay) {
+    struct Case {
+        int hour, minute;
+        const char* leftAfterOneSecond;
+    } cases[] = {{0, 30, "08:29:59"}, {8, 59, "00:00:59"}, {9, 0, "23:59:59"}, {23, 59, "09:00:59"}};
+    int day = 2;
+    for (const Case& c : cases) {
+        SetLocal(2026, 3, day, c.hour, c.minute);
+        int before = profile()["coins"];
+        ClaimCalendar();
+        EXPECT_GT(profile()["coins"], before) << c.hour;
+        EXPECT_EQ(profile().week_reward, DateTime(2026, 3, day + 1, 9, 0, 0, DateTimeKind::Local)) << c.hour;
+        clock->Advance(TimeSpan::FromSeconds(1));
+        EXPECT_EQ(BonusClock::TimeLeft(profile().week_reward), c.leftAfterOneSecond);
+        // Not a moment before 09:00: a second claim pays nothing.
+        SetLocal(2026, 3, day + 1, 9, 0, 0);
+        EXPECT_FALSE(DailyBonus::isEnabled());
+        int after = profile()["coins"];
+        calendar()->Claim();
+        EXPECT_EQ(profile()["coins"], after);
+        clock->Advance(TimeSpan::FromSeconds(1));
+        EXPECT_TRUE(DailyBonus::isEnabled());
+        day += 2;
+    }
+}
+
+TEST_F(TimedBonus, TheSeventhDayPaysItsBundleAndTheNextCycleStartsEmpty) {
+    auto& week = parameters().weekRewards;
+    ASSERT_EQ(week.size(), 7u);
+    for (int day = 0; day < 7; ++day) {
+        SetLocal(2026, 3, 2 + day, 12, 0);
+        ASSERT_EQ(profile().week_reward_count, day);
+        int coins = profile()["coins"], hints = profile()["hint"];
+        ClaimCalendar();
+        EXPECT_EQ(profile()["coins"] - coins, Total(week[static_cast<size_t>(day)].bundle, "coins")) << day;
+        EXPECT_EQ(profile()["hint"] - hints, Total(week[static_cast<size_t>(day)].bundle, "hint")) << day;
+        // The days claimed in this cycle carry their stamps; a new cycle starts with none.
+        for (WeekBonus* d : calendar()->days) {
+            int index = d->gameObject->GetSiblingIndex();
+            if (index != day) {
+                EXPECT_EQ(d->stamp->activeSelf(), day < 6 && index < day) << day;
+            }
+        }
+    }
+    EXPECT_EQ(profile().week_reward_count, 0);
+    SetLocal(2026, 3, 10, 12, 0);
+    Show("LevelList");
+    Show("WeekReward");
+    for (WeekBonus* d : calendar()->days) EXPECT_FALSE(d->stamp->activeSelf());
+    EXPECT_TRUE(calendar()->days[0]->active);
+    EXPECT_TRUE(calendar()->bntClaim->activeSelf());
+}
+
+// Each bonus pays once per period, and a clock turned forward and back again pays no more.
+TEST_F(TimedBonus, EveryBonusPaysOncePerPeriodWhateverTheClockSays) {
+    SetLocal(2026, 3, 5, 12, 0);  // the player turns the clock three days on...
+    ClaimCalendar();
+    Show("LevelList");
+    box()->OpenBox();
+    ClaimHourly();
+    Show("LevelList");
+    const UserProfile paid = profile();
+    SetLocal(2026, 3, 2, 12, 0);  // ...and back to today
+    for (int round = 0; round < 2; ++round) {
+        ClaimCalendar();
+        Show("LevelList");
+        box()->OpenBox();
+        ClaimHourly();
+        Show("LevelList");
+        clock->Advance(TimeSpan::FromHours(20));
+    }
+    EXPECT_EQ(profile().inventory, paid.inventory);
+    EXPECT_EQ(profile().week_reward, paid.week_reward);
+    EXPECT_EQ(profile().daily_raward, paid.daily_raward);
+    EXPECT_EQ(profile().hourly_reward, paid.hourly_reward);
+    EXPECT_EQ(profile().week_reward_count, 1);
+}
+
+TEST_F(TimedBonus, EmptyTablesOfferNothingAndNeverFail) {
+    parameters().weekRewards.clear();
+    parameters().dailyRewards.clear();
+    auto before = profile().inventory;
+    ClaimCalendar();
+    EXPECT_FALSE(calendar()->bntClaim->activeSelf());
+    for (WeekBonus* d : calendar()->days)
+        for (auto& slot : d->items->children()) EXPECT_FALSE(slot->activeSelf());
+    Show("LevelList");
+    EXPECT_FALSE(RewardBox::isEnabled());
+    box()->OpenBox();
+    EXPECT_EQ(Page(), "LevelList");
+    EXPECT_EQ(profile().inventory, before);
+    EXPECT_EQ(profile().week_reward_count, 0);
+    EXPECT_EQ(profile().week_reward, DateTime());
+}
+
+// The box pays as it opens; the popup only shows the prize, so closing it loses nothing, and its
+// claim pays no second time. A doubling pays the prize once more.
+TEST_F(TimedBonus, TheDailyBoxPaysAsItOpensAndItsPopupCanBeClosed) {
+    parameters().dailyRewards = {{"hint", 2}};
+    Show("LevelList");
+    int hints = profile()["hint"];
+    box()->OpenBox();
+    ASSERT_EQ(Page(), "Reward");
+    EXPECT_EQ(profile()["hint"], hints + 2);
+    EXPECT_EQ(profile().daily_raward, DateTime(2026, 3, 3, 9, 0, 0, DateTimeKind::Local));
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_EQ(reminders[0], std::pair(Reminder::noti_hourly, 23 * 3600));
+    ASSERT_TRUE(run.RunUntil(Calm, 2));
+    UIAssistant::main->ShowPreviousPage();  // closed without claiming
+    EXPECT_EQ(profile()["hint"], hints + 2);
+
+    for (bool doubled : {false, true}) {
+        SetLocal(2026, 3, doubled ? 5 : 4, 10, 0);
+        Show("LevelList");
+        int start = profile()["hint"];
+        box()->OpenBox();
+        Show("Reward");
+        if (doubled) {
+            popup()->ClaimDouble();
+            run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+        } else {
+            popup()->ClaimJust();
+        }
+        EXPECT_EQ(profile()["hint"], start + (doubled ? 4 : 2)) << doubled;
+        EXPECT_EQ(Page(), "LevelList");
+    }
+}
+
+TEST_F(TimedBonus, TheHourlyGiftPaysCoinsAndTwoBoostersEveryFourHours) {
+    for (int claim = 0; claim < 12; ++claim) {
+        auto before = profile().inventory;
+        ClaimHourly();
+        const auto& payout = hourly()->lastPayout;
+        ASSERT_EQ(payout.size(), 3u);
+        EXPECT_EQ(payout[0].id, "coins");
+        EXPECT_TRUE(payout[0].count >= 10 && payout[0].count <= 90 && payout[0].count % 10 == 0);
+        EXPECT_NE(payout[1].id, payout[2].id);
+        for (size_t i : {1u, 2u}) {
+            EXPECT_TRUE(payout[i].id == "redo" || payout[i].id == "hint" || payout[i].id == "shuffle");
+            EXPECT_EQ(profile()[payout[i].id], before[payout[i].id] + 1);
+        }
+        EXPECT_EQ(profile()["coins"], before["coins"] + payout[0].count);
+        EXPECT_EQ(profile().hourly_reward, DateTime::Now().AddHours(4));
+        EXPECT_EQ(Page(), "LevelList");
+        clock->Advance(TimeSpan::FromSeconds(1));
+        EXPECT_EQ(BonusClock::TimeLeft(profile().hourly_reward), "03:59:59");
+        EXPECT_FALSE(HourlyBonus::isEnabled());
+        clock->Advance(TimeSpan::FromHours(4));
+    }
+}
+
+TEST_F(TimedBonus, AFailedVideoChangesNothing) {
+    for (auto outcome : {AdsAssistantS::RewardStatus::CLOSED, AdsAssistantS::RewardStatus::FAIL}) {
+        AdsAssistantS::main->videoOutcome = outcome;
+        auto before = profile().inventory;
+        ClaimHourly();
+        EXPECT_EQ(profile().inventory, before);
+        EXPECT_EQ(profile().hourly_reward, DateTime());
+        EXPECT_EQ(Page(), "HourlyReward");
+        EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
+    }
+}
+
+TEST_F(TimedBonus, FreeCoinsStayHiddenAfterAClaimUntilTheOfferIsShownAnew) {
+    Show("LevelList");
+    auto* offer = On<FreeCoins>("Home");
+    ASSERT_TRUE(offer->content->activeSelf());
+    AdsAssistantS::main->SetVideoAvailable(false);
+    EXPECT_FALSE(offer->content->activeSelf());
+    AdsAssistantS::main->SetVideoAvailable(true);
+    int coins = profile()["coins"];
+    offer->Claim(50);
+    run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+    EXPECT_EQ(profile()["coins"], coins + 50);
+    EXPECT_FALSE(offer->content->activeSelf());
+    AdsAssistantS::main->SetVideoAvailable(false);
+    AdsAssistantS::main->SetVideoAvailable(true);  // a video again: the offer stays away
+    EXPECT_FALSE(offer->content->activeSelf());
+    Show("Field");
+    Show("LevelList");
+    EXPECT_TRUE(offer->content->activeSelf());
+}
+
+TEST_F(TimedBonus, TheCountDownShowsTwentySixValuesOnePerSecond) {
+    GameObject* o = GameObject::Create("CountDown");
+    o->SetActive(false);
+    auto* timer = o->AddComponent<CountDownTimer>();
+    timer->txtTimer = o->AddComponent<Text>();
+    o->SetActive(true);
+    std::vector<std::string> seen = {timer->txtTimer->text};
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        run.RunFrames(1);
+        if (timer->txtTimer->text != seen.back()) seen.push_back(timer->txtTimer->text);
+    }
+    ASSERT_EQ(seen.size(), 26u);
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], std::to_string(25 - i));
+}
+
+TEST_F(TimedBonus, TheDaysLabelCountsWholeDaysUntilItsDate) {
+    struct Case {
+        double daysAhead;
+        const char* label;
+    } cases[] = {{3.5, "D-3"}, {0.2, "D-0"}, {-0.2, ""}, {-2, ""}};
+    for (const Case& c : cases) {
+        NextLevelsDate::nextTimeLevels = DateTime::UtcNow().AddDays(c.daysAhead);
+        GameObject* o = GameObject::Create("Date");
+        o->SetActive(false);
+        auto* date = o->AddComponent<NextLevelsDate>();
+        date->label = o->AddComponent<Text>();
+        o->SetActive(true);
+        EXPECT_EQ(date->label->text, c.label) << c.daysAhead;
+    }
+}
+
+TEST_F(TimedBonus, ClaimsAskForTheirReminders) {
+    SetLocal(2026, 3, 2, 21, 30);
+    ClaimCalendar();
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_EQ(reminders[0], std::pair(Reminder::noti_daily, 11 * 3600 + 30 * 60));
+}
+
+}  // namespace
