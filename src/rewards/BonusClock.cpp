@@ -2,15 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/engine/Engine.h"
-
 namespace BonusClock {
-
-std::function<void(Reminder, int)> sendReminder;
-
-namespace {
-const bool registered = (Engine::OnReset([] { sendReminder = nullptr; }), true);
-}
 
 bool IsDue(const DateTime& next) {
     return next < DateTime::Now();
@@ -26,10 +18,6 @@ std::string TimeLeft(const DateTime& next) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", left / 3600 % 24, left / 60 % 60, left % 60);
     return text;
-}
-
-void Remind(Reminder kind, int seconds) {
-    if (seconds > 0 && sendReminder) sendReminder(kind, seconds);
 }
 
 }  // namespace BonusClock

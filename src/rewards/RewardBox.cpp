@@ -8,6 +8,7 @@
 #include "rewards/BonusTab.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "services/NotificationAssistant.h"
 #include "utils/ProjectParameters.h"
 #include "utils/Utils.h"
 
@@ -50,7 +51,9 @@ void RewardBox::OpenBox() {
     profile.daily_raward = Pellic::Utils::Utils::Get9AM();
     ProfileAssistant::main->SaveUserInventory();
     BonusTab::SetCreditedReward(prize.id, prize.count, RewardType::Daily, 0);
-    BonusClock::Remind(BonusClock::Reminder::noti_hourly, BonusClock::SecondsUntil(profile.daily_raward));
+    if (NotificationAssistant::main)
+        NotificationAssistant::main->SendNotification(NotificationAssistant::NotiType::noti_hourly,
+                                                      BonusClock::SecondsUntil(profile.daily_raward));
     Refresh();
     UIAssistant::main->ShowPage("Reward");
 }

@@ -11,6 +11,7 @@
 #include "rewards/BonusTab.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
+#include "services/NotificationAssistant.h"
 #include "utils/ProjectParameters.h"
 
 namespace {
@@ -131,8 +132,10 @@ Routine SpinWheel::Run() {
         SetWheelAngle(WheelAngle() - speed * Time::deltaTime);
         co_await NextFrame();
     }
-    stopButton->onClick.clear();
-    StartRoutine(PlayClip(stopButton->gameObject, "SWButtonHide"));
+    if (stopButton) {
+        stopButton->onClick.clear();
+        StartRoutine(PlayClip(stopButton->gameObject, "SWButtonHide"));
+    }
 
     // The prize is drawn among the segments shown, and paid with its next date at once: leaving
     // the wheel while it slows down loses nothing.
@@ -143,7 +146,9 @@ Routine SpinWheel::Run() {
     int hours = ProjectParameters::main->dailyreward_hour;
     Profile().daily_raward = DateTime::Now().AddHours(hours);
     ProfileAssistant::main->SaveUserInventory();
-    BonusClock::Remind(BonusClock::Reminder::noti_hourly, hours * 3600);
+    if (NotificationAssistant::main)
+        NotificationAssistant::main->SendNotification(NotificationAssistant::NotiType::noti_hourly,
+                                                      hours * 3600);
 
     target_angle = 45.f * static_cast<float>(target) - 360 - 1080;
     intrigue = Random::value() > 0.5f ? 12.5f : -32.5f;

@@ -10,6 +10,7 @@
 #include "rewards/BonusPayout.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "services/NotificationAssistant.h"
 #include "utils/ProjectParameters.h"
 #include "utils/Utils.h"
 
@@ -86,7 +87,9 @@ void WeekBonusTab::Claim() {
     Profile().week_reward = Pellic::Utils::Utils::Get9AM();
     Profile().week_reward_count = (day + 1) % 7;
     ProfileAssistant::main->SaveUserInventory();
-    BonusClock::Remind(BonusClock::Reminder::noti_daily, BonusClock::SecondsUntil(Profile().week_reward));
+    if (NotificationAssistant::main)
+        NotificationAssistant::main->SendNotification(NotificationAssistant::NotiType::noti_daily,
+                                                      BonusClock::SecondsUntil(Profile().week_reward));
     for (WeekBonus* d : days) d->Refresh();
     if (static_cast<size_t>(day) < days.size()) days[static_cast<size_t>(day)]->OnComplete(*bundle);
     Refresh();

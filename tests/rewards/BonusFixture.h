@@ -1,5 +1,7 @@
 #pragma once
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,24 +14,22 @@
 #include "rewards/BonusClock.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "services/NotificationAssistant.h"
 #include "store/AdsAssistantS.h"
 #include "utils/ProjectParameters.h"
 
-// The whole game on a clock the test sets, in test mode so the test drives the pages; the
-// reminders asked for are kept.
+// The whole game on a clock the test sets, in test mode so the test drives the pages. Reminders
+// are off unless a test turns them on: one coming due as the clock moves would pop up over the pages.
 class BonusTest : public EngineTest {
 protected:
     std::shared_ptr<ManualClock> clock =
         std::make_shared<ManualClock>(DateTime(2026, 3, 2, 10, 0, 0, DateTimeKind::Local));
-    std::vector<std::pair<BonusClock::Reminder, int>> reminders;
 
     void SetUp() override {
         WallClock::Install(clock);
         BuildScene();
         SessionAssistant::main->TestMode = true;
-        BonusClock::sendReminder = [this](BonusClock::Reminder kind, int seconds) {
-            reminders.emplace_back(kind, seconds);
-        };
+        NotificationAssistant::main->SetNotificationOn(false);
         run.RunFrames(2);
     }
     static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
@@ -44,6 +44,12 @@ protected:
     }
     void SetLocal(int year, int month, int day, int hour, int minute, int second = 0) {
         clock->SetLocal(DateTime(year, month, day, hour, minute, second, DateTimeKind::Local));
+    }
+    // Seconds from now until the reminder of a kind is due; none when none is pending.
+    static std::optional<int> ReminderIn(NotificationAssistant::NotiType kind) {
+        auto due = NotificationAssistant::main->PendingDue(kind);
+        if (!due) return std::nullopt;
+        return static_cast<int>(std::lround((due->ToUniversalTime() - DateTime::UtcNow()).TotalSeconds()));
     }
     template <typename T>
     static T* On(const std::string& page) {

@@ -52,6 +52,7 @@ TEST_F(Wheel, ItComesToRestOnTheSegmentItPays) {
 }
 
 TEST_F(Wheel, LeavingWhileItSlowsKeepsThePrizeAndANewSpinWaitsTwelveHours) {
+    NotificationAssistant::main->SetNotificationOn(true);
     Leave(2);
     SpinUp();
     int coins = profile()["coins"];
@@ -59,8 +60,8 @@ TEST_F(Wheel, LeavingWhileItSlowsKeepsThePrizeAndANewSpinWaitsTwelveHours) {
     run.RunFrames(2);
     UIAssistant::main->ShowPage("LevelList");
     EXPECT_EQ(profile()["coins"], coins + parameters().dailyRewards[2].count);
-    ASSERT_EQ(reminders.size(), 1u);
-    EXPECT_EQ(reminders[0], std::pair(BonusClock::Reminder::noti_hourly, 12 * 3600));
+    EXPECT_EQ(ReminderIn(NotificationAssistant::NotiType::noti_hourly), 12 * 3600);
+    NotificationAssistant::main->SetNotificationOn(false);
     Show("SpinWheel");
     EXPECT_TRUE(wheel()->nextSpinDaily->activeSelf());
     run.RunFor(3);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Reminder = BonusClock::Reminder;
+using Reminder = NotificationAssistant::NotiType;
 
 class TimedBonus : public BonusTest {
 protected:
@@ -129,14 +129,15 @@ TEST_F(TimedBonus, EmptyTablesOfferNothingAndNeverFail) {
 // claim pays no second time. A doubling pays the prize once more.
 TEST_F(TimedBonus, TheDailyBoxPaysAsItOpensAndItsPopupCanBeClosed) {
     parameters().dailyRewards = {{"hint", 2}};
+    NotificationAssistant::main->SetNotificationOn(true);
     Show("LevelList");
     int hints = profile()["hint"];
     box()->OpenBox();
     ASSERT_EQ(Page(), "Reward");
     EXPECT_EQ(profile()["hint"], hints + 2);
     EXPECT_EQ(profile().daily_raward, DateTime(2026, 3, 3, 9, 0, 0, DateTimeKind::Local));
-    ASSERT_EQ(reminders.size(), 1u);
-    EXPECT_EQ(reminders[0], std::pair(Reminder::noti_hourly, 23 * 3600));
+    EXPECT_EQ(ReminderIn(Reminder::noti_hourly), 23 * 3600);
+    NotificationAssistant::main->SetNotificationOn(false);
     ASSERT_TRUE(run.RunUntil(Calm, 2));
     UIAssistant::main->ShowPreviousPage();  // closed without claiming
     EXPECT_EQ(profile()["hint"], hints + 2);
@@ -245,10 +246,10 @@ TEST_F(TimedBonus, TheDaysLabelCountsWholeDaysUntilItsDate) {
 }
 
 TEST_F(TimedBonus, ClaimsAskForTheirReminders) {
+    NotificationAssistant::main->SetNotificationOn(true);
     SetLocal(2026, 3, 2, 21, 30);
     ClaimCalendar();
-    ASSERT_EQ(reminders.size(), 1u);
-    EXPECT_EQ(reminders[0], std::pair(Reminder::noti_daily, 11 * 3600 + 30 * 60));
+    EXPECT_EQ(ReminderIn(Reminder::noti_daily), 11 * 3600 + 30 * 60);
 }
 
 }  // namespace
