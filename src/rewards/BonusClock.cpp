@@ -1,5 +1,8 @@
 #include "rewards/BonusClock.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Text.h"
+
 #include <cstdio>
 
 namespace BonusClock {
@@ -18,6 +21,14 @@ std::string TimeLeft(const DateTime& next) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", left / 3600 % 24, left / 60 % 60, left % 60);
     return text;
+}
+
+void ShowTimeLeft(Text* text, const std::string& prefix, const DateTime& next) {
+    if (!text) return;
+    std::string shown = prefix + TimeLeft(next);
+    if (shown == text->text) return;
+    text->text = std::move(shown);
+    Engine::RequestRedraw();
 }
 
 }  // namespace BonusClock

@@ -3,6 +3,8 @@
 
 #include "platform/engine/DateTime.h"
 
+class Text;
+
 // The clocks of the timed bonuses; every date comes from the injectable wall clock.
 namespace BonusClock {
 
@@ -13,5 +15,8 @@ bool IsDue(const DateTime& next);
 std::string TimeLeft(const DateTime& next);
 // Whole seconds from now until next (0 when it has passed).
 int SecondsUntil(const DateTime& next);
+// Shows prefix and the time left until next on text, asking for a redraw when it changed. Its
+// caller's Update asks for a frame a second (Engine::WakeWithin), as the window rests otherwise.
+void ShowTimeLeft(Text* text, const std::string& prefix, const DateTime& next);
 
 }  // namespace BonusClock

@@ -1,5 +1,6 @@
 #include "rewards/HourlyBonus.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
@@ -20,6 +21,7 @@ void HourlyBonus::OnEnable() {
 }
 
 void HourlyBonus::Update() {
+    Engine::WakeWithin(1);  // the countdown moves on while the window rests
     if (Time::realtimeSinceStartup - lastTime < 1) return;
     lastTime = Time::realtimeSinceStartup;
     Refresh();
@@ -27,12 +29,13 @@ void HourlyBonus::Update() {
 
 void HourlyBonus::Refresh() {
     bool available = isEnabled();
-    if (bnt) bnt->interactable = available;
+    if (bnt) bnt->SetInteractable(available);
     if (paticleObj) paticleObj->SetActive(available);
     if (!txtTimer) return;
     txtTimer->SetActive(!available);
-    if (auto* text = txtTimer->GetComponentInChildren<Text>(true); text && ProfileAssistant::main)
-        text->text = BonusClock::TimeLeft(ProfileAssistant::main->local_profile.hourly_reward);
+    if (ProfileAssistant::main)
+        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true), "",
+                                 ProfileAssistant::main->local_profile.hourly_reward);
 }
 
 void HourlyBonusTab::OnEnable() {

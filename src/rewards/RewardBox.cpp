@@ -1,5 +1,6 @@
 #include "rewards/RewardBox.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "profile/ProfileAssistant.h"
@@ -27,6 +28,7 @@ void RewardBox::OnEnable() {
 }
 
 void RewardBox::Update() {
+    Engine::WakeWithin(1);  // the countdown moves on while the window rests
     if (Time::realtimeSinceStartup - lastTime < 1) return;
     lastTime = Time::realtimeSinceStartup;
     Refresh();
@@ -34,11 +36,12 @@ void RewardBox::Update() {
 
 void RewardBox::Refresh() {
     bool open = isEnabled();
-    if (bnt) bnt->interactable = open;
+    if (bnt) bnt->SetInteractable(open);
     if (!txtTimer) return;
     txtTimer->SetActive(!open);
-    if (auto* text = txtTimer->GetComponentInChildren<Text>(true); text && ProfileAssistant::main)
-        text->text = BonusClock::TimeLeft(ProfileAssistant::main->local_profile.daily_raward);
+    if (ProfileAssistant::main)
+        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true), "",
+                                 ProfileAssistant::main->local_profile.daily_raward);
 }
 
 void RewardBox::OpenBox() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "profile/ProfileAssistant.h"
@@ -58,8 +59,9 @@ void SpinWheel::Update() {
         if (const Clip* clip = cursor->Get(cursorClipName))
             clip->Sample(*cursor->gameObject, 1 - Repeat(WheelAngle(), 45) / 45);
     if (nextSpinDaily && nextSpinDaily->activeSelf()) {
-        if (txtNextSpin && ProfileAssistant::main)
-            txtNextSpin->text = "Next spin in " + BonusClock::TimeLeft(Profile().daily_raward);
+        Engine::WakeWithin(1);
+        if (ProfileAssistant::main)
+            BonusClock::ShowTimeLeft(txtNextSpin, "Next spin in ", Profile().daily_raward);
         Spin();  // the wheel starts by itself the moment the spin is due
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
@@ -46,6 +47,7 @@ void DailyBonus::OnEnable() {
 }
 
 void DailyBonus::Update() {
+    Engine::WakeWithin(1);  // the countdown moves on while the window rests
     if (SecondPassed(lastTime)) Refresh();
 }
 
@@ -53,8 +55,8 @@ void DailyBonus::Refresh() {
     bool enabled = isEnabled();
     if (!txtTimer) return;
     txtTimer->SetActive(!enabled);
-    if (auto* text = txtTimer->GetComponentInChildren<Text>(true); text && ProfileAssistant::main)
-        text->text = BonusClock::TimeLeft(Profile().week_reward);
+    if (ProfileAssistant::main)
+        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true), "", Profile().week_reward);
 }
 
 void DailyBonus::OpenBox() {
@@ -66,6 +68,7 @@ void WeekBonusTab::OnEnable() {
 }
 
 void WeekBonusTab::Update() {
+    Engine::WakeWithin(1);  // the countdown moves on while the window rests
     if (SecondPassed(lastTime)) Refresh();
 }
 
@@ -73,8 +76,7 @@ void WeekBonusTab::Refresh() {
     bool due = DailyBonus::isEnabled() && BundleOf(0);
     if (bntClaim) bntClaim->SetActive(due);
     if (bntNextDaily) bntNextDaily->SetActive(!due);
-    if (txtNextDaily && ProfileAssistant::main)
-        txtNextDaily->text = "Next in " + BonusClock::TimeLeft(Profile().week_reward);
+    if (ProfileAssistant::main) BonusClock::ShowTimeLeft(txtNextDaily, "Next in ", Profile().week_reward);
 }
 
 void WeekBonusTab::Claim() {
