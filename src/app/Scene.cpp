@@ -127,8 +127,13 @@ void BuildEffects(GameObject* ui) {
     layer->AddComponent<RectTransform>()->Stretch();
     GameObject* coinCorner = GameObject::Create("CoinTarget", layer);
     coinCorner->AddComponent<RectTransform>()->Anchor({0, 1}, {120, -90}, {80, 80});
+    // Over the field's booster bar.
+    GameObject* boosterBar = GameObject::Create("BoosterTarget", layer);
+    boosterBar->AddComponent<RectTransform>()->Anchor({0.5f, 0}, {0, 160}, {600, 200});
     layer->SetActive(false);  // the targets are set before the effects wake
-    layer->AddComponent<UIEffects>()->targetCoins = coinCorner;
+    auto* effects = layer->AddComponent<UIEffects>();
+    effects->targetCoins = coinCorner;
+    effects->targetBoosters = boosterBar;
     layer->SetActive(true);
     ContentAssistant::main->cItems.push_back(
         {0,

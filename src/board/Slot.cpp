@@ -7,10 +7,12 @@
 #include "board/LevelProfile.h"
 #include "board/SessionAssistant.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Tween.h"
 #include "services/AudioAssistant.h"
 #include "themes/ThemeAssistant.h"
+#include "utils/ContentAssistant.h"
 #include "utils/ProjectParameters.h"
 #include "utils/Utils.h"
 
@@ -166,9 +168,33 @@ void Slot::DestroySlot() {
     if (busy()) return;
     SetBusy(true);
     status = Status::Destroying;
-    TweenPtr shrink = DOScale(transform(), Vector3::zero(), ProjectParameters::main->speed_slot_remove);
+    // A pop: the tile swells, then shrinks away and bursts into pieces of its picture's colour.
+    const float time = ProjectParameters::main->speed_slot_remove;
+    const Vector3 rest = transform().localScale;
+    TweenPtr swell = DOScale(transform(), rest * 1.3f, time * 0.4f);
+    swell->SetEase(Ease::OutQuad);
+    TweenPtr shrink = DOScale(transform(), Vector3::zero(), time * 0.6f);
+    shrink->SetEase(Ease::InQuad);
+    auto sequence = Sequence::Create(gameObject);
+    sequence->Append(swell).Append(shrink);
     GameObject* self = gameObject;
-    shrink->SetEase(Ease::InOutQuart).OnComplete([self] { GameObject::Destroy(self); });
+    sequence->InsertCallback(time * 0.4f, [this] { Burst(); });
+    sequence->OnComplete([self] { GameObject::Destroy(self); });
+}
+
+void Slot::Burst() const {
+    if (!ContentAssistant::main || !Slot::boxfolder) return;
+    GameObject* pieces = ContentAssistant::main->GetItem("TileBurst", Slot::boxfolder);
+    auto* ps = pieces ? pieces->GetComponent<ParticleSystem>() : nullptr;
+    if (!ps) return;
+    pieces->transform.SetPosition(transform().position());
+    Color c = image && image->sprite && image->sprite->picture ? image->sprite->picture->AverageColor()
+                                                               : Color::white();
+    // The picture's colour made bright enough to read on a dark tray and a light sky alike.
+    float most = std::max({c.r, c.g, c.b, 0.01f});
+    Color bright{c.r / most, c.g / most, c.b / most, 1};
+    ps->settings.startColor = Mathf::Lerp(bright, Color::white(), 0.2f);
+    ps->settings.endColor = bright.WithAlpha(0);
 }
 
 void Slot::CreateAnimation() {

@@ -84,6 +84,8 @@ protected:
 private:
     Routine MoveRoutine();
     void ApplyTint();
+    // Throws out the pieces of a cleared tile (from the template "TileBurst", when there is one).
+    void Burst() const;
 
     bool isBusy = false;
     float appear = 1;  // fades the picture in during the appearing animation

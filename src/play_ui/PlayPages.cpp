@@ -4,6 +4,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "play_ui/BoosterButton.h"
 #include "play_ui/CoinBubble.h"
+#include "play_ui/Effects.h"
 #include "play_ui/LevelDisplay.h"
 #include "play_ui/TutorialPages.h"
 #include "play_ui/UIEffects.h"
@@ -102,6 +103,10 @@ ParticleSystem::Settings StarSparks() {
 CPanel* BuildWinPage(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "YouWin", {900, 1080}, Ui::Tr("win_title"));
     GameObject* window = Ui::WindowOf(panel);
+    // The rockets burst over the dim backdrop, behind the window.
+    GameObject* sky = Ui::Node("Fireworks", panel->gameObject);
+    sky->SetSiblingIndex(0);
+    sky->AddComponent<ShotFirework>();
     GameObject* starRow = Ui::Node("Stars", window, {0.5f, 1}, {0, -260}, {700, 200});
     SpritePtr star = StarSprite(160);
     for (int i = 0; i < 3; ++i) {
@@ -232,6 +237,7 @@ GameObject* AddBoosterButton(GameObject* bar, const char* name, const std::strin
 
 void AddPlayPages(PageBook& book) {
     GameObject* root = book.root;
+    AddEffectTemplates();
     CPanel* field = BuildFieldPage(root);
     book.Screen("Field", {field}, "Field");
     book.Screen("Tutorial", {field, BuildTutorialPanel(root, field->gameObject->Find("Top/Settings"))},

@@ -61,8 +61,8 @@ void MatchLesson(GameObject* tab, GameObject* settings) {
     tap->bntSetting = settings;
 
     TutorialPage* clear = Step(group, "ClearBoard", false);
-    clear->txtText = Bubble(clear->gameObject, Ui::Tr("tutorial_clear"), 1100);
-    clear->bntNext = Ui::MakeButton(clear->gameObject, "Next", Ui::Tr("tutorial_got_it"), {0.5f, 0}, {0, 900},
+    clear->txtText = Bubble(clear->gameObject, Ui::Tr("tutorial_clear"), 1480);
+    clear->bntNext = Ui::MakeButton(clear->gameObject, "Next", Ui::Tr("tutorial_got_it"), {0.5f, 0}, {0, 700},
                                     {380, 140}, nullptr, {green, white, 56});
     tap->nextPage = clear->gameObject;
 }

@@ -35,6 +35,7 @@ public:
     int server_time_out = 5;  // seconds
     float music_volume_max = 0.7f, sfx_volume_max = 0.4f;
     float fx_puzzle_scale = 0.3f;
+    float fx_ice_crash_scale = 0.5f, fx_rock_crash_scale = 0.3f;
     std::string ios_AppID;
 
 protected:

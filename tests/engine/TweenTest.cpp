@@ -73,6 +73,20 @@ TEST_F(TweenTest, SequenceAppendsJoinsAndCallsBack) {
     EXPECT_FALSE(seq->IsActive());
 }
 
+TEST_F(TweenTest, TweensOfOneValueInASequenceTakeTurns) {
+    auto up = DOScale(o->transform, 2, 0.5f);
+    auto down = DOScale(o->transform, 0, 0.5f);
+    up->SetEase(Ease::Linear);
+    down->SetEase(Ease::Linear);
+    Sequence::Create(o)->Append(up).Append(down);
+    run.RunFrames(30);  // the swell ran alone, not held back by the shrink waiting its turn
+    EXPECT_NEAR(o->transform.localScale.x, 2, 0.05f);
+    run.RunFrames(15);  // and the shrink starts from where the swell ended
+    EXPECT_NEAR(o->transform.localScale.x, 1, 0.05f);
+    run.RunFrames(20);
+    EXPECT_FLOAT_EQ(o->transform.localScale.x, 0);
+}
+
 TEST_F(TweenTest, ShakeReturnsToItsStartAndOwnerDeathKills) {
     o->transform.localPosition = {2, 2};
     DOShakePosition(o->transform, 0.3f, 0.5f);

@@ -114,3 +114,17 @@ const std::vector<FontAsset>& TextRenderer::fallbackFonts() {
 int TextRenderer::fontGeneration() {
     return generation;
 }
+
+Color Picture::AverageColor() const {
+    double r = 0, g = 0, b = 0, weight = 0;
+    for (uint32_t pixel : pixels) {
+        Color c = Unpack(pixel);
+        r += c.r * c.a;
+        g += c.g * c.a;
+        b += c.b * c.a;
+        weight += c.a;
+    }
+    if (weight <= 0) return Color::white();
+    return {static_cast<float>(r / weight), static_cast<float>(g / weight), static_cast<float>(b / weight),
+            1};
+}

@@ -24,6 +24,8 @@ struct Picture {
     void Blit(const Picture& src, int x, int y, int w, int h);
     // A smaller copy, each pixel the average of the area it covers (alpha-weighted).
     Picture Downscaled(int w, int h) const;
+    // The colour of the picture's visible pixels, each counted by its alpha; white when none show.
+    Color AverageColor() const;
 };
 
 // A picture as the scene uses it: shared, with the size it has in world units or canvas pixels.

@@ -106,7 +106,9 @@ void Sequence::Apply(float eased, int loop) {
         for (auto& c : callbacks) c.fired = false;
     }
     float time = eased * duration;
-    for (auto& e : entries) e.tween->GotoTime(std::clamp(time - e.at, 0.f, e.tween->FullDuration()));
+    // A tween waiting for its turn writes nothing yet, so tweens of one value can follow each other.
+    for (auto& e : entries)
+        if (time >= e.at) e.tween->GotoTime(std::clamp(time - e.at, 0.f, e.tween->FullDuration()));
     for (auto& c : callbacks) {
         if (!c.fired && time >= c.at) {
             c.fired = true;
