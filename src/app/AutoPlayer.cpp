@@ -180,6 +180,7 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
             bool pressed = false;
             if (page == "TitleUI") pressed = Press("TitleUI/Play");
             if (page == "MainUI" || page == "LevelList") pressed = Press("Home/PlayButton/Play");
+            if (page == "LevelStart") pressed = Press("LevelStart/Window/Play");
             if (page == "YouWin") pressed = Press("YouWin/Window/Next");
             if (page == "YouLose") pressed = Press("YouLose/Window/Leave");
             // A background unlocked at the new level comes before it; using it goes on.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/Slot.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
@@ -302,6 +303,7 @@ void Lightning::Update() {
             a + (b - a) * (static_cast<float>(i) / static_cast<float>(bend + 1)) +
             bendPoint[static_cast<size_t>(i - 1)];
     line->positions[static_cast<size_t>(bend) + 1] = b;
+    Engine::RequestRedraw();  // it flickers while it lives
 }
 
 void Lightning::Remove() {

@@ -3,9 +3,11 @@
 #include "board/SessionAssistant.h"
 #include "platform/engine/ParticleSystem.h"
 #include "play_ui/BoosterButton.h"
+#include "play_ui/BoosterShop.h"
 #include "play_ui/CoinBubble.h"
 #include "play_ui/Effects.h"
 #include "play_ui/LevelDisplay.h"
+#include "play_ui/PreLevelBoosters.h"
 #include "play_ui/TutorialPages.h"
 #include "play_ui/UIEffects.h"
 #include "rewards/WinReward.h"
@@ -216,6 +218,127 @@ CPanel* BuildBurnLastMovesPage(GameObject* root) {
     return panel;
 }
 
+const char* IconOf(const std::string& key) {
+    if (key == "redo") return "↩️";
+    if (key == "hint") return "💡";
+    if (key == "shuffle") return "🔀";
+    if (key == "bombs") return "💣";
+    if (key == "rainbow") return "🌈";
+    return "⏱️";
+}
+
+const char* NameOf(const std::string& key) {
+    if (key == "redo") return "Undo";
+    if (key == "hint") return "Hint";
+    if (key == "shuffle") return "Shuffle";
+    if (key == "bombs") return "Bomb";
+    if (key == "rainbow") return "Rainbow";
+    return "Clock";
+}
+
+// The booster store: the pack of the booster asked for, and once a level a booster for a video.
+CPanel* BuildStoreBoosterPage(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {880, 1000}, "Boosters");
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* offers = Ui::Node("Offers", window, {0.5f, 1}, {0, -360}, {760, 300});
+    offers->AddComponent<StoreBoosterTab>();
+    const std::pair<const char*, int> packs[] = {{"redo", 150},  {"hint", 150},    {"shuffle", 150},
+                                                 {"bombs", 240}, {"rainbow", 240}, {"time", 120}};
+    for (auto [key, price] : packs) {
+        GameObject* pack = Ui::Node(key, offers);
+        Ui::AddImage(pack, Skin::Rounded(), Color::Hex(0xFFEFD0));
+        Ui::Icon(pack, IconOf(key), 120, {0, 0.5f}, {120, 20});
+        Ui::Label(pack, "Name", std::string("3 × ") + NameOf(key), Skin::bodySize, ink, {0, 0.5f}, {390, 60},
+                  {400, 70});
+        auto* offer = pack->AddComponent<BoosterOffer>();
+        offer->goodId = key;
+        offer->count = 3;
+        offer->price = price;
+        Button* buy = Ui::MakeButton(pack, "Buy", "", {1, 0.5f}, {-210, -50}, {300, 120},
+                                     [offer] { offer->Purchase(); }, {gold, white, 52});
+        Ui::Icon(buy->gameObject, Skin::IconCoin(), 56, {0.5f, 0.5f}, {-70, 4});
+        Ui::Label(buy->gameObject, "Price", std::to_string(price), 52, white, {0.5f, 0.5f}, {40, 4},
+                  {160, 80})
+            ->shadowOffset = 3;
+    }
+    GameObject* video = Ui::Node("Video", window, {0.5f, 0}, {0, 300}, {760, 220});
+    auto* ad = video->AddComponent<AdBooster>();
+    GameObject* content = Ui::Node("Content", video);
+    ad->content = content;
+    Ui::Label(content, "Words", "Or watch a video for one free", Skin::smallSize, inkSoft, {0.5f, 1},
+              {0, -30}, {700, 50}, FontStyle::Regular);
+    Button* watch = Ui::MakeButton(content, "Watch", "", {0.5f, 0}, {0, 70}, {420, 130},
+                                   [ad] { ad->Claim(); }, {blue, white, 52});
+    Ui::Icon(watch->gameObject, "🎬", 56, {0.5f, 0.5f}, {-100, 4});
+    for (const char* key : {"redo", "hint", "shuffle"}) {
+        Text* picture = Ui::Icon(watch->gameObject, IconOf(key), 72, {0.5f, 0.5f}, {60, 4});
+        picture->gameObject->name = key;
+        ad->boosters.push_back(picture->gameObject);
+    }
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    return panel;
+}
+
+// Before a level of the map: its number and stars, the boosters to take along, and Play.
+CPanel* BuildLevelStartPopup(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "LevelStart", {900, 1100}, "");
+    GameObject* window = Ui::WindowOf(panel);
+    auto* popup = window->AddComponent<PreLevelPopup>();
+    popup->title =
+        Ui::Label(window, "Title", "Level", Skin::headingSize, ink, {0.5f, 1}, {0, -90}, {700, 110});
+    SpritePtr star = StarSprite(120);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* socket =
+            Ui::Node("Socket", window, {0.5f, 1}, {(i - 1) * 150.f, i == 1 ? -215.f : -235.f}, {120, 120});
+        Ui::AddImage(socket, star, Color{0.2f, 0.2f, 0.3f, 0.25f});
+        GameObject* lit = Ui::Node("Star", socket);
+        Ui::AddImage(lit, star);
+        popup->stars.push_back(lit);
+    }
+    Ui::Label(window, "Choose", "Take boosters along", Skin::bodySize, inkSoft, {0.5f, 1}, {0, -360},
+              {760, 70}, FontStyle::Regular);
+    GameObject* title = Ui::Node("BoosterTitle", window, {0.5f, 0}, {0, 330}, {780, 120});
+    Text* desc = Ui::Label(title, "Desc", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, 0}, {760, 110},
+                           FontStyle::Regular);
+    title->SetActive(false);
+    const std::pair<const char*, int> kinds[] = {{"bombs", 4}, {"rainbow", 6}, {"time", 8}};
+    float x = -250;
+    for (auto [key, from] : kinds) {
+        GameObject* o = Ui::Node(key, window, {0.5f, 0.5f}, {x, 20}, {200, 200});
+        x += 250;
+        Ui::AddImage(o, Skin::ButtonFace(), Color::Hex(0xFFF4DA));
+        o->AddComponent<Button>();
+        GameObject* on = Ui::Node("Active", o);
+        Ui::Icon(on, IconOf(key), 100, {0.5f, 0.5f}, {0, 8});
+        Badge(on, key);
+        GameObject* ring = Ui::Node("Selected", on, {0.5f, 0.5f}, {0, 0}, {224, 224});
+        Ui::AddImage(ring, Skin::Rounded(), green.WithAlpha(0.45f));
+        ring->SetSiblingIndex(0);
+        GameObject* tick = Ui::Node("Tick", ring, {0, 0}, {30, 30}, {64, 64});
+        Ui::AddImage(tick, Skin::Circle(), green);
+        Ui::Label(tick, "Mark", "✓", 44, white, {0.5f, 0.5f}, {0, 2}, {60, 60});
+        GameObject* off = Ui::Node("Unselected", on);
+        GameObject* locked = Ui::Node("Locked", o);
+        Ui::AddImage(locked, Skin::Rounded(), Color{0.3f, 0.3f, 0.35f, 0.55f});
+        Ui::Icon(locked, "🔒", 72, {0.5f, 0.5f}, {0, 20});
+        Text* lv = Ui::Label(locked, "Level", "LV.", 40, white, {0.5f, 0}, {0, 36}, {180, 50});
+        auto* sub = o->AddComponent<SUBoosterButton>();
+        sub->boosterItemId = key;
+        sub->limit_level = from;
+        sub->active = on;
+        sub->inactive = locked;
+        sub->txtLimitLevel = lv;
+        sub->selected = ring;
+        sub->unselected = off;
+        sub->boosterTitle = title;
+        sub->boosterDesc = desc;
+    }
+    Ui::MakeButton(window, "Play", "Play", {0.5f, 0}, {0, 150}, {460, 170}, [popup] { popup->Play(); },
+                   {green, white, 72});
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    return panel;
+}
+
 }  // namespace
 
 GameObject* AddBoosterButton(GameObject* bar, const char* name, const std::string& icon,
@@ -232,6 +355,15 @@ GameObject* AddBoosterButton(GameObject* bar, const char* name, const std::strin
         Badge(o, "");
     }
     o->AddComponent<BoosterButton>(type, isTutorial);  // after its badge: it names the badge's item
+    if (!isTutorial) {
+        // More of it from the store, whatever the count.
+        GameObject* more = Ui::Node("More", o, {0, 0}, {24, 24}, {64, 64});
+        Ui::AddImage(more, Skin::Circle(), green);
+        Ui::Label(more, "Plus", "+", 52, white, {0.5f, 0.5f}, {0, 3}, {60, 60});
+        more->AddComponent<Button>();
+        more->AddComponent<BoosterShopButton>()->boosterItemId =
+            o->GetComponent<BoosterButton>()->boosterItemId;
+    }
     return o;
 }
 
@@ -251,4 +383,6 @@ void AddPlayPages(PageBook& book) {
     // Both spellings of the in-game settings are asked for; they show one page.
     book.Popup("SettingsInGame", settings, 0);
     BuildTutorialOuterPanel(root);
+    book.Popup("StoreBooster", BuildStoreBoosterPage(root));
+    book.Popup("LevelStart", BuildLevelStartPopup(root));
 }

@@ -25,7 +25,9 @@ void ScoreBar::RaiseStarGet(StarType star) {
 
 void ScoreBar::Update() {
     if (!fill || !SessionAssistant::main) return;
-    fill->fillAmount = SessionAssistant::main->StarClockShare();
+    float share = SessionAssistant::main->StarClockShare();
+    if (share != fill->fillAmount) Engine::RequestRedraw();
+    fill->fillAmount = share;
 }
 
 void ScoreBarNotch::OnEnable() {

@@ -6,6 +6,7 @@
 #include "board/LevelProfile.h"
 #include "board/SessionAssistant.h"
 #include "board/Slot.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "play_ui/TutorialPageTab.h"
 #include "screens/CPanel.h"
@@ -179,7 +180,9 @@ Routine TutorialPage::Waiting() {
 void TutorialHand::Update() {
     // The finger's tip rests on the place and the hand bobs below it.
     if (GameObject* finger = gameObject->Find("Finger"))
-        if (auto* rt = finger->GetComponent<RectTransform>())
+        if (auto* rt = finger->GetComponent<RectTransform>()) {
             rt->anchoredPosition =
                 rest + away * (0.5f + 0.5f * std::sin(static_cast<float>(Time::realtimeSinceStartup) * 6));
+            Engine::RequestRedraw();
+        }
 }

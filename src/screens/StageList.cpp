@@ -7,6 +7,7 @@
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
 #include "platform/engine/Engine.h"
+#include "play_ui/PreLevelBoosters.h"
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
 #include "rewards/BonusTab.h"
@@ -39,12 +40,6 @@ SpritePtr GroundSlice(const std::string& theme, int row, int rows) {
     return slice;
 }
 
-// Loads the level's stage, then starts it: what every start button of the map does.
-Routine LoadAndStart(int level) {
-    if (FieldAssistant::main)
-        co_await FieldAssistant::main->LoadEpisode(FieldAssistant::GetStage(level), true);
-    Level::LoadLevel(level, true);
-}
 }  // namespace
 
 void LevelButton::Awake() {
@@ -82,7 +77,8 @@ void LevelButton::OnClicked() {
 }
 
 Routine LevelButton::OnStartGame() {
-    co_await LoadAndStart(level);
+    PreLevelPopup::Open(level);  // the level starts from there, with the boosters chosen
+    co_return;
 }
 
 Vector2 Stage::ColumnPosition(int column) {
@@ -225,7 +221,8 @@ void PlayButton::StartGame() {
 }
 
 Routine PlayButton::Start(int number) {
-    co_await LoadAndStart(number);
+    PreLevelPopup::Open(number);
+    co_return;
 }
 
 void StarLevelButton::OnClick() {

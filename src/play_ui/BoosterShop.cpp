@@ -1,0 +1,87 @@
+#include "play_ui/BoosterShop.h"
+
+#include "board/SessionAssistant.h"
+#include "play_ui/BoosterButton.h"
+#include "play_ui/Effects.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/ItemCounter.h"
+#include "screens/UIAssistant.h"
+#include "services/TrackingAssistant.h"
+#include "store/AdsAssistantS.h"
+#include "store/StoreAssistant.h"
+
+namespace {
+UserProfile& Profile() {
+    return ProfileAssistant::main->local_profile;
+}
+}  // namespace
+
+void BoosterShopButton::Awake() {
+    if (!button) button = GetComponent<Button>();
+    if (button) button->AddListener([this] { OnClick(); });
+}
+
+void BoosterShopButton::OnEnable() {
+    int level = ProfileAssistant::main ? Profile().current_level : 0;
+    bool locked = level < limit_level;
+    if (inactive) inactive->SetActive(locked);
+    if (active) active->SetActive(!locked);
+    if (button) button->SetInteractable(!locked && (!active || active->activeInHierarchy()));
+    if (txtLimitLevel) txtLimitLevel->text = "LV." + std::to_string(limit_level);
+}
+
+void BoosterShopButton::OnClick() {
+    BoosterButton::boosterSelectedId = boosterItemId;
+    UIAssistant::main->StackPage("StoreBooster", true);
+}
+
+void BoosterOffer::Purchase() {
+    if (CPanel::uiAnimation > 0 || !StoreAssistant::CanPurchase(price)) return;
+    Profile()["coins"] -= price;
+    Profile()[goodId] += count;
+    ItemCounter::RefreshAll();
+    TrackingAssistant::EventCoinConsumed(price, "booster", goodId);
+    BoosterBubble::Bubbling(gameObject, goodId, count);
+    UIAssistant::main->ShowPreviousPage();
+}
+
+void StoreBoosterTab::OnEnable() {
+    const std::string& wanted = BoosterButton::boosterSelectedId;
+    if (wanted.empty()) return;
+    for (auto& child : gameObject->children())
+        if (auto* offer = child->GetComponent<BoosterOffer>()) child->SetActive(offer->goodId == wanted);
+}
+
+void AdBooster::Awake() {
+    if (!boosters.empty()) index = static_cast<int>(SessionAssistant::session_count_play % boosters.size());
+}
+
+void AdBooster::OnEnable() {
+    SessionAssistant* session = SessionAssistant::main;
+    if (content) content->SetActive(session && !session->extraBoosterDone);
+    if (content && content->activeInHierarchy())
+        for (size_t i = 0; i < boosters.size(); ++i) boosters[i]->SetActive(static_cast<int>(i) == index);
+}
+
+void AdBooster::Claim() {
+    if (CPanel::uiAnimation == 0 && SessionAssistant::main && !SessionAssistant::main->extraBoosterDone)
+        StartRoutine(OnClaim());
+}
+
+Routine AdBooster::OnClaim() {
+    UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::Extra_Booster);
+    UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+    if (AdsAssistantS::main->rewardStatus != AdsAssistantS::RewardStatus::REWARED || boosters.empty())
+        co_return;
+    // The booster the offer showed is the one the player receives.
+    const std::string& id = boosters[static_cast<size_t>(index)]->name;
+    Profile()[id] += 1;
+    ItemCounter::RefreshAll();
+    TrackingAssistant::EventItemEarned("booster", 1, "video", id);
+    BoosterBubble::Bubbling(content, id, 1);
+    if (content) content->SetActive(false);
+    SessionAssistant::main->extraBoosterDone = true;
+    co_await WaitSeconds(0.5f);
+    index = (index + 1) % static_cast<int>(boosters.size());
+}

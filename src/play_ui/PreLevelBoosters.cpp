@@ -1,0 +1,175 @@
+#include "play_ui/PreLevelBoosters.h"
+
+#include <algorithm>
+#include <map>
+
+#include "board/FieldAssistant.h"
+#include "board/Level.h"
+#include "board/SessionAssistant.h"
+#include "board/Slot.h"
+#include "platform/engine/Engine.h"
+#include "play_ui/BoosterButton.h"
+#include "play_ui/TutorialPageTab.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/CPanel.h"
+#include "screens/ItemCounter.h"
+#include "screens/UIAssistant.h"
+#include "services/TrackingAssistant.h"
+#include "utils/Utils.h"
+
+std::vector<std::string> SUBoosterButton::bag;
+int PreLevelPopup::level = 0;
+
+namespace {
+const bool registered = (Engine::OnReset([] {
+                             SUBoosterButton::bag.clear();
+                             PreLevelPopup::level = 0;
+                         }),
+                         true);
+
+UserProfile& Profile() {
+    return ProfileAssistant::main->local_profile;
+}
+
+// The kinds this board offers, with how long play must be calm before each acts.
+const std::map<std::string, float>& Waits() {
+    static const std::map<std::string, float> waits{{"bombs", 0.2f}, {"rainbow", 0.3f}, {"time", 0}};
+    return waits;
+}
+}  // namespace
+
+std::string SUBoosterButton::Describe(const std::string& key) {
+    // The "pack_" phrases of the boosters.
+    if (key == "bombs") return "Bomb: the three top tiles of one picture blow away at the start.";
+    if (key == "rainbow") return "Rainbow: the three most buried tiles of one picture clear at the start.";
+    if (key == "time") return "Clock: 5 more seconds on the time budget.";
+    return "";
+}
+
+void SUBoosterButton::Awake() {
+    if (!button) button = GetComponent<Button>();
+    for (ItemCounter* counter : gameObject->GetComponentsInChildren<ItemCounter>(true)) {
+        counter->itemID = boosterItemId;
+        counter->Refresh();
+    }
+    if (button) button->AddListener([this] { OnClick(); });
+    SetEquiped(false);  // a new button never starts equipped
+}
+
+void SUBoosterButton::OnEnable() {
+    int current = ProfileAssistant::main ? Profile().current_level : 0;
+    bool locked = current < limit_level;
+    if (inactive) inactive->SetActive(locked);
+    if (active) active->SetActive(!locked);
+    if (button) button->SetInteractable(active ? active->activeInHierarchy() : !locked);
+    if (txtLimitLevel) txtLimitLevel->text = "LV." + std::to_string(limit_level);
+    if (locked) std::erase(bag, boosterItemId);
+    SetEquiped(std::find(bag.begin(), bag.end(), boosterItemId) != bag.end());
+    if (boosterTitle && boosterTitle->activeInHierarchy()) boosterTitle->SetActive(!bag.empty());
+}
+
+void SUBoosterButton::SetEquiped(bool value) {
+    if (_equiped == value) return;
+    _equiped = value;
+    if (selected) selected->SetActive(value);
+    if (unselected) unselected->SetActive(!value);
+    bool held = std::find(bag.begin(), bag.end(), boosterItemId) != bag.end();
+    if (value && !held) bag.push_back(boosterItemId);
+    if (!value && held) std::erase(bag, boosterItemId);
+}
+
+void SUBoosterButton::OnClick() {
+    if (Profile()[boosterItemId] >= 1) {
+        SetEquiped(!_equiped);
+        if (boosterTitle) boosterTitle->SetActive(!bag.empty());
+        if (boosterDesc && !bag.empty()) boosterDesc->text = Describe(bag.back());
+        return;
+    }
+    BoosterButton::boosterSelectedId = boosterItemId;
+    UIAssistant::main->StackPage("StoreBooster", true);
+}
+
+void SUBoosterButton::Generate(GameObject* parent) {
+    for (const std::string& key : bag) {
+        auto wait = Waits().find(key);
+        if (wait == Waits().end()) continue;  // a kind this board has no effect for
+        GameObject* o = GameObject::Create("SUBooster_" + key, parent);
+        o->SetActive(false);
+        auto* booster = o->AddComponent<SUBooster>();
+        booster->id = key;
+        booster->wait = wait->second;
+        booster->session = SessionAssistant::session_count_play + 1;  // the level about to start
+        o->SetActive(true);
+    }
+}
+
+void SUBooster::OnEnable() {
+    StartRoutine(Act());
+}
+
+Routine SUBooster::Act() {
+    using Pellic::Utils::Utils;
+    co_await Utils::WaitFor([] { return TutorialPageTab::currentTutorial == TutorialType::NONE; }, 0);
+    co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0);
+    co_await Utils::WaitFor(
+        [this] {
+            return SessionAssistant::main->CanIWait() || SessionAssistant::session_count_play != session;
+        },
+        wait);
+    // Its level was left before play began: the item stays the player's.
+    if (SessionAssistant::session_count_play == session) Apply();
+    GameObject::Destroy(gameObject);
+}
+
+void SUBooster::Apply() {
+    // Spent only now that it acts.
+    Profile()[id] = std::max(0, Profile()[id] - 1);
+    if (Profile()[id] == 0) std::erase(SUBoosterButton::bag, id);
+    ItemCounter::RefreshAll();
+    TrackingAssistant::EventItemUsed("booster", 1, "prelevel", id);
+    if (id == "time") SessionAssistant::main->timeLeft += 5.0f;
+    if (id == "bombs") ClearTriple(true);
+    if (id == "rainbow") ClearTriple(false);
+    SessionAssistant::main->useBooster = SessionAssistant::BOOSTER_USE::BOOSTER;
+}
+
+bool ClearTriple(bool fromTop) {
+    std::vector<Slot*> board;
+    for (auto& [place, tile] : Slot::all)
+        if (tile->status == Slot::Status::Idle && !tile->busy()) board.push_back(tile);
+    std::stable_sort(board.begin(), board.end(), [fromTop](Slot* a, Slot* b) {
+        return fromTop ? a->floor() > b->floor() : a->floor() < b->floor();
+    });
+    std::map<int, std::vector<Slot*>> byColour;
+    for (Slot* tile : board) {
+        auto& same = byColour[tile->color_id];
+        same.push_back(tile);
+        if (same.size() < 3) continue;
+        for (Slot* gone : same) gone->DestroySlot();
+        for (Slot* gone : same) SessionAssistant::main->CheckVisibleDown(gone);
+        return true;
+    }
+    return false;
+}
+
+void PreLevelPopup::Open(int number) {
+    level = number;
+    if (UIAssistant::main) UIAssistant::main->ShowPage("LevelStart");
+}
+
+void PreLevelPopup::OnEnable() {
+    if (title) title->text = "Level " + std::to_string(level);
+    int earned = ProfileAssistant::main ? Profile().GetStars(level) : 0;
+    for (size_t i = 0; i < stars.size(); ++i) stars[i]->SetActive(static_cast<int>(i) < earned);
+}
+
+void PreLevelPopup::Play() {
+    if (CPanel::uiAnimation == 0) StartRoutine(Start(level));
+}
+
+Routine PreLevelPopup::Start(int number) {
+    if (FieldAssistant::main)
+        co_await FieldAssistant::main->LoadEpisode(FieldAssistant::GetStage(number), true);
+    if (CPanel* field = UIAssistant::main->FindPanel("Field")) SUBoosterButton::Generate(field->gameObject);
+    Level::LoadLevel(number, true);
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine/Button.h"
+#include "platform/engine/Text.h"
+
+// A booster to equip before a level, toggled in the shared bag. Below its level it is locked and
+// shows "LV." with the level; without one in the inventory a tap opens the booster store.
+class SUBoosterButton : public Component {
+public:
+    // The equipped boosters' item keys, in the order they were equipped, each once.
+    static std::vector<std::string> bag;
+
+    std::string boosterItemId;
+    int limit_level = 0;
+    GameObject* active = nullptr;
+    GameObject* inactive = nullptr;
+    Text* txtLimitLevel = nullptr;
+    GameObject* selected = nullptr;
+    GameObject* unselected = nullptr;
+    GameObject* boosterTitle = nullptr;
+    Text* boosterDesc = nullptr;
+    Button* button = nullptr;
+
+    bool equiped() const { return _equiped; }
+    void SetEquiped(bool value);
+    void OnClick();
+    // One booster object per key of the bag, under parent; each acts once the level is played.
+    static void Generate(GameObject* parent);
+    // What the booster of key does, as the player reads it.
+    static std::string Describe(const std::string& key);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    bool _equiped = true;
+};
+
+// One equipped booster in the level about to start. It waits until no tutorial runs, no panel
+// animates and play has been calm for a moment, then spends its item and acts. If its level is
+// left first, it goes without spending anything.
+class SUBooster : public Component {
+public:
+    std::string id;
+    float wait = 0;   // seconds of calm play before it acts
+    int session = 0;  // the session it belongs to
+
+protected:
+    void OnEnable() override;
+
+private:
+    Routine Act();
+    void Apply();
+};
+
+// Clears the three tiles of one picture that lie highest (or lowest) on the board at once, as a
+// bomb (or a rainbow) does; false when no picture has three tiles left.
+bool ClearTriple(bool fromTop);
+
+// The level-start popup: the level's number and stars, the boosters to equip, Play.
+class PreLevelPopup : public Component {
+public:
+    static int level;
+    Text* title = nullptr;
+    std::vector<GameObject*> stars;
+
+    // Opens the popup for a level of the map.
+    static void Open(int level);
+    void Play();
+
+protected:
+    void OnEnable() override;
+
+private:
+    Routine Start(int number);
+};

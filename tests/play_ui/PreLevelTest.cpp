@@ -1,0 +1,193 @@
+#include "board/BoardFixture.h"
+#include "board/LevelProfile.h"
+#include "play_ui/BoosterButton.h"
+#include "play_ui/BoosterShop.h"
+#include "play_ui/PreLevelBoosters.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/UIAssistant.h"
+
+namespace {
+
+constexpr int A = 0, B = 1, C = 2;
+
+class PreLevel : public BoardTest {
+protected:
+    UserProfile& profile() { return ProfileAssistant::main->local_profile; }
+    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static bool Calm() { return CPanel::uiAnimation == 0; }
+    static SUBoosterButton* Chooser(const std::string& key) {
+        return GameObject::FindInScene("LevelStart")->Find("Window/" + key)->GetComponent<SUBoosterButton>();
+    }
+    static GameObject* Field() { return GameObject::FindInScene("Field"); }
+
+    // Two floors: A A A and B B B below, C C C and A A A above them.
+    void PlayTwoFloors(TutorialType tutorial = TutorialType::NONE) {
+        std::vector<int3> places;
+        for (int x = 0; x < 6; ++x) places.emplace_back(0, x, 0);
+        for (int x = 0; x < 6; ++x) places.emplace_back(0, x, 4);
+        for (int x = 0; x < 3; ++x) places.emplace_back(1, x, 4);
+        LevelProfile level = MakeLevel(places, 2);
+        level.limittime = 30;
+        level.tutorial = tutorial;
+        ASSERT_NO_FATAL_FAILURE(Play(level));
+        const int bottom[] = {A, A, A, B, B, B};
+        for (int x = 0; x < 6; ++x) Tile(0, x, 0)->SetColorId(bottom[x]);
+        for (int x = 0; x < 6; ++x) Tile(0, x, 4)->SetColorId(x < 3 ? C : A);
+        for (int x = 0; x < 3; ++x) Tile(1, x, 4)->SetColorId(A);
+    }
+    std::vector<int> ColoursLeft() {
+        std::vector<int> colours;
+        for (auto& [place, tile] : Slot::all)
+            if (tile->status == Slot::Status::Idle) colours.push_back(place.floor * 100 + tile->color_id);
+        std::sort(colours.begin(), colours.end());
+        return colours;
+    }
+};
+
+TEST_F(PreLevel, TheBagTogglesOwnedBoostersAndSendsThePlayerToTheStoreForOthers) {
+    profile().current_level = 10;
+    profile()["bombs"] = 2;
+    profile()["time"] = 1;
+    profile()["rainbow"] = 0;
+    run.RunFrames(2);  // the pages wake
+    ASSERT_TRUE(run.RunUntil(Calm, 2));
+    PreLevelPopup::Open(12);
+    ASSERT_TRUE(run.RunUntil(Calm, 1));
+    ASSERT_EQ(Page(), "LevelStart");
+    Chooser("bombs")->OnClick();
+    Chooser("time")->OnClick();
+    EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"bombs", "time"}));
+    EXPECT_EQ(Chooser("bombs")->boosterDesc->text, SUBoosterButton::Describe("time"));
+    Chooser("time")->OnClick();
+    EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"bombs"}));
+    EXPECT_EQ(Chooser("bombs")->boosterDesc->text, SUBoosterButton::Describe("bombs"));
+    EXPECT_TRUE(Chooser("bombs")->selected->activeSelf());
+    Chooser("rainbow")->OnClick();  // none owned
+    EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"bombs"}));
+    EXPECT_EQ(BoosterButton::boosterSelectedId, "rainbow");
+    EXPECT_EQ(Page(), "StoreBooster");
+}
+
+TEST_F(PreLevel, ABoosterBelowItsLevelIsLockedAndLeavesTheBag) {
+    profile().current_level = 5;
+    profile()["time"] = 1;
+    run.RunFrames(2);  // the pages wake
+    for (int shown = 0; shown < 2; ++shown) {
+        ASSERT_TRUE(run.RunUntil(Calm, 2));
+        PreLevelPopup::Open(5);
+        ASSERT_TRUE(run.RunUntil(Calm, 1));
+        ASSERT_EQ(Page(), "LevelStart");
+        UIAssistant::main->ShowPage("MainUI");
+        SUBoosterButton::bag = {"time", "bombs"};  // equipped while the player's level was higher
+    }
+    ASSERT_TRUE(run.RunUntil(Calm, 2));
+    PreLevelPopup::Open(5);
+    ASSERT_TRUE(run.RunUntil(Calm, 1));
+    SUBoosterButton* clock = Chooser("time");  // from level 8
+    EXPECT_TRUE(clock->inactive->activeSelf());
+    EXPECT_EQ(clock->txtLimitLevel->text, "LV.8");
+    EXPECT_FALSE(clock->button->interactable);
+    EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"bombs"}));
+    EXPECT_TRUE(Chooser("bombs")->equiped());
+}
+
+TEST_F(PreLevel, AnItemIsSpentWhenItsBoosterActsAndNotWhenTheLevelIsLeftBefore) {
+    profile()["time"] = 2;
+    SUBoosterButton::bag = {"time"};
+    SUBoosterButton::Generate(Field());
+    ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
+    run.RunFor(0.5f);
+    EXPECT_EQ(profile()["time"], 1);
+    EXPECT_FLOAT_EQ(SessionAssistant::main->timeLeft, 35);  // 5 s more, past the limit
+    EXPECT_EQ(SessionAssistant::main->useBooster, SessionAssistant::BOOSTER_USE::BOOSTER);
+    EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"time"}));  // one left: still equipped
+
+    // Taken into a level that is left while its tutorial still runs: the next level does not take it.
+    SUBoosterButton::Generate(Field());
+    ASSERT_NO_FATAL_FAILURE(PlayTwoFloors(TutorialType::MATCH_BASIC));
+    run.RunFor(1);
+    EXPECT_EQ(profile()["time"], 1);  // boosters wait for the tutorial
+    SessionAssistant::main->Quit();
+    ASSERT_TRUE(run.RunUntil([] { return Page() == "MainUI" && Calm(); }, 5));
+    ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
+    run.RunFor(0.5f);
+    EXPECT_EQ(profile()["time"], 1);
+    EXPECT_TRUE(Field()->GetComponentsInChildren<SUBooster>(true).empty());
+
+    SUBoosterButton::Generate(Field());  // the last one: spent, and out of the bag
+    ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
+    run.RunFor(0.5f);
+    EXPECT_EQ(profile()["time"], 0);
+    EXPECT_TRUE(SUBoosterButton::bag.empty());
+}
+
+TEST_F(PreLevel, TheBombClearsTheTopTripleAndTheRainbowTheMostBuriedOne) {
+    struct Case {
+        const char* key;
+        std::vector<int> left;  // floor × 100 + colour of the tiles left
+    } cases[] = {
+        {"bombs", {A, A, A, B, B, B, C, C, C, A, A, A}},  // the three A on the upper floor
+        {"rainbow",
+         {B, B, B, C, C, C, A, A, A, 100 + A, 100 + A, 100 + A}},  // the first A of the floor below
+    };
+    for (const Case& c : cases) {
+        profile()[c.key] = 1;
+        SUBoosterButton::bag = {c.key};
+        SUBoosterButton::Generate(Field());
+        ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
+        ASSERT_TRUE(run.RunUntil([] { return Slot::all.size() == 12 && Slot::busyList.empty(); }, 3))
+            << c.key;
+        std::vector<int> left = c.left;
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(ColoursLeft(), left) << c.key;
+        EXPECT_EQ(profile()[c.key], 0);
+    }
+}
+
+// --- The booster store ----------------------------------------------------------------------
+
+TEST_F(PreLevel, AnEmptyBoosterOpensItsStoreWhereAPackIsBoughtForCoins) {
+    ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
+    profile()["hint"] = 0;
+    profile()["coins"] = 200;
+    GameObject::FindInScene("Field")->Find("Boosters/Hint")->GetComponent<BoosterButton>()->OnClick();
+    ASSERT_TRUE(run.RunUntil(Calm, 1));
+    EXPECT_EQ(Page(), "StoreBooster");
+    GameObject* offers = GameObject::FindInScene("StoreBooster")->Find("Window/Offers");
+    for (auto& pack : offers->children()) EXPECT_EQ(pack->activeSelf(), pack->name == "hint") << pack->name;
+    BoosterOffer* hint = offers->Find("hint")->GetComponent<BoosterOffer>();
+    hint->Purchase();
+    EXPECT_EQ(profile()["hint"], 3);
+    EXPECT_EQ(profile()["coins"], 200 - hint->price);
+    ASSERT_TRUE(run.RunUntil([] { return Page() == "Field" && Calm(); }, 2));
+
+    UIAssistant::main->StackPage("StoreBooster", true);
+    ASSERT_TRUE(run.RunUntil(Calm, 1));
+    hint->Purchase();  // 50 coins left: the coin store opens, nothing is charged
+    EXPECT_EQ(profile()["hint"], 3);
+    EXPECT_EQ(profile()["coins"], 200 - hint->price);
+    EXPECT_EQ(Page(), "StoreCoin");
+}
+
+TEST_F(PreLevel, TheVideoGrantsTheBoosterItShowsOncePerLevel) {
+    ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
+    UIAssistant::main->StackPage("StoreBooster", true);
+    ASSERT_TRUE(run.RunUntil(Calm, 1));
+    auto* ad = GameObject::FindInScene("StoreBooster")->Find("Window/Video")->GetComponent<AdBooster>();
+    ASSERT_TRUE(ad->content->activeInHierarchy());
+    std::string shown;
+    for (GameObject* picture : ad->boosters)
+        if (picture->activeSelf()) shown = picture->name;
+    ASSERT_FALSE(shown.empty());
+    int before = profile()[shown];
+    ad->Claim();
+    ASSERT_TRUE(run.RunUntil([] { return SessionAssistant::main->extraBoosterDone; }, 5));
+    EXPECT_EQ(profile()[shown], before + 1);
+    EXPECT_FALSE(ad->content->activeSelf());
+    run.RunFor(1);
+    ad->Claim();  // taken for this level
+    run.RunFor(3);
+    EXPECT_EQ(profile()[shown], before + 1);
+}
+
+}  // namespace
