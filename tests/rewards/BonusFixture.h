@@ -10,6 +10,7 @@
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
 #include "platform/engine/DateTime.h"
+#include "platform/services/ScriptedAdNetwork.h"
 #include "profile/ProfileAssistant.h"
 #include "rewards/BonusClock.h"
 #include "screens/CPanel.h"
@@ -18,19 +19,46 @@
 #include "store/AdsAssistantS.h"
 #include "utils/ProjectParameters.h"
 
-// The whole game on a clock the test sets, in test mode so the test drives the pages. Reminders
-// are off unless a test turns them on: one coming due as the clock moves would pop up over the pages.
+// The whole game on a clock the test sets and a scripted ad network with a video loaded, in test
+// mode so the test drives the pages. Reminders are off unless a test turns them on: one coming due
+// as the clock moves would pop up over the pages.
 class BonusTest : public EngineTest {
 protected:
     std::shared_ptr<ManualClock> clock =
         std::make_shared<ManualClock>(DateTime(2026, 3, 2, 10, 0, 0, DateTimeKind::Local));
+    std::shared_ptr<ScriptedAdNetwork> ads = std::make_shared<ScriptedAdNetwork>();
 
     void SetUp() override {
         WallClock::Install(clock);
-        BuildScene();
+        BuildScene({}, {.ads = ads});
         SessionAssistant::main->TestMode = true;
         NotificationAssistant::main->SetNotificationOn(false);
+        AdsAssistantS::main->Initialize();
+        ads->Initialized();
         run.RunFrames(2);
+        LoadVideo();
+    }
+    void LoadVideo() {
+        ads->Loaded(AdNetwork::Format::Rewarded);
+        run.RunFrames(1);
+    }
+    enum class Video { Watched, Closed, Failed };
+    // The video the game asked for, if it asked for one, plays as said; then the next one loads.
+    void AnswerVideo(Video video = Video::Watched) {
+        using Format = AdNetwork::Format;
+        run.RunFrames(1);
+        int shows = ads->Count("show", Format::Rewarded);
+        if (shows == answeredShows) return;
+        answeredShows = shows;
+        if (video == Video::Failed) {
+            ads->DisplayFailed(Format::Rewarded);
+        } else {
+            ads->Displayed(Format::Rewarded);
+            if (video == Video::Watched) ads->Reward();
+            ads->Hidden(Format::Rewarded);
+        }
+        run.RunFor(AdsAssistantS::lateRewardGrace + 0.5f);
+        LoadVideo();
     }
     static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
     static ProjectParameters& parameters() { return *ProjectParameters::main; }
@@ -60,4 +88,7 @@ protected:
         for (auto& p : pieces) sum += p.id == id ? p.count : 0;
         return sum;
     }
+
+private:
+    int answeredShows = 0;
 };

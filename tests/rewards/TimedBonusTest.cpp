@@ -21,11 +21,11 @@ protected:
         calendar()->Claim();
     }
     // The gift opens over the map, and goes back to it once paid.
-    void ClaimHourly() {
+    void ClaimHourly(Video video = Video::Watched) {
         Show("LevelList");
         Show("HourlyReward");
         hourly()->OnClickClaim();
-        run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+        AnswerVideo(video);
     }
 };
 
@@ -150,7 +150,7 @@ TEST_F(TimedBonus, TheDailyBoxPaysAsItOpensAndItsPopupCanBeClosed) {
         Show("Reward");
         if (doubled) {
             popup()->ClaimDouble();
-            run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+            AnswerVideo();
         } else {
             popup()->ClaimJust();
         }
@@ -183,10 +183,9 @@ TEST_F(TimedBonus, TheHourlyGiftPaysCoinsAndTwoBoostersEveryFourHours) {
 }
 
 TEST_F(TimedBonus, AFailedVideoChangesNothing) {
-    for (auto outcome : {AdsAssistantS::RewardStatus::CLOSED, AdsAssistantS::RewardStatus::FAIL}) {
-        AdsAssistantS::main->videoOutcome = outcome;
+    for (Video video : {Video::Closed, Video::Failed}) {
         auto before = profile().inventory;
-        ClaimHourly();
+        ClaimHourly(video);
         EXPECT_EQ(profile().inventory, before);
         EXPECT_EQ(profile().hourly_reward, DateTime());
         EXPECT_EQ(Page(), "HourlyReward");
@@ -198,16 +197,13 @@ TEST_F(TimedBonus, FreeCoinsStayHiddenAfterAClaimUntilTheOfferIsShownAnew) {
     Show("LevelList");
     auto* offer = On<FreeCoins>("Home");
     ASSERT_TRUE(offer->content->activeSelf());
-    AdsAssistantS::main->SetVideoAvailable(false);
+    AdsAssistantS::main->SetRewardedVideoAvailability(false);
     EXPECT_FALSE(offer->content->activeSelf());
-    AdsAssistantS::main->SetVideoAvailable(true);
+    AdsAssistantS::main->SetRewardedVideoAvailability(true);
     int coins = profile()["coins"];
     offer->Claim(50);
-    run.RunFor(AdsAssistantS::videoSeconds + 0.5f);
+    AnswerVideo();  // and the next video loads: the offer stays away
     EXPECT_EQ(profile()["coins"], coins + 50);
-    EXPECT_FALSE(offer->content->activeSelf());
-    AdsAssistantS::main->SetVideoAvailable(false);
-    AdsAssistantS::main->SetVideoAvailable(true);  // a video again: the offer stays away
     EXPECT_FALSE(offer->content->activeSelf());
     Show("Field");
     Show("LevelList");
