@@ -188,7 +188,10 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
             if (pressed) {
                 // Wait until the pressed page is left, then for the level to be under way.
                 for (int i = 0; i < 600 && Page() == page; ++i) Step();
-                if (page != "YouLose" && page != "TitleUI" && Page() != "UnlockBackground") {
+                // Pages that lead on to another page to press (a level-start popup, an unlock)
+                // come back round the loop.
+                if (page != "YouLose" && page != "TitleUI" && Page() != "UnlockBackground" &&
+                    Page() != "LevelStart") {
                     while (frames < maxFrames && !(session.isPlaying && OnBoard())) Step();
                     return session.isPlaying;
                 }

@@ -55,6 +55,12 @@ TEST(PlayThrough, FiveLevelsFromAFreshStartAreKeptOnTheDevice) {
     nlohmann::json after = Prefs(played);
     EXPECT_EQ(after["pf_current_level"], "6");
     EXPECT_EQ(Coins(after) - Coins(Prefs(fresh)), 5 * 50);  // five first clears
+
+    // Back the next day, the player starts on the map: its Play opens the level-start popup first.
+    ASSERT_EQ(RunGame(played, "--headless --seed 3 --autoplay 1", out), 0) << out;
+    auto line = nlohmann::json::parse(out, nullptr, false);
+    EXPECT_TRUE(line.is_object() && line.value("level", 0) == 6 && line.value("result", "") == "win") << out;
+    EXPECT_EQ(Prefs(played)["pf_current_level"], "7");
 }
 
 }  // namespace

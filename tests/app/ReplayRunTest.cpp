@@ -20,7 +20,7 @@ using nlohmann::json;
 const std::string levelOne = R"({"frame":161,"tap":[215,452]}
 {"frame":192,"tap":[270,397]}
 {"frame":220,"tap":[325,452]}
-{"frame":360,"tap":[270,507]}
+{"frame":360,"tap":[270,607]}
 {"frame":400,"tap":[215,342]}
 {"frame":430,"tap":[270,342]}
 {"frame":460,"tap":[325,342]}
