@@ -188,7 +188,7 @@ void Slot::Burst() const {
     auto* ps = pieces ? pieces->GetComponent<ParticleSystem>() : nullptr;
     if (!ps) return;
     pieces->transform.SetPosition(transform().position());
-    Color c = image && image->sprite && image->sprite->picture ? image->sprite->picture->AverageColor()
+    Color c = image && image->sprite && image->sprite->picture ? image->sprite->picture->MainColor()
                                                                : Color::white();
     // The picture's colour made bright enough to read on a dark tray and a light sky alike.
     float most = std::max({c.r, c.g, c.b, 0.01f});

@@ -18,7 +18,7 @@ protected:
 TEST_F(Effects, AClearSwellsTheTilesAndBurstsThemInTheirPicturesColourWithinTheClearingTime) {
     ASSERT_NO_FATAL_FAILURE(PlayRow({A, A, A, B}));
     Slot* first = Tile(0, 0, 0);
-    Color picture = first->image->sprite->picture->AverageColor();
+    Color picture = first->image->sprite->picture->MainColor();
     for (int x = 0; x < 3; ++x) Tap(Tile(0, x, 0));
     ASSERT_TRUE(run.RunUntil([first] { return first->status == Slot::Status::Destroying; }, 2));
     const float rest = first->transform().localScale.x;

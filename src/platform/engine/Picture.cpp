@@ -1,6 +1,7 @@
 #include "platform/engine/Picture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 
@@ -115,16 +116,30 @@ int TextRenderer::fontGeneration() {
     return generation;
 }
 
-Color Picture::AverageColor() const {
-    double r = 0, g = 0, b = 0, weight = 0;
+Color Picture::MainColor() const {
+    // Twelve hue groups and, last, the grey pixels.
+    constexpr int groups = 13;
+    double r[groups] = {}, g[groups] = {}, b[groups] = {}, weight[groups] = {};
     for (uint32_t pixel : pixels) {
         Color c = Unpack(pixel);
-        r += c.r * c.a;
-        g += c.g * c.a;
-        b += c.b * c.a;
-        weight += c.a;
+        if (c.a <= 0) continue;
+        float most = std::max({c.r, c.g, c.b}), least = std::min({c.r, c.g, c.b});
+        int group = groups - 1;
+        if (most - least > 0.25f) {
+            float hue = most == c.r   ? (c.g - c.b) / (most - least)
+                        : most == c.g ? 2 + (c.b - c.r) / (most - least)
+                                      : 4 + (c.r - c.g) / (most - least);
+            group = static_cast<int>(std::floor((hue < 0 ? hue + 6 : hue) * 2)) % 12;
+        }
+        r[group] += c.r * c.a;
+        g[group] += c.g * c.a;
+        b[group] += c.b * c.a;
+        weight[group] += c.a;
     }
-    if (weight <= 0) return Color::white();
-    return {static_cast<float>(r / weight), static_cast<float>(g / weight), static_cast<float>(b / weight),
-            1};
+    int best = groups - 1;
+    for (int i = 0; i < groups - 1; ++i)
+        if (weight[i] > 0 && (best == groups - 1 || weight[i] > weight[best])) best = i;
+    if (weight[best] <= 0) return Color::white();
+    return {static_cast<float>(r[best] / weight[best]), static_cast<float>(g[best] / weight[best]),
+            static_cast<float>(b[best] / weight[best]), 1};
 }

@@ -24,8 +24,10 @@ struct Picture {
     void Blit(const Picture& src, int x, int y, int w, int h);
     // A smaller copy, each pixel the average of the area it covers (alpha-weighted).
     Picture Downscaled(int w, int h) const;
-    // The colour of the picture's visible pixels, each counted by its alpha; white when none show.
-    Color AverageColor() const;
+    // The colour the picture mostly shows: its coloured pixels grouped by hue, the average of the
+    // largest group (each pixel counted by its alpha); without coloured pixels the average of the
+    // grey ones; white when none show.
+    Color MainColor() const;
 };
 
 // A picture as the scene uses it: shared, with the size it has in world units or canvas pixels.
