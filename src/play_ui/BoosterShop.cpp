@@ -8,7 +8,6 @@
 #include "screens/UIAssistant.h"
 #include "services/TrackingAssistant.h"
 #include "store/AdsAssistantS.h"
-#include "store/StoreAssistant.h"
 
 namespace {
 UserProfile& Profile() {
@@ -33,23 +32,6 @@ void BoosterShopButton::OnEnable() {
 void BoosterShopButton::OnClick() {
     BoosterButton::boosterSelectedId = boosterItemId;
     UIAssistant::main->StackPage("StoreBooster", true);
-}
-
-void BoosterOffer::Purchase() {
-    if (CPanel::uiAnimation > 0 || !StoreAssistant::CanPurchase(price)) return;
-    Profile()["coins"] -= price;
-    Profile()[goodId] += count;
-    ItemCounter::RefreshAll();
-    TrackingAssistant::EventCoinConsumed(price, "booster", goodId);
-    BoosterBubble::Bubbling(gameObject, goodId, count);
-    UIAssistant::main->ShowPreviousPage();
-}
-
-void StoreBoosterTab::OnEnable() {
-    const std::string& wanted = BoosterButton::boosterSelectedId;
-    if (wanted.empty()) return;
-    for (auto& child : gameObject->children())
-        if (auto* offer = child->GetComponent<BoosterOffer>()) child->SetActive(offer->goodId == wanted);
 }
 
 void AdBooster::Awake() {

@@ -22,23 +22,6 @@ protected:
     void OnEnable() override;
 };
 
-// A pack of boosters sold for coins. Short of coins, the coin store opens above; bought, the pack
-// flies to the booster bar and the store closes.
-class BoosterOffer : public Component {
-public:
-    std::string goodId;  // the item key it sells
-    int count = 3;
-    int price = 150;
-
-    void Purchase();
-};
-
-// The offers of the booster store: only the one for the booster asked for shows.
-class StoreBoosterTab : public Component {
-protected:
-    void OnEnable() override;
-};
-
 // A rewarded video for a booster, once per level. The booster it shows is the one it grants.
 class AdBooster : public Component {
 public:

@@ -61,6 +61,9 @@ Prefab BoosterBubbleTemplate() {
                 Pictured(items, "redo", Skin::IconUndo());
                 Pictured(items, "hint", Skin::IconHint());
                 Pictured(items, "shuffle", Skin::IconShuffle());
+                Pictured(items, "time", "⏱️");
+                Pictured(items, "bombs", "💣");
+                Pictured(items, "rainbow", "🌈");
                 Text* count = Ui::Label(o, "Count", "", 56, Color::white(), {0.5f, 0}, {40, 10}, {160, 70});
                 count->shadowOffset = 4;
                 auto* bubble = o->AddComponent<BoosterBubble>();

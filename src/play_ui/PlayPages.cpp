@@ -227,58 +227,6 @@ const char* IconOf(const std::string& key) {
     return "⏱️";
 }
 
-const char* NameOf(const std::string& key) {
-    if (key == "redo") return "Undo";
-    if (key == "hint") return "Hint";
-    if (key == "shuffle") return "Shuffle";
-    if (key == "bombs") return "Bomb";
-    if (key == "rainbow") return "Rainbow";
-    return "Clock";
-}
-
-// The booster store: the pack of the booster asked for, and once a level a booster for a video.
-CPanel* BuildStoreBoosterPage(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {880, 1000}, "Boosters");
-    GameObject* window = Ui::WindowOf(panel);
-    GameObject* offers = Ui::Node("Offers", window, {0.5f, 1}, {0, -360}, {760, 300});
-    offers->AddComponent<StoreBoosterTab>();
-    const std::pair<const char*, int> packs[] = {{"redo", 150},  {"hint", 150},    {"shuffle", 150},
-                                                 {"bombs", 240}, {"rainbow", 240}, {"time", 120}};
-    for (auto [key, price] : packs) {
-        GameObject* pack = Ui::Node(key, offers);
-        Ui::AddImage(pack, Skin::Rounded(), Color::Hex(0xFFEFD0));
-        Ui::Icon(pack, IconOf(key), 120, {0, 0.5f}, {120, 20});
-        Ui::Label(pack, "Name", std::string("3 × ") + NameOf(key), Skin::bodySize, ink, {0, 0.5f}, {390, 60},
-                  {400, 70});
-        auto* offer = pack->AddComponent<BoosterOffer>();
-        offer->goodId = key;
-        offer->count = 3;
-        offer->price = price;
-        Button* buy = Ui::MakeButton(pack, "Buy", "", {1, 0.5f}, {-210, -50}, {300, 120},
-                                     [offer] { offer->Purchase(); }, {gold, white, 52});
-        Ui::Icon(buy->gameObject, Skin::IconCoin(), 56, {0.5f, 0.5f}, {-70, 4});
-        Ui::Label(buy->gameObject, "Price", std::to_string(price), 52, white, {0.5f, 0.5f}, {40, 4},
-                  {160, 80})
-            ->shadowOffset = 3;
-    }
-    GameObject* video = Ui::Node("Video", window, {0.5f, 0}, {0, 300}, {760, 220});
-    auto* ad = video->AddComponent<AdBooster>();
-    GameObject* content = Ui::Node("Content", video);
-    ad->content = content;
-    Ui::Label(content, "Words", "Or watch a video for one free", Skin::smallSize, inkSoft, {0.5f, 1},
-              {0, -30}, {700, 50}, FontStyle::Regular);
-    Button* watch = Ui::MakeButton(content, "Watch", "", {0.5f, 0}, {0, 70}, {420, 130},
-                                   [ad] { ad->Claim(); }, {blue, white, 52});
-    Ui::Icon(watch->gameObject, "🎬", 56, {0.5f, 0.5f}, {-100, 4});
-    for (const char* key : {"redo", "hint", "shuffle"}) {
-        Text* picture = Ui::Icon(watch->gameObject, IconOf(key), 72, {0.5f, 0.5f}, {60, 4});
-        picture->gameObject->name = key;
-        ad->boosters.push_back(picture->gameObject);
-    }
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
-    return panel;
-}
-
 // Before a level of the map: its number and stars, the boosters to take along, and Play.
 CPanel* BuildLevelStartPopup(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "LevelStart", {900, 1100}, "");
@@ -383,6 +331,5 @@ void AddPlayPages(PageBook& book) {
     // Both spellings of the in-game settings are asked for; they show one page.
     book.Popup("SettingsInGame", settings, 0);
     BuildTutorialOuterPanel(root);
-    book.Popup("StoreBooster", BuildStoreBoosterPage(root));
     book.Popup("LevelStart", BuildLevelStartPopup(root));
 }

@@ -158,6 +158,8 @@ void PreLevelPopup::Open(int number) {
 }
 
 void PreLevelPopup::OnEnable() {
+    // Shown without a level asked for, it offers the level the player is at.
+    if (level < 1) level = ProfileAssistant::main ? Profile().current_level : 1;
     if (title) title->text = "Level " + std::to_string(level);
     int earned = ProfileAssistant::main ? Profile().GetStars(level) : 0;
     for (size_t i = 0; i < stars.size(); ++i) stars[i]->SetActive(static_cast<int>(i) < earned);

@@ -4,9 +4,15 @@
 #include "store/BerryStorePurchaser.h"
 
 void StoreBoosterTab::OnEnable() {
-    const std::string& selected = BoosterButton::boosterSelectedId;
-    if (selected.empty()) return;
+    std::string selected = BoosterButton::boosterSelectedId;
+    bool known = false;
     for (auto& child : gameObject->children())
-        if (auto* offer = child->GetComponent<BerryStorePurchaser>())
-            child->SetActive(offer->goodId == selected);
+        if (auto* offer = child->GetComponent<BerryStorePurchaser>()) known |= offer->goodId == selected;
+    // The cards lie on one place: with no booster asked for (or one not sold), the first shows.
+    bool first = true;
+    for (auto& child : gameObject->children())
+        if (auto* offer = child->GetComponent<BerryStorePurchaser>()) {
+            child->SetActive(known ? offer->goodId == selected : first);
+            first = false;
+        }
 }

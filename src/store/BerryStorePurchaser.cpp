@@ -1,5 +1,6 @@
 #include "store/BerryStorePurchaser.h"
 
+#include "play_ui/Effects.h"
 #include "screens/UIAssistant.h"
 
 void BerryStorePurchaser::Awake() {
@@ -13,6 +14,8 @@ void BerryStorePurchaser::OnEnable() {
 void BerryStorePurchaser::Purchase() {
     if (CPanel::uiAnimation > 0) return;
     if (!StoreAssistant::CanPurchase(seedsCount)) return;
-    if (StoreAssistant::Purchase(seedsCount, goodId, dicGoods) && closesPage && UIAssistant::main)
-        UIAssistant::main->ShowPreviousPage();
+    if (!StoreAssistant::Purchase(seedsCount, goodId, dicGoods)) return;
+    // What was bought flies to the booster bar (when a level shows it).
+    for (const auto& [key, count] : dicGoods) BoosterBubble::Bubbling(gameObject, key, count);
+    if (closesPage && UIAssistant::main) UIAssistant::main->ShowPreviousPage();
 }

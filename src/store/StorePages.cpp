@@ -1,8 +1,13 @@
 #include "store/StorePages.h"
 
+#include <algorithm>
+
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Resources.h"
+#include "play_ui/BoosterShop.h"
 #include "play_ui/StoreBoosterTab.h"
 #include "screens/PageBook.h"
+#include "screens/ScrollScript.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
 #include "store/BerryStorePurchaser.h"
@@ -29,11 +34,11 @@ struct Good {
     std::string icon;
 };
 const std::vector<Good>& Goods() {
-    static const std::vector<Good> goods{{"coins", "Coins", Skin::IconCoin()},
-                                         {"redo", "Undo", Skin::IconUndo()},
-                                         {"hint", "Hint", Skin::IconHint()},
-                                         {"shuffle", "Shuffle", Skin::IconShuffle()},
-                                         {"time", "Time", "⏱️"}};
+    static const std::vector<Good> goods{
+        {"coins", "Coins", Skin::IconCoin()}, {"redo", "Undo", Skin::IconUndo()},
+        {"hint", "Hint", Skin::IconHint()},   {"shuffle", "Shuffle", Skin::IconShuffle()},
+        {"time", "Time", "⏱️"},           {"bombs", "Bomb", "💣"},
+        {"rainbow", "Rainbow", "🌈"}};
     return goods;
 }
 
@@ -158,6 +163,24 @@ BerryStorePurchaser* CoinOfferCard(GameObject* parent, const StoreAssistant::Coi
     return purchaser;
 }
 
+// The video offer: a button with the picture of the booster it grants, one picture per booster.
+void AddVideoBooster(GameObject* window) {
+    GameObject* video = Ui::Node("Video", window, {0.5f, 0}, {0, 170}, {760, 220});
+    auto* ad = video->AddComponent<AdBooster>();
+    GameObject* content = Ui::Node("Content", video);
+    ad->content = content;
+    Ui::Label(content, "Words", "Or watch a video for one free", Skin::smallSize, inkSoft, {0.5f, 1},
+              {0, -10}, {700, 50}, FontStyle::Regular);
+    Button* watch = Ui::MakeButton(content, "Watch", "", {0.5f, 0}, {0, 60}, {420, 130},
+                                   [ad] { ad->Claim(); }, {blue, white, 52});
+    Ui::Icon(watch->gameObject, "🎬", 56, {0.5f, 0.5f}, {-70, 4});
+    for (const char* key : {"redo", "hint", "shuffle"}) {
+        Text* picture = Ui::Icon(watch->gameObject, FindGood(key)->icon, 72, {0.5f, 0.5f}, {60, 4});
+        picture->gameObject->name = key;
+        ad->boosters.push_back(picture->gameObject);
+    }
+}
+
 CPanel* BuildStoreCoin(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "StoreCoin", {980, 1640}, "Coins");
     GameObject* window = Ui::WindowOf(panel);
@@ -167,15 +190,16 @@ CPanel* BuildStoreCoin(GameObject* root) {
     return panel;
 }
 
-// One offer shows: the booster the player asked for.
+// One offer shows: the booster the player asked for; under it, once a level, a booster for a video.
 CPanel* BuildStoreBooster(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {860, 860}, "Boosters");
+    CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {860, 1180}, "Boosters");
     GameObject* window = Ui::WindowOf(panel);
     Ui::CoinCounter(window, {0.5f, 1}, {0, -200});
     GameObject* tab = Ui::Node("StoreBoosterTab", window);
     for (const StoreAssistant::CoinOffer& offer : Catalogue().coinOffers)
-        CoinOfferCard(tab, offer, {0.5f, 0.5f}, {0, -80}, {420, 380}, true);
+        CoinOfferCard(tab, offer, {0.5f, 0.5f}, {0, 60}, {420, 380}, true);
     tab->AddComponent<StoreBoosterTab>();
+    AddVideoBooster(window);
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
     return panel;
 }
@@ -226,16 +250,32 @@ void AddStorePages(PageBook& book) {
 }
 
 void FillStoreStripPage(GameObject* page) {
-    Ui::StripTitle(page, "Store");
-    Ui::CoinCounter(page, {0, 1}, {190, -80});
-    float y = AddProducts(page, -240, 960);
-    Ui::Label(page, "BoostersHeading", "For coins", Skin::bodySize, white, {0.5f, 1}, {0, y - 40}, {900, 70})
+    // The goods run longer than the page: the whole page scrolls, drags anywhere on it move it.
+    Ui::AddImage(page, nullptr, Color::clear());
+    page->AddComponent<RectMask2D>();
+    GameObject* content = Ui::Node("Content", page, {0.5f, 1}, {0, 0}, {Canvas::referenceWidth, 0});
+    RectTransform& contentRect = Ui::Rect(content);
+    contentRect.pivot = {0.5f, 1};
+    page->AddComponent<ScrollScript>()->content = &contentRect;
+
+    Ui::StripTitle(content, "Store");
+    Ui::CoinCounter(content, {0, 1}, {190, -80});
+    float y = AddProducts(content, -240, 960);
+    Ui::Label(content, "BoostersHeading", "For coins", Skin::bodySize, white, {0.5f, 1}, {0, y - 40},
+              {900, 70})
         ->shadowOffset = 4;
     const auto& offers = Catalogue().coinOffers;
-    float width = 960.f / static_cast<float>(std::max<size_t>(1, offers.size()));
-    for (size_t i = 0; i < offers.size(); ++i)
-        CoinOfferCard(
-            page, offers[i], {0.5f, 1},
-            {(static_cast<float>(i) - (static_cast<float>(offers.size()) - 1) / 2) * width, y - 260},
-            {width - 20, 320}, false);
+    // At most three to a row, so that each card keeps room for its name and price.
+    size_t columns = std::clamp<size_t>(offers.size(), 1, 3);
+    float width = 960.f / static_cast<float>(columns);
+    size_t rows = (offers.size() + columns - 1) / columns;
+    for (size_t i = 0; i < offers.size(); ++i) {
+        size_t row = i / columns, column = i % columns;
+        size_t inRow = std::min(columns, offers.size() - row * columns);
+        CoinOfferCard(content, offers[i], {0.5f, 1},
+                      {(static_cast<float>(column) - (static_cast<float>(inRow) - 1) / 2) * width,
+                       y - 260 - 340 * static_cast<float>(row)},
+                      {width - 20, 320}, false);
+    }
+    contentRect.sizeDelta.y = -(y - 100 - 340 * static_cast<float>(rows)) + 40;
 }

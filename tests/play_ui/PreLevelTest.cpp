@@ -5,6 +5,7 @@
 #include "play_ui/PreLevelBoosters.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/UIAssistant.h"
+#include "store/BerryStorePurchaser.h"
 
 namespace {
 
@@ -149,23 +150,24 @@ TEST_F(PreLevel, TheBombClearsTheTopTripleAndTheRainbowTheMostBuriedOne) {
 TEST_F(PreLevel, AnEmptyBoosterOpensItsStoreWhereAPackIsBoughtForCoins) {
     ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
     profile()["hint"] = 0;
-    profile()["coins"] = 200;
+    profile()["coins"] = 300;
     GameObject::FindInScene("Field")->Find("Boosters/Hint")->GetComponent<BoosterButton>()->OnClick();
     ASSERT_TRUE(run.RunUntil(Calm, 1));
     EXPECT_EQ(Page(), "StoreBooster");
-    GameObject* offers = GameObject::FindInScene("StoreBooster")->Find("Window/Offers");
-    for (auto& pack : offers->children()) EXPECT_EQ(pack->activeSelf(), pack->name == "hint") << pack->name;
-    BoosterOffer* hint = offers->Find("hint")->GetComponent<BoosterOffer>();
+    GameObject* offers = GameObject::FindInScene("StoreBooster")->Find("Window/StoreBoosterTab");
+    for (auto& card : offers->children())
+        EXPECT_EQ(card->activeSelf(), card->name == "Offer_hint") << card->name;
+    auto* hint = offers->Find("Offer_hint")->GetComponent<BerryStorePurchaser>();
     hint->Purchase();
     EXPECT_EQ(profile()["hint"], 3);
-    EXPECT_EQ(profile()["coins"], 200 - hint->price);
+    EXPECT_EQ(profile()["coins"], 300 - hint->seedsCount);
     ASSERT_TRUE(run.RunUntil([] { return Page() == "Field" && Calm(); }, 2));
 
     UIAssistant::main->StackPage("StoreBooster", true);
     ASSERT_TRUE(run.RunUntil(Calm, 1));
-    hint->Purchase();  // 50 coins left: the coin store opens, nothing is charged
+    hint->Purchase();  // too few coins left: the coin store opens, nothing is charged
     EXPECT_EQ(profile()["hint"], 3);
-    EXPECT_EQ(profile()["coins"], 200 - hint->price);
+    EXPECT_EQ(profile()["coins"], 300 - hint->seedsCount);
     EXPECT_EQ(Page(), "StoreCoin");
 }
 
