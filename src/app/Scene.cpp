@@ -31,6 +31,7 @@
 #include "services/Consent.h"
 #include "services/SoundBank.h"
 #include "store/AdsAssistantS.h"
+#include "store/CrossAdsAssistant.h"
 #include "store/SandboxAdScreen.h"
 #include "store/SandboxPurchaseSheet.h"
 #include "store/StoreAssistant.h"
@@ -222,6 +223,7 @@ void BuildScene(const Settings& settings, const SceneServices& services) {
 
     BuildAds(root, settings, services.ads);
     BuildStore(root, settings, services.store);
+    GameObject::Create("CrossAdsAssistant", root)->AddComponent<CrossAdsAssistant>();
     GameObject::Create("FrameAssistant", root)->AddComponent<FrameAssistant>();
     // Before any page is built, so that every label starts in the player's language.
     GameObject::Create("LocalizationAssistant", root)

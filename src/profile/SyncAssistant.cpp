@@ -18,6 +18,7 @@
 #include "screens/UIAssistant.h"
 #include "services/TrackingAssistant.h"
 #include "store/AdsAssistantS.h"
+#include "store/CrossAdsAssistant.h"
 #include "utils/ProjectParameters.h"
 #include "utils/Utils.h"
 
@@ -111,6 +112,7 @@ Routine SyncAssistant::OnStartTitle() {
 
 Routine SyncAssistant::OnGetConfigInfo() {
     needtoUpdate = false;
+    needtoUpdateCrossAds = false;
     // One deadline for the whole network part of the start-up (the version read and the stage's
     // downloads), however many episodes it fetches: a slow server costs at most this much.
     if (Utils::IsNetwrokAvailable() && ProjectParameters::main) {
@@ -128,6 +130,11 @@ Routine SyncAssistant::OnGetConfigInfo() {
         needtoUpdate = false;
         // The page would be gone with the next page the start-up shows: the player answers first.
         co_await WaitWhile([] { return UIAssistant::main && UIAssistant::main->CurrentPage == "Update"; });
+    }
+    if (needtoUpdateCrossAds && CrossAdsAssistant::main) {
+        // On the assistant, so that the download ends with it.
+        co_await CrossAdsAssistant::main->StartRoutine(CrossAdsAssistant::main->LoadCrossAds(true));
+        needtoUpdateCrossAds = false;
     }
     isVersionCheckDone = true;
 }
@@ -176,6 +183,10 @@ void SyncAssistant::OnVersionRecord(const std::string& error, const std::string&
     if (const std::string* terms = StringMember(item, "Terms"))
         if (auto number = VersionNumber(*terms)) termsVersion = *number;
     if (const std::string* config = StringMember(item, "Config")) ApplyRemoteSettings(*config);
+    if (const std::string* crossAds = StringMember(item, "CrossAds"); crossAds && CrossAdsAssistant::main) {
+        CrossAdsAssistant::main->GenerateCrossAds(*crossAds);
+        needtoUpdateCrossAds = true;
+    }
 }
 
 void SyncAssistant::UpdateRewardsData(const std::string& data) {

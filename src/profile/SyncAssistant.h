@@ -6,7 +6,8 @@
 
 // Runs the start-up once the first scene is up: analytics and advertising, the version record
 // from the server and what it carries (minimum app version, reward tables, episode versions, terms
-// version, remote settings), the quest data, the player's current stage, and the profile start.
+// version, remote settings, the house ads), the quest data, the player's current stage, and the profile
+// start.
 class SyncAssistant : public Component {
 public:
     static SyncAssistant* main;
@@ -50,6 +51,7 @@ private:
 
     bool isVersionCheckDone = false;
     bool needtoUpdate = false;
+    bool needtoUpdateCrossAds = false;  // the record carried a cross-promotion list
     int termsVersion = 0;
     float loadingProgress = 0;
 };

@@ -9,6 +9,7 @@
 #include "screens/Skin.h"
 #include "screens/StageList.h"
 #include "screens/Ui.h"
+#include "store/InnerAd.h"
 
 namespace {
 
@@ -77,12 +78,18 @@ Prefab StageRow() {
             }};
 }
 
-// The house-ad row; its advert arrives with the cross-promotion.
+// The house-ad row: the promoted game's picture on a card, the whole card a button.
 Prefab InnerAdRow() {
     return {"InnerAd", [](GameObject* parent) {
                 GameObject* row = Ui::Node("InnerAd", parent, {0.5f, 1}, {0, 0}, {0, RowHeight});
-                GameObject* card = Ui::Node("Card", row, {0.5f, 0.5f}, {0, 0}, {900, 200});
-                Ui::AddImage(card, Skin::Rounded(), Color{1, 1, 1, 0.25f})->raycastTarget = false;
+                GameObject* card = Ui::Node("Card", row, {0.5f, 0.5f}, {0, 0}, {960, 270});
+                Ui::AddImage(card, Skin::Rounded(), Color{1, 1, 1, 0.35f});
+                auto* ad = row->AddComponent<InnerAd>();
+                GameObject* banner = Ui::Node("Banner", card);
+                Ui::Rect(banner).Stretch(12);
+                ad->imgBanner = Ui::AddImage(banner, nullptr, Color::clear());
+                ad->imgBanner->raycastTarget = false;
+                card->AddComponent<Button>()->AddListener([ad] { ad->GotoPromotion(); });
                 return row;
             }};
 }

@@ -13,6 +13,7 @@
 #include "rewards/BonusTab.h"
 #include "screens/CPanel.h"
 #include "screens/Ui.h"
+#include "store/CrossAdsAssistant.h"
 #include "themes/ThemePictures.h"
 
 StageList* StageList::main = nullptr;
@@ -179,20 +180,25 @@ void StageList::OnDestroy() {
 
 void StageList::OnEnable() {
     if (!mLoopListView) return;
+    totalStages = static_cast<int>(std::ceil(static_cast<double>(totalLevels) / levelsPerStage));
+    // The view opens a row above the current level's; the advert, once one has loaded, stands at its top.
+    const int top = std::max(0, (CurrentLevel() - 1) / levelsPerStage - 1);
+    const bool advert = CrossAdsAssistant::main && CrossAdsAssistant::main->IsLoaded();
+    crossAdIndex = advert ? top : -1;
+    const int items = totalStages + (advert ? 1 : 0);
     if (!initialized) {
-        totalStages = static_cast<int>(std::ceil(static_cast<double>(totalLevels) / levelsPerStage)) + 1;
-        crossAdIndex = std::max(0, (CurrentLevel() - 1) / levelsPerStage - 1);
-        mLoopListView->Init(totalStages,
+        mLoopListView->Init(items,
                             [this](ListView& view, int index) { return OnGetItemByIndex(view, index); });
         initialized = true;
+    } else {
+        mLoopListView->SetItemCount(items);
     }
-    crossAdIndex = std::max(0, (CurrentLevel() - 1) / levelsPerStage - 1);
     mLoopListView->RefreshAll();
-    mLoopListView->MoveToIndex(crossAdIndex, 0);
+    mLoopListView->MoveToIndex(top, 0);
 }
 
 ListItem* StageList::OnGetItemByIndex(ListView& listView, int index) {
-    if (index < 0 || index > totalStages) return nullptr;
+    if (index < 0 || index >= listView.itemCount()) return nullptr;
     ListItem* item = nullptr;
     if (index == crossAdIndex) {
         item = listView.NewItem("InnerAd");
@@ -200,7 +206,7 @@ ListItem* StageList::OnGetItemByIndex(ListView& listView, int index) {
         item = listView.NewItem("Stage");
         if (item)
             if (auto* row = item->GetComponent<Stage>())
-                row->Refresh(index > crossAdIndex ? index - 1 : index);
+                row->Refresh(crossAdIndex >= 0 && index > crossAdIndex ? index - 1 : index);
     }
     if (item && !item->firstUseDone) item->firstUseDone = true;
     return item;

@@ -55,15 +55,15 @@ private:
 };
 
 // The level list of the map: rows of levelsPerStage buttons from level 1 up, built only while in
-// view, with one house-ad row two rows above the current level's.
+// view, with one house-ad row two rows above the current level's once a house ad has loaded.
 class StageList : public Component {
 public:
     static StageList* main;
     ListView* mLoopListView = nullptr;
     int totalLevels = 1000;
     int levelsPerStage = 4;
-    int crossAdIndex = 0;
-    int totalStages = 0;
+    int crossAdIndex = -1;  // the list index of the house-ad row; -1 without one
+    int totalStages = 0;    // rows of levels
     bool initialized = false;
 
     ListItem* OnGetItemByIndex(ListView& listView, int index);

@@ -2,29 +2,47 @@
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/services/PictureFiles.h"
+#include "platform/services/ScriptedHttpClient.h"
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/StageList.h"
 #include "screens/UIAssistant.h"
+#include "store/CrossAdsAssistant.h"
 
 namespace {
 
 class LevelMap : public EngineTest {
 protected:
     StageList* list = nullptr;
-    void Open(int currentLevel, int totalLevels = 1000) {
+    std::shared_ptr<ScriptedHttpClient> http = std::make_shared<ScriptedHttpClient>();
+    void TearDown() override { Http::Install(nullptr); }
+
+    void Open(int currentLevel, int totalLevels = 1000, bool advert = false) {
         BuildScene();
         SessionAssistant::main->TestMode = true;  // pages driven by the test, not by the start-up
         ProfileAssistant::main->local_profile.current_level = currentLevel;
         run.RunFrames(2);
+        if (advert) LoadAdvert();
         StageList* stages = GameObject::FindInScene("Home")->GetComponent<StageList>();
         stages->totalLevels = totalLevels;
         UIAssistant::main->ShowPage("MainUI");
         run.RunFor(0.5f);
         list = StageList::main;
         ASSERT_EQ(list, stages);
+    }
+    // A house ad, loaded as the start-up would.
+    void LoadAdvert() {
+        Http::Install(http);
+        http->RespondOk("https://ads.test/a.png", PictureFiles::EncodePng(Picture(900, 240, 0xFFFFFFFFu)));
+        CrossAdsAssistant& ads = *CrossAdsAssistant::main;
+        ads.GenerateCrossAds(
+            R"({"OneLink":[{"title":"A","img":"https://ads.test/a.png","id":"https://games.test/a"}]})");
+        RoutineHandle load = ads.StartRoutine(ads.LoadCrossAds(false));
+        ASSERT_TRUE(run.RunUntil([&] { return load.done(); }, 5));
+        ASSERT_TRUE(ads.IsLoaded());
     }
     // What the list shows at index: "InnerAd", or the row's first level.
     std::string Item(int index) {
@@ -40,32 +58,38 @@ protected:
     }
 };
 
-// The advert stands two rows above the current level's row; the view opens on it.
+// The advert, once one has loaded, stands two rows above the current level's row; the view opens
+// a row above the current level's, on the advert when there is one. Without one there is no row.
 struct ListCase {
     int current;
+    bool advert;
     int crossAd;
     std::vector<std::string> items;  // what items 0 … n show
+    int top;                         // the first item in view
 };
 
 class ListItems : public LevelMap, public testing::WithParamInterface<ListCase> {};
 
 TEST_P(ListItems, TheAdvertStandsTwoRowsAboveTheCurrentLevel) {
     const ListCase& c = GetParam();
-    Open(c.current);
+    Open(c.current, 1000, c.advert);
     EXPECT_EQ(list->crossAdIndex, c.crossAd);
     for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(Item(static_cast<int>(i)), c.items[i]) << i;
-    EXPECT_EQ(list->mLoopListView->shownItems().begin()->first, c.crossAd);
+    EXPECT_EQ(list->mLoopListView->shownItems().begin()->first, c.top);
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrentLevels, ListItems,
-                         testing::Values(ListCase{1, 0, {"InnerAd", "1", "5"}},
-                                         ListCase{13, 2, {"1", "5", "InnerAd", "9", "13"}}));
+                         testing::Values(ListCase{1, true, 0, {"InnerAd", "1", "5"}, 0},
+                                         ListCase{13, true, 2, {"1", "5", "InnerAd", "9", "13"}, 2},
+                                         ListCase{1, false, -1, {"1", "5", "9"}, 0},
+                                         ListCase{13, false, -1, {"1", "5", "9", "13"}, 2}));
 
 TEST_F(LevelMap, FortyLevelsMakeElevenItemsAndAFinishedPlayerSeesNoCurrentLevel) {
-    Open(41, 40);
-    EXPECT_EQ(list->totalStages, 11);
+    Open(41, 40, true);
+    EXPECT_EQ(list->totalStages, 10);
+    EXPECT_EQ(list->mLoopListView->itemCount(), 11);
     EXPECT_EQ(Item(10), "37");
-    EXPECT_EQ(Item(12), "none");
+    EXPECT_EQ(Item(11), "none");
     for (auto& [index, item] : list->mLoopListView->shownItems()) {
         auto* row = item->GetComponent<Stage>();
         if (!row) continue;
@@ -90,7 +114,7 @@ TEST_F(LevelMap, ButtonsShowLockedCurrentAndClearedLevels) {
     run.RunFrames(2);
     UIAssistant::main->ShowPage("MainUI");
     run.RunFor(0.5f);
-    Stage* row = StageList::main->mLoopListView->shownItems().at(1)->GetComponent<Stage>();  // levels 1-4
+    Stage* row = StageList::main->mLoopListView->shownItems().at(0)->GetComponent<Stage>();  // levels 1-4
     auto button = [&](int j) { return row->levelList->GetChild(j)->GetComponent<LevelButton>(); };
     EXPECT_FALSE(button(0)->IsLocked());
     EXPECT_EQ(button(0)->stars->HowManyStars(), 2);

@@ -137,6 +137,13 @@ ServerReply LiveOpsServer::Handle(const ServerRequest& request) const {
         if (!text) return Fail(404, "no such episode");
         return {.body = *text, .contentType = "application/octet-stream"};
     }
+    // The house ads' pictures, from the folder "promo" of the content folder; plain names only.
+    static const std::regex promo(R"(/games/quorlin/promo/([A-Za-z0-9_-]{1,64}\.(png|jpg)))");
+    if (request.method == "GET" && std::regex_match(request.path, name, promo)) {
+        auto bytes = ReadFile(options.contentDir / "promo" / name[1].str());
+        if (!bytes) return Fail(404, "no such picture");
+        return {.body = *bytes, .contentType = name[2] == "png" ? "image/png" : "image/jpeg"};
+    }
     if (request.method == "POST" && request.path == "/prod/dynamodb/") return ReadTable(request);
     if (request.method == "POST" && request.path == "/collect") return Collect(request);
     for (const char* route : {"save", "load", "link", "claim"})

@@ -11,7 +11,8 @@
 #include "tools/server/HttpServer.h"
 #include "tools/server/Storage.h"
 
-// The live-ops server the game talks to: episode files from a content folder, the gateway's
+// The live-ops server the game talks to: episode files and the house ads' pictures (its folder
+// "promo") from a content folder, the gateway's
 // table function answering reads from a records file (table name -> array of items, each an object
 // of strings; a key member "*" matches any value), the collector of analytics events and the
 // cloud saves. Every POST needs the API key.
