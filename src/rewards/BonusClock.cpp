@@ -19,7 +19,7 @@ int SecondsUntil(const DateTime& next) {
 std::string TimeLeft(const DateTime& next) {
     int left = SecondsUntil(next);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", left / 3600 % 24, left / 60 % 60, left % 60);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", left / 3600, left / 60 % 60, left % 60);
     return text;
 }
 

@@ -10,8 +10,8 @@ namespace BonusClock {
 
 // The bonus whose next date this is can be taken now.
 bool IsDue(const DateTime& next);
-// The time left until next as "HH:MM:SS", the hours 0 to 23 (whole days are not shown);
-// "00:00:00" once none is left.
+// The time left until next as "HH:MM:SS" with the hours in total, as the countdown words show it
+// (a wait of a day and more shows "32:29:59"); "00:00:00" once none is left.
 std::string TimeLeft(const DateTime& next);
 // Whole seconds from now until next (0 when it has passed).
 int SecondsUntil(const DateTime& next);

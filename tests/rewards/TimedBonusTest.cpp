@@ -29,12 +29,12 @@ protected:
     }
 };
 
-// The calendar reopens at 09:00 of the next day; whole days are not shown in the countdown.
+// The calendar reopens at 09:00 of the next day; the countdown counts the hours in total.
 TEST_F(TimedBonus, TheCalendarReopensAtNineOfTheNextDay) {
     struct Case {
         int hour, minute;
         const char* leftAfterOneSecond;
-    } cases[] = {{0, 30, "08:29:59"}, {8, 59, "00:00:59"}, {9, 0, "23:59:59"}, {23, 59, "09:00:59"}};
+    } cases[] = {{0, 30, "32:29:59"}, {8, 59, "24:00:59"}, {9, 0, "23:59:59"}, {23, 59, "09:00:59"}};
     int day = 2;
     for (const Case& c : cases) {
         SetLocal(2026, 3, day, c.hour, c.minute);
