@@ -232,8 +232,7 @@ CPanel* BuildLevelStartPopup(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "LevelStart", {900, 1100}, "");
     GameObject* window = Ui::WindowOf(panel);
     auto* popup = window->AddComponent<PreLevelPopup>();
-    popup->title =
-        Ui::Label(window, "Title", "Level", Skin::headingSize, ink, {0.5f, 1}, {0, -90}, {700, 110});
+    popup->title = Ui::Label(window, "Title", "", Skin::headingSize, ink, {0.5f, 1}, {0, -90}, {700, 110});
     SpritePtr star = StarSprite(120);
     for (int i = 0; i < 3; ++i) {
         GameObject* socket =
@@ -243,7 +242,7 @@ CPanel* BuildLevelStartPopup(GameObject* root) {
         Ui::AddImage(lit, star);
         popup->stars.push_back(lit);
     }
-    Ui::Label(window, "Choose", "Take boosters along", Skin::bodySize, inkSoft, {0.5f, 1}, {0, -360},
+    Ui::Label(window, "Choose", Ui::Tr("levelstart_take"), Skin::bodySize, inkSoft, {0.5f, 1}, {0, -360},
               {760, 70}, FontStyle::Regular);
     GameObject* title = Ui::Node("BoosterTitle", window, {0.5f, 0}, {0, 330}, {780, 120});
     Text* desc = Ui::Label(title, "Desc", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, 0}, {760, 110},
@@ -281,8 +280,8 @@ CPanel* BuildLevelStartPopup(GameObject* root) {
         sub->boosterTitle = title;
         sub->boosterDesc = desc;
     }
-    Ui::MakeButton(window, "Play", "Play", {0.5f, 0}, {0, 150}, {460, 170}, [popup] { popup->Play(); },
-                   {green, white, 72});
+    Ui::MakeButton(window, "Play", Ui::Tr("play"), {0.5f, 0}, {0, 150}, {460, 170},
+                   [popup] { popup->Play(); }, {green, white, 72});
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
     return panel;
 }

@@ -14,6 +14,7 @@
 #include "screens/CPanel.h"
 #include "screens/ItemCounter.h"
 #include "screens/UIAssistant.h"
+#include "screens/Ui.h"
 #include "services/TrackingAssistant.h"
 #include "utils/Utils.h"
 
@@ -37,14 +38,6 @@ const std::map<std::string, float>& Waits() {
     return waits;
 }
 }  // namespace
-
-std::string SUBoosterButton::Describe(const std::string& key) {
-    // The "pack_" phrases of the boosters.
-    if (key == "bombs") return "Bomb: the three top tiles of one picture blow away at the start.";
-    if (key == "rainbow") return "Rainbow: the three most buried tiles of one picture clear at the start.";
-    if (key == "time") return "Clock: 5 more seconds on the time budget.";
-    return "";
-}
 
 void SUBoosterButton::Awake() {
     if (!button) button = GetComponent<Button>();
@@ -82,7 +75,7 @@ void SUBoosterButton::OnClick() {
     if (Profile()[boosterItemId] >= 1) {
         SetEquiped(!_equiped);
         if (boosterTitle) boosterTitle->SetActive(!bag.empty());
-        if (boosterDesc && !bag.empty()) boosterDesc->text = Describe(bag.back());
+        if (boosterDesc && !bag.empty()) Ui::SetCaption(boosterDesc, Ui::Tr("pack_" + bag.back()));
         return;
     }
     BoosterButton::boosterSelectedId = boosterItemId;
@@ -160,7 +153,7 @@ void PreLevelPopup::Open(int number) {
 void PreLevelPopup::OnEnable() {
     // Shown without a level asked for, it offers the level the player is at.
     if (level < 1) level = ProfileAssistant::main ? Profile().current_level : 1;
-    if (title) title->text = "Level " + std::to_string(level);
+    if (title) Ui::SetCaption(title, Ui::Tr("levelN", {std::to_string(level)}));
     int earned = ProfileAssistant::main ? Profile().GetStars(level) : 0;
     for (size_t i = 0; i < stars.size(); ++i) stars[i]->SetActive(static_cast<int>(i) < earned);
 }

@@ -28,8 +28,6 @@ public:
     void OnClick();
     // One booster object per key of the bag, under parent; each acts once the level is played.
     static void Generate(GameObject* parent);
-    // What the booster of key does, as the player reads it.
-    static std::string Describe(const std::string& key);
 
 protected:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Text.h"
+#include "screens/LocalizationAssistant.h"
 
 #include <cstdio>
 
@@ -23,9 +24,10 @@ std::string TimeLeft(const DateTime& next) {
     return text;
 }
 
-void ShowTimeLeft(Text* text, const std::string& prefix, const DateTime& next) {
+void ShowTimeLeft(Text* text, const DateTime& next, const std::string& phraseKey) {
     if (!text) return;
-    std::string shown = prefix + TimeLeft(next);
+    std::string shown =
+        phraseKey.empty() ? TimeLeft(next) : LocalizationAssistant::Phrase(phraseKey, {TimeLeft(next)});
     if (shown == text->text) return;
     text->text = std::move(shown);
     Engine::RequestRedraw();

@@ -15,8 +15,9 @@ bool IsDue(const DateTime& next);
 std::string TimeLeft(const DateTime& next);
 // Whole seconds from now until next (0 when it has passed).
 int SecondsUntil(const DateTime& next);
-// Shows prefix and the time left until next on text, asking for a redraw when it changed. Its
-// caller's Update asks for a frame a second (Engine::WakeWithin), as the window rests otherwise.
-void ShowTimeLeft(Text* text, const std::string& prefix, const DateTime& next);
+// Shows the time left until next on text, alone or inside the phrase of the player's language
+// (its "{0}"), asking for a redraw when it changed. Its caller's Update asks for a frame a second
+// (Engine::WakeWithin), as the window rests otherwise.
+void ShowTimeLeft(Text* text, const DateTime& next, const std::string& phraseKey = "");
 
 }  // namespace BonusClock

@@ -34,7 +34,7 @@ void HourlyBonus::Refresh() {
     if (!txtTimer) return;
     txtTimer->SetActive(!available);
     if (ProfileAssistant::main)
-        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true), "",
+        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true),
                                  ProfileAssistant::main->local_profile.hourly_reward);
 }
 

@@ -40,7 +40,7 @@ void RewardBox::Refresh() {
     if (!txtTimer) return;
     txtTimer->SetActive(!open);
     if (ProfileAssistant::main)
-        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true), "",
+        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true),
                                  ProfileAssistant::main->local_profile.daily_raward);
 }
 

@@ -39,7 +39,7 @@ void ItemChildren(GameObject* parent, int size, Vector2 at = {0, 0}) {
 }
 
 CPanel* BuildRewardPage(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "Reward", {860, 900}, "Reward");
+    CPanel* panel = Ui::PopupPanel(root, "Reward", {860, 900}, Ui::Tr("reward_title"));
     GameObject* window = Ui::WindowOf(panel);
     GameObject* glow = Ui::Node("Glow", window, {0.5f, 0.5f}, {0, 90}, {360, 360});
     Ui::AddImage(glow, Skin::Circle(), gold.WithAlpha(0.35f))->raycastTarget = false;
@@ -53,7 +53,8 @@ CPanel* BuildRewardPage(GameObject* root) {
     auto* tab = window->AddComponent<BonusTab>();
     tab->rewardCount = count;
     tab->items = items;
-    Ui::MakeButton(window, "Claim", "Claim", {0.5f, 0}, {-200, 150}, {340, 160}, [tab] { tab->ClaimJust(); });
+    Ui::MakeButton(window, "Claim", Ui::Tr("claim"), {0.5f, 0}, {-200, 150}, {340, 160},
+                   [tab] { tab->ClaimJust(); });
     Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0}, {200, 150}, {340, 160},
                                    [tab] { tab->ClaimDouble(); }, {blue, white, 60});
     Ui::Icon(twice->gameObject, "🎬", 52, {0, 0.5f}, {60, 6});
@@ -83,8 +84,8 @@ WeekBonus* DayCard(GameObject* parent, int day, Vector2 at, Vector2 size) {
     GameObject* face = Ui::Node("Face", o);
     Ui::AddImage(face, Skin::Rounded(), day == 6 ? Color::Hex(0xFFE9B0) : Color::Hex(0xF3E7FF))
         ->raycastTarget = false;
-    Ui::Label(o, "Title", "Day " + std::to_string(day + 1), Skin::smallSize, ink, {0.5f, 1}, {0, -36},
-              {size.x, 50});
+    Ui::Label(o, "Title", Ui::Tr("weekreward_day", {std::to_string(day + 1)}), Skin::smallSize, ink,
+              {0.5f, 1}, {0, -36}, {size.x, 50});
     GameObject* items = Ui::Node("Items", o, {0.5f, 0.5f}, {0, -20}, {size.x, size.y - 90});
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = Ui::Node("Slot" + std::to_string(i), items, {0.5f, 0.5f}, {0, 0}, {110, 110});
@@ -101,10 +102,10 @@ WeekBonus* DayCard(GameObject* parent, int day, Vector2 at, Vector2 size) {
 }
 
 CPanel* BuildWeekReward(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "WeekReward", {1000, 1300}, "Daily bonus");
+    CPanel* panel = Ui::PopupPanel(root, "WeekReward", {1000, 1300}, Ui::Tr("weekreward_title"));
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Label(window, "Message", "Come back every day for a bigger gift.", Skin::smallSize, inkSoft,
-              {0.5f, 1}, {0, -170}, {860, 60}, FontStyle::Regular);
+    Ui::Label(window, "Message", Ui::Tr("weekreward_message"), Skin::smallSize, inkSoft, {0.5f, 1}, {0, -170},
+              {860, 60}, FontStyle::Regular);
     GameObject* days = Ui::Node("Days", window);
     auto* tab = window->AddComponent<WeekBonusTab>();
     constexpr Vector2 small{200, 280};
@@ -113,8 +114,8 @@ CPanel* BuildWeekReward(GameObject* root) {
         tab->days.push_back(DayCard(days, d, {(column - 1) * 280, -400 - row * 310}, small));
     }
     tab->days.push_back(DayCard(days, 6, {0, -1000}, {760, 240}));
-    Button* claim =
-        Ui::MakeButton(window, "Claim", "Claim", {0.5f, 0}, {0, 110}, {440, 150}, [tab] { tab->Claim(); });
+    Button* claim = Ui::MakeButton(window, "Claim", Ui::Tr("claim"), {0.5f, 0}, {0, 110}, {440, 150},
+                                   [tab] { tab->Claim(); });
     tab->bntClaim = claim->gameObject;
     GameObject* next = TimerPill(window, {0.5f, 0}, {0, 110}, {560, 110}, Skin::bodySize, &tab->txtNextDaily);
     tab->bntNextDaily = next;
@@ -123,14 +124,13 @@ CPanel* BuildWeekReward(GameObject* root) {
 }
 
 CPanel* BuildHourlyReward(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "HourlyReward", {860, 860}, "Gift");
+    CPanel* panel = Ui::PopupPanel(root, "HourlyReward", {860, 860}, Ui::Tr("hourly_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "🎁", 200, {0.5f, 0.5f}, {0, 120});
-    Ui::Label(window, "Message",
-              "Watch a video for up to 90 coins\nand two boosters. A new gift every 4 hours.",
-              Skin::smallSize, ink, {0.5f, 0.5f}, {0, -70}, {760, 130}, FontStyle::Regular);
+    Ui::Label(window, "Message", Ui::Tr("hourly_message"), Skin::smallSize, ink, {0.5f, 0.5f}, {0, -70},
+              {760, 130}, FontStyle::Regular);
     auto* tab = window->AddComponent<HourlyBonusTab>();
-    Button* watch = Ui::MakeButton(window, "Claim", "Watch", {0.5f, 0}, {0, 130}, {420, 150},
+    Button* watch = Ui::MakeButton(window, "Claim", Ui::Tr("watch"), {0.5f, 0}, {0, 130}, {420, 150},
                                    [tab] { tab->OnClickClaim(); }, {blue, white, 60});
     Ui::Icon(watch->gameObject, "🎬", 52, {0, 0.5f}, {64, 6});
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
@@ -169,7 +169,7 @@ SpritePtr WheelFace() {
 }
 
 CPanel* BuildSpinWheel(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "SpinWheel", {1000, 1400}, "Lucky wheel");
+    CPanel* panel = Ui::PopupPanel(root, "SpinWheel", {1000, 1400}, Ui::Tr("wheel_title"));
     GameObject* window = Ui::WindowOf(panel);
     GameObject* holder = Ui::Node("Holder", window, {0.5f, 0.5f}, {0, 40}, {840, 840});
     GameObject* wheel = Ui::Node("Wheel", holder);
@@ -196,12 +196,12 @@ CPanel* BuildSpinWheel(GameObject* root) {
     Text* noticeText = nullptr;
     TimerPill(notice, {0.5f, 0.5f}, {0, 0}, {700, 120}, Skin::bodySize, &noticeText);
     GameObject* empty = Ui::Node("NoWheel", window, {0.5f, 0.5f}, {0, 40}, {800, 200});
-    Ui::Label(empty, "Message", "No prizes today. Come back soon!", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 0},
-              {760, 120}, FontStyle::Regular);
+    Ui::Label(empty, "Message", Ui::Tr("wheel_empty"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 0}, {760, 120},
+              FontStyle::Regular);
     empty->SetActive(false);
 
-    Button* stop =
-        Ui::MakeButton(window, "Stop", "Stop!", {0.5f, 0}, {0, 130}, {420, 150}, nullptr, {red, white, 64});
+    Button* stop = Ui::MakeButton(window, "Stop", Ui::Tr("wheel_stop"), {0.5f, 0}, {0, 130}, {420, 150},
+                                  nullptr, {red, white, 64});
     auto* stopClips = stop->gameObject->AddComponent<Animation>();
     stopClips->clips.push_back(
         Clip("SWButtonShow", {ClipTrack::ScaleXY("", {{0, 0}, {0.18f, 1.12f}, {0.26f, 1}})}));

@@ -61,7 +61,7 @@ void SpinWheel::Update() {
     if (nextSpinDaily && nextSpinDaily->activeSelf()) {
         Engine::WakeWithin(1);
         if (ProfileAssistant::main)
-            BonusClock::ShowTimeLeft(txtNextSpin, "Next spin in ", Profile().daily_raward);
+            BonusClock::ShowTimeLeft(txtNextSpin, Profile().daily_raward, "wheel_next");
         Spin();  // the wheel starts by itself the moment the spin is due
     }
 }

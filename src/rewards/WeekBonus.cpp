@@ -56,7 +56,7 @@ void DailyBonus::Refresh() {
     if (!txtTimer) return;
     txtTimer->SetActive(!enabled);
     if (ProfileAssistant::main)
-        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true), "", Profile().week_reward);
+        BonusClock::ShowTimeLeft(txtTimer->GetComponentInChildren<Text>(true), Profile().week_reward);
 }
 
 void DailyBonus::OpenBox() {
@@ -76,7 +76,8 @@ void WeekBonusTab::Refresh() {
     bool due = DailyBonus::isEnabled() && BundleOf(0);
     if (bntClaim) bntClaim->SetActive(due);
     if (bntNextDaily) bntNextDaily->SetActive(!due);
-    if (ProfileAssistant::main) BonusClock::ShowTimeLeft(txtNextDaily, "Next in ", Profile().week_reward);
+    if (ProfileAssistant::main)
+        BonusClock::ShowTimeLeft(txtNextDaily, Profile().week_reward, "weekreward_next");
 }
 
 void WeekBonusTab::Claim() {

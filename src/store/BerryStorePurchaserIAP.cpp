@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "screens/CPanel.h"
+#include "screens/LocalizationAssistant.h"
 
 std::vector<BerryStorePurchaserIAP*> BerryStorePurchaserIAP::all;
 
@@ -47,7 +48,8 @@ void BerryStorePurchaserIAP::Refresh() {
             text->text = std::to_string(it->second);
             if (txtbonusCoins) {
                 txtbonusCoins->gameObject->SetActive(bonusCoins != 0);
-                txtbonusCoins->text = "(bonus " + std::to_string(bonusCoins) + ")";
+                txtbonusCoins->text =
+                    LocalizationAssistant::Phrase("store_bonus", {std::to_string(bonusCoins)});
             }
         } else {
             text->text = "x" + std::to_string(it->second);

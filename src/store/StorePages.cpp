@@ -6,6 +6,7 @@
 #include "platform/engine/Resources.h"
 #include "play_ui/BoosterShop.h"
 #include "play_ui/StoreBoosterTab.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/ScrollScript.h"
 #include "screens/Skin.h"
@@ -28,17 +29,20 @@ const StoreAssistant::Catalogue& Catalogue() {
     return catalogue;
 }
 
+// A good by its item key and its picture; its name is the phrase "goods_" and the key.
 struct Good {
     const char* key;
-    const char* name;
     std::string icon;
+    std::string Name() const { return LocalizationAssistant::Phrase(std::string("goods_") + key); }
 };
 const std::vector<Good>& Goods() {
-    static const std::vector<Good> goods{
-        {"coins", "Coins", Skin::IconCoin()}, {"redo", "Undo", Skin::IconUndo()},
-        {"hint", "Hint", Skin::IconHint()},   {"shuffle", "Shuffle", Skin::IconShuffle()},
-        {"time", "Time", "⏱️"},           {"bombs", "Bomb", "💣"},
-        {"rainbow", "Rainbow", "🌈"}};
+    static const std::vector<Good> goods{{"coins", Skin::IconCoin()},
+                                         {"redo", Skin::IconUndo()},
+                                         {"hint", Skin::IconHint()},
+                                         {"shuffle", Skin::IconShuffle()},
+                                         {"time", "⏱️"},
+                                         {"bombs", "💣"},
+                                         {"rainbow", "🌈"}};
     return goods;
 }
 
@@ -143,9 +147,8 @@ BerryStorePurchaser* CoinOfferCard(GameObject* parent, const StoreAssistant::Coi
     const Good* good = FindGood(offer.goodId);
     int count = offer.goods.empty() ? 0 : offer.goods.begin()->second;
     Ui::Icon(card, good ? good->icon : "🎁", 84, {0.5f, 1}, {0, -75});
-    Ui::Label(card, "Name",
-              std::string(good ? good->name : offer.goodId.c_str()) + " x" + std::to_string(count),
-              Skin::smallSize + 4, ink, {0.5f, 1}, {0, -160}, {size.x - 20, 56});
+    Ui::Label(card, "Name", Ui::Tr("offer_" + offer.goodId, {std::to_string(count)}), Skin::smallSize + 4,
+              ink, {0.5f, 1}, {0, -160}, {size.x - 20, 56});
     Button* button =
         Ui::MakeButton(card, "Buy", "", {0.5f, 0}, {0, 62}, {size.x - 40, 96}, {}, {orange, white, 44});
     Ui::Icon(button->gameObject, Skin::IconCoin(), 44, {0, 0.5f}, {44, 4});
@@ -169,8 +172,8 @@ void AddVideoBooster(GameObject* window) {
     auto* ad = video->AddComponent<AdBooster>();
     GameObject* content = Ui::Node("Content", video);
     ad->content = content;
-    Ui::Label(content, "Words", "Or watch a video for one free", Skin::smallSize, inkSoft, {0.5f, 1},
-              {0, -10}, {700, 50}, FontStyle::Regular);
+    Ui::Label(content, "Words", Ui::Tr("storebooster_video"), Skin::smallSize, inkSoft, {0.5f, 1}, {0, -10},
+              {700, 50}, FontStyle::Regular);
     Button* watch = Ui::MakeButton(content, "Watch", "", {0.5f, 0}, {0, 60}, {420, 130},
                                    [ad] { ad->Claim(); }, {blue, white, 52});
     Ui::Icon(watch->gameObject, "🎬", 56, {0.5f, 0.5f}, {-70, 4});
@@ -182,7 +185,7 @@ void AddVideoBooster(GameObject* window) {
 }
 
 CPanel* BuildStoreCoin(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "StoreCoin", {980, 1640}, "Coins");
+    CPanel* panel = Ui::PopupPanel(root, "StoreCoin", {980, 1640}, Ui::Tr("storecoin_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::CoinCounter(window, {0.5f, 1}, {0, -200});
     AddProducts(window, -280, 900);
@@ -192,7 +195,7 @@ CPanel* BuildStoreCoin(GameObject* root) {
 
 // One offer shows: the booster the player asked for; under it, once a level, a booster for a video.
 CPanel* BuildStoreBooster(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {860, 1180}, "Boosters");
+    CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {860, 1180}, Ui::Tr("storebooster_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::CoinCounter(window, {0.5f, 1}, {0, -200});
     GameObject* tab = Ui::Node("StoreBoosterTab", window);
@@ -205,12 +208,12 @@ CPanel* BuildStoreBooster(GameObject* root) {
 }
 
 CPanel* BuildPurchaseSuccessful(GameObject* root) {
-    CPanel* panel = Ui::PopupPanel(root, "PurchaseSuccessful", {860, 800}, "Thank you!");
+    CPanel* panel = Ui::PopupPanel(root, "PurchaseSuccessful", {860, 800}, Ui::Tr("purchase_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "🎉", 130, {0.5f, 1}, {0, -250});
     Text* what = Ui::Label(window, "Goods", "", Skin::bodySize, ink, {0.5f, 0.5f}, {0, -20}, {740, 160},
                            FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back);
     // Says what the last purchase brought.
     class Thanks : public Component {
     public:
@@ -221,11 +224,11 @@ CPanel* BuildPurchaseSuccessful(GameObject* root) {
             const StoreAssistant::IAP* iap =
                 StoreAssistant::main ? StoreAssistant::main->FindIAP(StoreAssistant::main->lastGranted)
                                      : nullptr;
-            std::string text = "Your purchase has arrived:";
+            std::string text = LocalizationAssistant::Phrase("purchase_arrived");
             if (iap)
                 for (const auto& [key, count] : iap->goods) {
                     const Good* good = FindGood(key);
-                    text += "\n" + std::to_string(count) + " " + (good ? good->name : key);
+                    text += "\n" + std::to_string(count) + " " + (good ? good->Name() : key);
                 }
             what->text = text;
         }
@@ -258,11 +261,11 @@ void FillStoreStripPage(GameObject* page) {
     contentRect.pivot = {0.5f, 1};
     page->AddComponent<ScrollScript>()->content = &contentRect;
 
-    Ui::StripTitle(content, "Store");
+    Ui::StripTitle(content, Ui::Tr("tab_store"));
     Ui::CoinCounter(content, {0, 1}, {190, -80});
     float y = AddProducts(content, -240, 960);
-    Ui::Label(content, "BoostersHeading", "For coins", Skin::bodySize, white, {0.5f, 1}, {0, y - 40},
-              {900, 70})
+    Ui::Label(content, "BoostersHeading", Ui::Tr("store_for_coins"), Skin::bodySize, white, {0.5f, 1},
+              {0, y - 40}, {900, 70})
         ->shadowOffset = 4;
     const auto& offers = Catalogue().coinOffers;
     // At most three to a row, so that each card keeps room for its name and price.

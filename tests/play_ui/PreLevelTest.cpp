@@ -4,6 +4,7 @@
 #include "play_ui/BoosterShop.h"
 #include "play_ui/PreLevelBoosters.h"
 #include "profile/ProfileAssistant.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/UIAssistant.h"
 #include "store/BerryStorePurchaser.h"
 
@@ -58,10 +59,10 @@ TEST_F(PreLevel, TheBagTogglesOwnedBoostersAndSendsThePlayerToTheStoreForOthers)
     Chooser("bombs")->OnClick();
     Chooser("time")->OnClick();
     EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"bombs", "time"}));
-    EXPECT_EQ(Chooser("bombs")->boosterDesc->text, SUBoosterButton::Describe("time"));
+    EXPECT_EQ(Chooser("bombs")->boosterDesc->text, LocalizationAssistant::Phrase("pack_time"));
     Chooser("time")->OnClick();
     EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"bombs"}));
-    EXPECT_EQ(Chooser("bombs")->boosterDesc->text, SUBoosterButton::Describe("bombs"));
+    EXPECT_EQ(Chooser("bombs")->boosterDesc->text, LocalizationAssistant::Phrase("pack_bombs"));
     EXPECT_TRUE(Chooser("bombs")->selected->activeSelf());
     Chooser("rainbow")->OnClick();  // none owned
     EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"bombs"}));
