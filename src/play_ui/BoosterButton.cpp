@@ -10,8 +10,9 @@ std::string BoosterButton::boosterSelectedId;
 
 namespace {
 const bool registered = (Engine::OnReset([] { BoosterButton::boosterSelectedId.clear(); }), true);
+}  // namespace
 
-const char* KeyOf(BoosterButton::BoosterButtonType type) {
+const char* BoosterButton::KeyOf(BoosterButtonType type) {
     switch (type) {
         case BoosterButton::BoosterButtonType::Redo:
             return "redo";
@@ -22,7 +23,6 @@ const char* KeyOf(BoosterButton::BoosterButtonType type) {
     }
     return "";
 }
-}  // namespace
 
 void BoosterButton::Awake() {
     boosterItemId = KeyOf(type);

@@ -10,6 +10,8 @@ public:
     enum class BoosterButtonType { Redo = 0, Hint = 1, Shuffle = 2 };
 
     static std::string boosterSelectedId;  // the booster last asked for
+    // The item key of a booster: "redo", "hint" or "shuffle".
+    static const char* KeyOf(BoosterButtonType type);
 
     explicit BoosterButton(BoosterButtonType type, bool isTutorial = false)
         : type(type), isTutorial(isTutorial) {}

@@ -308,8 +308,7 @@ GameObject* AddBoosterButton(GameObject* bar, const char* name, const std::strin
         Ui::AddImage(more, Skin::Circle(), green);
         Ui::Label(more, "Plus", "+", 52, white, {0.5f, 0.5f}, {0, 3}, {60, 60});
         more->AddComponent<Button>();
-        more->AddComponent<BoosterShopButton>()->boosterItemId =
-            o->GetComponent<BoosterButton>()->boosterItemId;
+        more->AddComponent<BoosterShopButton>()->boosterItemId = BoosterButton::KeyOf(type);
     }
     return o;
 }
