@@ -4,10 +4,9 @@
 #include "app/Startup.h"
 #include "cloud/CloudPages.h"
 #include "decoration/DecorationPages.h"
-#include "platform/engine/EventSystem.h"
 #include "play_ui/PlayPages.h"
 #include "rewards/RewardPages.h"
-#include "screens/BackKey.h"
+#include "screens/AndroidBackButton.h"
 #include "screens/MainPages.h"
 #include "screens/MapPages.h"
 #include "screens/PageBook.h"
@@ -46,5 +45,5 @@ void BuildPages(UIAssistant& ui) {
     AddCloudPages(book, StartupSettled);
     AddServicePages(book, StartupSettled);  // last, so that its popups lie over every page
     ui.pages = book.Finish();
-    EventSystem::AddBackHandler(OnBackKey);
+    ui.gameObject->AddComponent<AndroidBackButton>();
 }

@@ -260,12 +260,12 @@ void SessionAssistant::ShowSettingPopup() {
         UIAssistant::main->ShowPage("SettingInGame");
 }
 
-void SessionAssistant::ShowPausePopup() {
+void SessionAssistant::ShowPausePopup(const std::string& pausePage) {
     if (!isPlaying || TutorialPageTab::currentTutorial != TutorialType::NONE || !UIAssistant::main) return;
     auto page = UIAssistant::main->CurrentPage;
     if ((page == "Field" || page == "Tutorial" || page == "BurnLastMoves") &&
         !UIAssistant::main->GetPanelVisible("LoadingSimple"))
-        UIAssistant::main->ShowPage("Pause");
+        UIAssistant::main->ShowPage(pausePage);
 }
 
 void SessionAssistant::OnApplicationPause(bool) {

@@ -70,9 +70,10 @@ public:
     void RestartLevel();
     void Quit();
     void ShowSettingPopup();
-    // Shows the pause page while play is on and no tutorial runs, on any screen the level is
-    // shown on, unless the busy panel is up. The back key and the window going away call it.
-    void ShowPausePopup();
+    // Shows the pause page (the back key: the level's settings) while play is on and no tutorial
+    // runs, on any screen the level is shown on, unless the busy panel is up. The back key and the
+    // window going away call it.
+    void ShowPausePopup(const std::string& page = "Pause");
     int GetLevel() const;
     // The share of the level's time limit the star bar shows (full for a level without a limit).
     float StarClockShare() const;

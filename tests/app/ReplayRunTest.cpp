@@ -74,7 +74,7 @@ TEST_F(ReplayRun, EscapeOnATutorialLevelLeavesThePlayerInTheLevel) {
     EXPECT_TRUE(Has(trace, {{"level", 1}, {"result", "win"}}));
 }
 
-// After a tutorial level, the next level's pause page and settings answer; its record replays
+// After a tutorial level, the next level's settings answer the key and the gear; its record replays
 // to the same trace.
 TEST_F(ReplayRun, AfterATutorialLevelTheNextLevelPausesAndOpensItsSettings) {
     std::string record = "{\"seed\":2}\n" + levelOne + next +
@@ -84,7 +84,7 @@ TEST_F(ReplayRun, AfterATutorialLevelTheNextLevelPausesAndOpensItsSettings) {
                          gear + "}\n{\"frame\":1100,\"end\":true}\n";
     std::vector<json> trace = Replay(record, "--record " + (folder / "again.jsonl").string());
     ASSERT_TRUE(Has(trace, {{"level", 2}, {"start", true}}));
-    EXPECT_EQ(PagesFrom(trace, 900), (std::vector<std::string>{"Pause", "Field", "SettingInGame"}));
+    EXPECT_EQ(PagesFrom(trace, 900), (std::vector<std::string>{"SettingsInGame", "Field", "SettingInGame"}));
 
     std::string again = folder.Read("again.jsonl");
     EXPECT_EQ(json::parse(again.substr(0, again.find('\n')))["seed"], 2);

@@ -46,7 +46,7 @@ until_shown '"page":"YouWin"' 215,342 270,342 325,342 215,397 325,397 270,452
 click 370 672  # Next
 await '"level":2,"start":true'
 xdotool key --window "$window" Escape
-await '"page":"Pause"'
+await '"page":"SettingsInGame"'
 kill -TERM "$pid"
 wait "$pid"
 "$game" --headless --data-dir "$work/replay" --replay "$work/run.jsonl" --trace >"$work/replay.trace"
