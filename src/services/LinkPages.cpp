@@ -184,7 +184,7 @@ void FillLinkButtons(GameObject* page) {
             Ui::Node(link.name, card, {0.5f, 1}, {(column - 1.5f) * 220.f, -98.f - row * 138.f}, {210, 132});
         Button* button = Ui::IconButton(cell, "Button", link.icon, {0.5f, 1}, {0, -42}, 82, link.action);
         button->GetComponent<Image>()->color = Color::Hex(0xE4F1FF);
-        Ui::Label(cell, "Label", Ui::Tr(link.phrase), Skin::smallSize - 8, ink, {0.5f, 0}, {0, 14}, {205, 36},
+        Ui::Label(cell, "Label", Ui::Tr(link.phrase), Skin::smallSize - 4, ink, {0.5f, 0}, {0, 10}, {212, 46},
                   FontStyle::Regular);
     }
 }

@@ -121,10 +121,6 @@ void ServiceAssistant::OnSharing(bool screenshot, SharingCallback callback) {
     StartRoutine(SharingRoutine(screenshot, std::move(callback)));
 }
 
-void ServiceAssistant::SharingJust() {
-    OnSharing(false, [] {});
-}
-
 Routine ServiceAssistant::SharingRoutine(bool screenshot, SharingCallback callback) {
     co_await EndOfFrame();  // the screen as this frame left it
     SharingService::Share share{.subject = options.storeTitle + " - DOWNLOAD NOW!",

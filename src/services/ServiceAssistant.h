@@ -62,13 +62,11 @@ public:
     // Hands on the subject and download link, with a picture of the screen when screenshot is
     // set; callback runs once it has gone.
     void OnSharing(bool screenshot, SharingCallback callback);
-    void SharingJust();
     void Quit();
     // Opens an address in the desktop's browser (web addresses only).
     static void OpenNativeWebView(const std::string& aParam);
 
-    // The addresses with the player's language filled in.
-    std::string GetAppLink() const { return options.links.storePage; }
+    // The share link, and the addresses with the player's language filled in.
     std::string GetOneLink() const { return options.links.shareLink; }
     std::string PrivacyURL() const;
     std::string TermsURL() const;

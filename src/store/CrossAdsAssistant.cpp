@@ -127,21 +127,9 @@ Routine CrossAdsAssistant::UpdateCrossAdsImg(std::string, std::string imgUrl) {
     Engine::RequestRedraw();
 }
 
-std::string CrossAdsAssistant::GetTitle() const {
-    return cross_rotation >= 0 && cross_rotation < static_cast<int>(crossAds.size())
-               ? crossAds[cross_rotation].title
-               : "";
-}
-
 std::string CrossAdsAssistant::GetLink() const {
     return cross_rotation >= 0 && cross_rotation < static_cast<int>(crossAds.size())
                ? crossAds[cross_rotation].link
-               : "";
-}
-
-std::string CrossAdsAssistant::GetImgUrl() const {
-    return cross_rotation >= 0 && cross_rotation < static_cast<int>(crossAds.size())
-               ? crossAds[cross_rotation].imgUrl
                : "";
 }
 

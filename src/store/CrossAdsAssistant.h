@@ -38,9 +38,8 @@ public:
     bool IsLoaded() const { return isLoaded; }
     // The picture on show; none until one has loaded.
     const SpritePtr& CrossAdsImage() const { return crossAdsImage; }
-    std::string GetTitle() const;
+    // The link of the entry on show; empty before the first pick.
     std::string GetLink() const;
-    std::string GetImgUrl() const;
     // Opens the link of the entry on show in the browser.
     void ConnectInnerAd();
 

@@ -124,6 +124,27 @@ TEST_F(SettingsTest, TheStorePageIsAnAddressKeptAsGiven) {
     EXPECT_NE(Load().error, "") << "only https pages open on the desktop";
 }
 
+TEST_F(SettingsTest, TheSiteShareAndDeveloperPagesAreWebAddresses) {
+    Settings defaults = Load().settings;
+    EXPECT_EQ(defaults.siteUrl.rfind("https://", 0), 0u);
+    Write(
+        config / "settings.json",
+        R"({"site_url":"https://site.test/q","share_url":"https://get.test/q","developer_url":"https://dev.test"})");
+    Settings s = Load().settings;
+    EXPECT_EQ(s.siteUrl, "https://site.test/q/") << "the pages are under it";
+    EXPECT_EQ(s.shareUrl, "https://get.test/q");
+    EXPECT_EQ(s.developerUrl, "https://dev.test");
+    variables["QUORLIN_SITE_URL"] = "https://env.test/";
+    EXPECT_EQ(Load().settings.siteUrl, "https://env.test/");
+    variables.clear();
+    for (const char* file :
+         {R"j({"site_url":"http://site.test/"})j", R"j({"share_url":"javascript:alert(1)"})j",
+          R"j({"developer_url":"file:///etc/passwd"})j"}) {
+        Write(config / "settings.json", file);
+        EXPECT_NE(Load().error, "") << file;
+    }
+}
+
 TEST_F(SettingsTest, TheCollectorIsASettingThatNeedsTheKey) {
     Write(config / "settings.json", R"({"collect_url":"https://live.test/"})");
     EXPECT_NE(Load().error, "");
