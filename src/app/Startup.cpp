@@ -12,6 +12,7 @@
 #include "platform/services/SharingService.h"
 #include "profile/ProfileLinks.h"
 #include "profile/SyncAssistant.h"
+#include "screens/IdleAnimations.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
@@ -97,7 +98,12 @@ CPanel* BuildLoading(GameObject* root) {
 CPanel* BuildUpdatePopup(GameObject* root) {
     CPanel* panel = Ui::PopupPanel(root, "Update", {880, 900}, Ui::Tr("update_title"));
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -230});
+    Text* gift = Ui::Icon(window, "\xF0\x9F\x8E\x81", 120, {0.5f, 1}, {0, -230});
+    // The present wiggles now and then while the popup shows.
+    gift->gameObject->AddComponent<Animation>()->clips.push_back(
+        Clip("wiggle", {ClipTrack::RotationZ(
+                           "", {{0, 0}, {0.1f, 8}, {0.2f, -8}, {0.3f, 6}, {0.4f, -4}, {0.5f, 0}, {2, 0}})}));
+    gift->gameObject->AddComponent<NoticeAnimation>("wiggle");
     Ui::Label(window, "Message", Ui::Tr("update_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 30},
               {740, 200}, FontStyle::Regular);
     Ui::MakeButton(window, "Update", Ui::Tr("update_button"), {0.5f, 0}, {0, 280}, {520, 150}, [] {

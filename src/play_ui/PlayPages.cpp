@@ -11,6 +11,7 @@
 #include "play_ui/TutorialPages.h"
 #include "play_ui/UIEffects.h"
 #include "rewards/WinReward.h"
+#include "screens/IdleAnimations.h"
 #include "screens/ItemCounter.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
@@ -123,6 +124,9 @@ CPanel* BuildWinPage(GameObject* root) {
         shown->image = Ui::AddImage(Ui::Node("Star", socket), star);
     }
     GameObject* reward = Ui::Node("Reward", window, {0.5f, 0.5f}, {0, 40}, {500, 120});
+    GameObject* glow = Ui::Node("Glow", reward, {0.5f, 0.5f}, {-110, 0}, {170, 170});
+    Ui::AddImage(glow, Skin::Circle(), gold.WithAlpha(0.45f))->raycastTarget = false;
+    glow->AddComponent<HaleAnimation>();
     Ui::Icon(reward, Skin::IconCoin(), 90, {0.5f, 0.5f}, {-110, 0});
     Text* amount = Ui::Label(reward, "Amount", "x 50", 80, ink, {0.5f, 0.5f}, {70, 0}, {260, 110});
     GameObject* coinTarget = Ui::CoinCounter(panel->gameObject, {0, 1}, {190, -90});
@@ -131,8 +135,9 @@ CPanel* BuildWinPage(GameObject* root) {
     Ui::Icon(twice->gameObject, "🎬", 56, {0, 0.5f}, {70, 6});
     Ui::MakeButton(window, "Map", Ui::Tr("win_map"), {0.5f, 0}, {-200, 150}, {340, 160},
                    [] { Session().Quit(); }, {orange, white, 60});
-    Ui::MakeButton(window, "Next", Ui::Tr("win_next"), {0.5f, 0}, {200, 150}, {340, 160},
-                   [] { Session().PlayNextLevel(); }, {green, white, 60});
+    Button* next = Ui::MakeButton(window, "Next", Ui::Tr("win_next"), {0.5f, 0}, {200, 150}, {340, 160},
+                                  [] { Session().PlayNextLevel(); }, {green, white, 60});
+    next->gameObject->AddComponent<ShinyEffect>();
     auto* win = window->AddComponent<WinReward>();
     win->txtBonusCoins = amount;
     win->winCoinStart = win->videoCoinStart = reward;

@@ -1,4 +1,5 @@
 #include "screens/MainPages.h"
+#include "screens/IdleAnimations.h"
 
 #include <cmath>
 
@@ -22,6 +23,12 @@ void DecorTile(GameObject* parent, const std::string& emoji, Vector2 at, float s
     Ui::AddImage(tile, Skin::ButtonFace(), Color::Hex(0xFFFDF6));
     tile->transform.localEulerAngles.z = angle;
     Ui::Icon(tile, emoji, static_cast<int>(size * 0.52f), {0.5f, 0.5f}, {0, 8});
+    // Each tile rocks a little, out of step with the others.
+    auto* rock = tile->AddComponent<LinearAnimatior>();
+    rock->rotZ = true;
+    rock->rotZampl = 3;
+    rock->rotZfreq = 1.3f;
+    rock->rotZphase = angle;
 }
 
 CPanel* BuildTitle(GameObject* root) {
@@ -41,6 +48,7 @@ CPanel* BuildTitle(GameObject* root) {
               {900, 70}, FontStyle::Regular);
     Button* play = Ui::MakeButton(o, "Play", Ui::Tr("play"), {0.5f, 0.24f}, {0, 0}, {560, 180},
                                   [] { UIAssistant::main->ShowPage("MainUI"); }, {green, white, 80});
+    play->gameObject->AddComponent<ShinyEffect>();
     // A gentle breathing invites the first tap.
     DOScale(play->transform(), 1.05f, 0.9f)
         ->SetEase(Ease::InOutSine)

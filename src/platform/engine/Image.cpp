@@ -1,13 +1,14 @@
 #include "platform/engine/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 void Image::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const {
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    // A simple picture turns with its element; sliced and filled ones are drawn upright.
+    // Simple and sliced pictures turn with their element; filled ones are drawn upright.
     float turn = 0;
-    Rect dst = type == Type::Simple ? rt->CanvasRectTurned(turn) : rt->CanvasRect();
+    Rect dst = type != Type::Filled ? rt->CanvasRectTurned(turn) : rt->CanvasRect();
     Color tint = color.WithAlpha(color.a * alpha);
     if (!sprite || !sprite->picture) {
         out.push_back({nullptr, {}, dst, turn, tint, clip});
@@ -51,7 +52,15 @@ void Image::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) co
         for (int col = 0; col < 3; ++col) {
             Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             Rect d{dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]};
-            if (s.width > 0 && s.height > 0 && d.width > 0 && d.height > 0)
-                out.push_back({sprite->picture, s, d, 0, tint, clip});
+            if (s.width <= 0 || s.height <= 0 || d.width <= 0 || d.height <= 0) continue;
+            if (turn != 0) {
+                // Each slice turns about the centre of the whole.
+                Vector2 offset = d.center() - dst.center();
+                float r = turn * Mathf::PI / 180.f, c = std::cos(r), sn = std::sin(r);
+                Vector2 at =
+                    dst.center() + Vector2{offset.x * c - offset.y * sn, offset.x * sn + offset.y * c};
+                d = {at.x - d.width / 2, at.y - d.height / 2, d.width, d.height};
+            }
+            out.push_back({sprite->picture, s, d, turn, tint, clip});
         }
 }
