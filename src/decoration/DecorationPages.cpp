@@ -4,9 +4,9 @@
 #include "screens/Ui.h"
 
 void AddDecorationPages(PageBook& book) {
-    book.PlaceholderPopup("NeedMoreGems", "More gems", "Clear levels to earn gems.");
+    book.PlaceholderPopup("NeedMoreGems", Ui::Tr("needmoregems_title"), Ui::Tr("needmoregems_message"));
 }
 
 void FillDecorationStripPage(GameObject* page) {
-    Ui::StripTitle(page, "Decoration");
+    Ui::StripTitle(page, Ui::Tr("decoration_title"));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/services/SandboxAdNetwork.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
 
@@ -25,8 +26,8 @@ protected:
         int seconds = static_cast<int>(std::ceil(std::max(0.f, showing->secondsLeft)));
         countdown->text = std::to_string(seconds);
         bool rewarded = showing->format == AdNetwork::Format::Rewarded;
-        note->text = rewarded ? "Reward in " + std::to_string(seconds) + " s · closing now gives no reward"
-                              : "Closes by itself in " + std::to_string(seconds) + " s";
+        note->text = LocalizationAssistant::Phrase(rewarded ? "sandbox_ad_reward_in" : "sandbox_ad_closes_in",
+                                                   {std::to_string(seconds)});
         bar->fillAmount = showing->seconds > 0 ? 1 - showing->secondsLeft / showing->seconds : 1;
     }
 
@@ -49,12 +50,12 @@ void BuildSandboxAdScreen(std::shared_ptr<SandboxAdNetwork> network) {
     Ui::Background(screen, Color::Hex(0x1D2B53), Color::Hex(0x3A1C5C));
     GameObject* badge = Ui::Node("Badge", screen, {0.5f, 1}, {0, -210}, {560, 96});
     Ui::AddImage(badge, Skin::Rounded(), gold);
-    Ui::Label(badge, "Label", "SANDBOX", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 2}, {520, 80});
+    Ui::Label(badge, "Label", Ui::Tr("sandbox_badge"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 2}, {520, 80});
     Text* title =
-        Ui::Label(screen, "Title", "Test advertisement", 96, white, {0.5f, 1}, {0, -360}, {1000, 130});
+        Ui::Label(screen, "Title", Ui::Tr("sandbox_ad_title"), 96, white, {0.5f, 1}, {0, -360}, {1000, 130});
     title->shadowOffset = 6;
-    Ui::Label(screen, "Explain", "No advertiser, no tracking, no money: this stands in for an ad network.",
-              Skin::bodySize, white.WithAlpha(0.85f), {0.5f, 1}, {0, -490}, {900, 140}, FontStyle::Regular);
+    Ui::Label(screen, "Explain", Ui::Tr("sandbox_ad_explain"), Skin::bodySize, white.WithAlpha(0.85f),
+              {0.5f, 1}, {0, -490}, {900, 140}, FontStyle::Regular);
     Ui::Icon(screen, "📺", 260, {0.5f, 0.5f}, {0, 170});
 
     GameObject* dial = Ui::Node("Dial", screen, {0.5f, 0.5f}, {0, -160}, {260, 260});
@@ -71,7 +72,7 @@ void BuildSandboxAdScreen(std::shared_ptr<SandboxAdNetwork> network) {
                            {0, -450}, {960, 70}, FontStyle::Regular);
 
     SandboxAdNetwork* ads = network.get();
-    Ui::MakeButton(screen, "Close", "Close", {0.5f, 0}, {0, 220}, {460, 150}, [ads] { ads->Close(); },
+    Ui::MakeButton(screen, "Close", Ui::Tr("close"), {0.5f, 0}, {0, 220}, {460, 150}, [ads] { ads->Close(); },
                    {paperEdge, ink, 56});
     Ui::IconButton(screen, "CloseCorner", Skin::IconClose(), {1, 1}, {-90, -90}, 110,
                    [ads] { ads->Close(); });

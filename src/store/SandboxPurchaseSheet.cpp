@@ -47,22 +47,23 @@ void BuildSandboxPurchaseSheet(std::shared_ptr<SandboxPaymentStore> store) {
     Ui::AddImage(window, Skin::Panel());
     GameObject* badge = Ui::Node("Badge", window, {0.5f, 1}, {0, -90}, {520, 90});
     Ui::AddImage(badge, Skin::Rounded(), gold);
-    Ui::Label(badge, "Label", "SANDBOX STORE", Skin::smallSize + 4, ink, {0.5f, 0.5f}, {0, 2}, {500, 70});
-    Ui::Label(window, "Title", "Test purchase — no money is charged", 60, ink, {0.5f, 1}, {0, -210},
-              {980, 90});
+    Ui::Label(badge, "Label", Ui::Tr("sandbox_store_badge"), Skin::smallSize + 4, ink, {0.5f, 0.5f}, {0, 2},
+              {500, 70});
+    Ui::Label(window, "Title", Ui::Tr("sandbox_store_title"), 60, ink, {0.5f, 1}, {0, -210}, {980, 90});
     Text* product =
         Ui::Label(window, "Product", "", Skin::headingSize, ink, {0.5f, 1}, {0, -340}, {900, 100});
     Text* price = Ui::Label(window, "Price", "", Skin::headingSize, green, {0.5f, 1}, {0, -440}, {900, 100});
 
     SandboxPaymentStore* answers = store.get();
     auto answer = [answers](Result r) { return [answers, r] { answers->Answer(r); }; };
-    Ui::MakeButton(window, "Approve", "Approve", {0.5f, 1}, {0, -600}, {760, 150}, answer(Result::Success));
-    Ui::MakeButton(window, "Defer", "Ask later", {0.5f, 1}, {-200, -780}, {360, 130},
+    Ui::MakeButton(window, "Approve", Ui::Tr("sandbox_store_approve"), {0.5f, 1}, {0, -600}, {760, 150},
+                   answer(Result::Success));
+    Ui::MakeButton(window, "Defer", Ui::Tr("sandbox_store_defer"), {0.5f, 1}, {-200, -780}, {360, 130},
                    answer(Result::Deferred), {blue, white, 48});
-    Ui::MakeButton(window, "Fail", "Fail", {0.5f, 1}, {200, -780}, {360, 130}, answer(Result::Failed),
-                   {red, white, 48});
-    Ui::MakeButton(window, "Cancel", "Cancel", {0.5f, 1}, {0, -940}, {500, 120}, answer(Result::Cancelled),
-                   {paperEdge, ink, 48});
+    Ui::MakeButton(window, "Fail", Ui::Tr("sandbox_store_fail"), {0.5f, 1}, {200, -780}, {360, 130},
+                   answer(Result::Failed), {red, white, 48});
+    Ui::MakeButton(window, "Cancel", Ui::Tr("sandbox_store_cancel"), {0.5f, 1}, {0, -940}, {500, 120},
+                   answer(Result::Cancelled), {paperEdge, ink, 48});
 
     sheet->SetActive(false);
     canvas->AddComponent<SandboxPurchaseView>(store, sheet, product, price);
