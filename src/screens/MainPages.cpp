@@ -1,8 +1,10 @@
 #include "screens/MainPages.h"
 #include "screens/IdleAnimations.h"
+#include "screens/LanguageToggle.h"
 
 #include <cmath>
 
+#include "platform/engine/Dropdown.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScrollRect.h"
 #include "platform/engine/Tween.h"
@@ -31,6 +33,22 @@ void DecorTile(GameObject* parent, const std::string& emoji, Vector2 at, float s
     rock->rotZphase = angle;
 }
 
+// The language, chosen from a list at the top corner of the title.
+void LanguageMenu(GameObject* title) {
+    GameObject* o = Ui::Node("Language", title, {1, 1}, {-200, -90}, {330, 96});
+    o->SetActive(false);  // the drop-down is set up before it first shows
+    Ui::AddImage(o, Skin::Rounded(), Color{0, 0, 0, 0.25f});
+    Ui::Icon(o, "🌐", 52, {0, 0.5f}, {48, 0});
+    Text* caption = Ui::Label(o, "Caption", "", Skin::smallSize, Color::white(), {0.5f, 0.5f}, {30, 2},
+                              {230, 70}, FontStyle::Regular);
+    auto* dropdown = o->AddComponent<Dropdown>();
+    dropdown->captionText = caption;
+    dropdown->listSprite = Skin::Panel();
+    dropdown->fontSize = Skin::smallSize;
+    o->AddComponent<LanguagesDropdownMenu>();
+    o->SetActive(true);
+}
+
 CPanel* BuildTitle(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "TitleUI");
     GameObject* o = panel->gameObject;
@@ -54,6 +72,7 @@ CPanel* BuildTitle(GameObject* root) {
         ->SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo)
         .SetRealtime();
+    LanguageMenu(o);
     Ui::Label(o, "Version", "v" + Application::version, Skin::smallSize, white.WithAlpha(0.8f), {0.5f, 0},
               {0, 60}, {600, 50}, FontStyle::Regular);
     return panel;

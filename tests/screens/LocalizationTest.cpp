@@ -165,3 +165,29 @@ TEST_F(LocalizationTest, TheSettingsPageSwitchesEveryTextToKoreanAndBack) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(LocalizationTest, TheTitlesDropDownOffersTheLanguagesAndSwitches) {
+    Application::systemLanguage = "en";
+    BuildScene();
+    SessionAssistant::main->TestMode = true;
+    run.RunFrames(2);
+    UIAssistant::main->ShowPage("TitleUI");
+    run.RunFor(1);
+    GameObject* menu = UIAssistant::main->gameObject->Find("TitleUI/Language");
+    ASSERT_NE(menu, nullptr);
+    auto tap = [&](GameObject* o) {
+        EventSystem::Tap(o->GetComponent<RectTransform>()->CanvasRect().center());
+        run.RunFrames(2);
+    };
+    EXPECT_EQ(menu->Find("Caption")->GetComponent<Text>()->text, "English");
+    tap(menu);
+    GameObject* korean = menu->Find("Dropdown List/Item Korean");
+    ASSERT_NE(korean, nullptr);
+    tap(korean);
+    EXPECT_EQ(LocalizationAssistant::main->current_language, L::Korean);
+    EXPECT_EQ(menu->Find("Caption")->GetComponent<Text>()->text, "Korean");
+    EXPECT_EQ(UIAssistant::main->gameObject->Find("TitleUI/Play/Label")->GetComponent<Text>()->text,
+              "플레이");
+}
+}  // namespace
