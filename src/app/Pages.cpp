@@ -20,7 +20,7 @@ void BuildPages(UIAssistant& ui) {
     PageBook book(ui.gameObject);
     AddMainPages(book, {
                            {"Store", "tab_store", "🛒", FillStoreStripPage},
-                           {"Decoration", "tab_room", "🛋️", FillDecorationStripPage},
+                           {"Decoration", "tab_room", "🛋️", FillDecorationStripPage, AddDecorationTabBadge},
                            {"Home", "tab_map", "🗺️",
                             [](GameObject* page) {
                                 BuildHomePage(page);

@@ -1,10 +1,13 @@
 #include "app/Scene.h"
 
+#include "decoration/DecorationPages.h"
+
 #include "app/LevelScene.h"
 #include "app/Pages.h"
 #include "app/Startup.h"
 #include "board/FieldAssistant.h"
 #include "cloud/CloudAssistant.h"
+#include "decoration/DecorationPages.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
@@ -231,6 +234,7 @@ void BuildScene(const Settings& settings, const SceneServices& services) {
             LocalizationAssistant::Options{.language_assets = TextRenderer::current().LanguageFonts()});
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
+    BuildDecorationScene();
     BuildLevelScene();
     BuildBackgrounds();
 

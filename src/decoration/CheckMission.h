@@ -1,14 +1,47 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/World.h"
 
-// A price marker of a decoration mission in the room. Every live marker is listed in all.
-class CheckMission : public Component {
+// The price marker over an available quest's object in the room: a bubble with the price in
+// gems, bright when the player can afford it and grey otherwise. A tap buys the object, or shows
+// "NeedMoreGems". Every live marker is listed in all.
+class CheckMission : public Component, public PointerHandler {
 public:
     static std::vector<GameObject*> all;
 
+    GameObject* onObj = nullptr;
+    GameObject* offObj = nullptr;
+    SpriteRenderer* onGemCount = nullptr;
+    SpriteRenderer* offGemCount = nullptr;
+    std::vector<SpriteRenderer*> layer_objs;
+    TweenPtr sequence;
+    bool isEnable = false;
+    std::string questId;
+    int gemCount = 0;
+
+    void Initialize(const std::string& _questId, int _gemCount);
+    void UpdateCheckMission();
+    void GetDecoration();
+    static void DestroyAll();
+    // A marker's look: both faces with the price, a collider for taps.
+    static GameObject* Build(GameObject* parent);
+
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnPointerClick(const PointerEvent& e) override;
+
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+private:
+    // Something of the interface lies over the marker at the pointer.
+    bool Covered(Vector2 screen) const;
+    void SetPrice(int price);
+    std::vector<float> restAlpha;  // each renderer's own alpha, for the dimming while pressed
 };

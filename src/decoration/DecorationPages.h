@@ -3,7 +3,12 @@
 class GameObject;
 class PageBook;
 
-// The decoration's popups.
+// The room's world: its camera and the scene object that holds the rooms (with their assistant).
+// Made before the pages, which show it on the Room page.
+void BuildDecorationScene();
+// The decoration's popups: "NeedMoreGems".
 void AddDecorationPages(PageBook& book);
-// The room page of the main screen's strip.
+// The room page of the main screen's strip: the room in its own view, the player's gems.
 void FillDecorationStripPage(GameObject* page);
+// The Room tab's badge, shown while a quest can be bought.
+void AddDecorationTabBadge(GameObject* tab);

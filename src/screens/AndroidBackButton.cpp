@@ -3,6 +3,7 @@
 #include <map>
 
 #include "board/SessionAssistant.h"
+#include "decoration/DecorationAssistant.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
@@ -43,6 +44,8 @@ void AndroidBackButton::Awake() {
 bool AndroidBackButton::OnBackKey() {
     UIAssistant* ui = UIAssistant::main;
     if (!ui || CPanel::uiAnimation > 0 || ui->GetPanelVisible("LoadingSimple")) return true;
+    // A purchase or a room's celebration runs to its end first.
+    if (DecorationAssistant::main && DecorationAssistant::main->IsCheckMissionProcessing()) return true;
     const std::string page = ui->CurrentPage.value_or("");
     const Rule rule = RuleOf(page);
     switch (rule.action) {

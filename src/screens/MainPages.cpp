@@ -152,6 +152,8 @@ CPanel* BuildMainUI(GameObject* root, const std::vector<StripPageSpec>& stripPag
         Ui::Label(tab, "Label", Ui::Tr(stripPages[static_cast<size_t>(i)].tab), Skin::smallSize, white,
                   {0.5f, 0}, {0, 36}, {width, 50});
         nested->BtnRect[static_cast<size_t>(i)] = &Ui::Rect(tab);
+        if (stripPages[static_cast<size_t>(i)].decorateTab)
+            stripPages[static_cast<size_t>(i)].decorateTab(tab);
     }
     return panel;
 }

@@ -12,6 +12,7 @@ struct StripPageSpec {
     std::string tab;   // the phrase key of the tab's label
     std::string icon;  // the tab's emoji
     std::function<void(GameObject* page)> fill;
+    std::function<void(GameObject* tab)> decorateTab = {};  // a badge on the tab, if any
 };
 
 // The title, the main screen with its strip of pages (in the order given, the tab bar below), the

@@ -181,8 +181,10 @@ float NestedScrollManager::MissionScale(float value) {
 }
 
 void NestedScrollManager::OnScrollbarValueChanged(float value) {
-    if (!checkMissionAll) return;
     float s = MissionScale(value);
+    // Out of view the room rests: its endless motions ask for no frames.
+    if (DecorationAssistant::main) DecorationAssistant::main->SetRoomShown(s > 0);
+    if (!checkMissionAll) return;
     for (GameObject* marker : *checkMissionAll) marker->transform.localScale = {s, s, s};
 }
 

@@ -63,6 +63,9 @@ void HitTree(GameObject* o, Vector2 p, std::optional<Rect> clip, GameObject*& hi
         !ignored && !rt && collider && collider->enabled() && Camera::main && (!clip || clip->Contains(p)) &&
         collider->Contains(Camera::main->ScreenToWorldPoint(p)))
         hit = o;
+    if (auto* view = o->GetComponent<WorldView>();
+        !ignored && view && view->enabled() && (!clip || clip->Contains(p)))
+        if (GameObject* inWorld = view->Hit(p)) hit = inWorld;
     if (!ignored && rt && (!clip || clip->Contains(p))) {
         for (auto& c : o->allComponents()) {
             auto* graphic = dynamic_cast<Graphic*>(c.get());
@@ -87,7 +90,8 @@ void CollectWorld(GameObject* o, std::vector<WorldRenderer*>& out) {
 void DrawWorld(DrawList& out) {
     if (!Camera::main || !Camera::main->isActiveAndEnabled()) return;
     std::vector<WorldRenderer*> drawn;
-    for (auto& root : Engine::current().roots()) CollectWorld(root.get(), drawn);
+    for (auto& root : Engine::current().roots())
+        if (!WorldView::IsViewed(root.get())) CollectWorld(root.get(), drawn);
     std::stable_sort(drawn.begin(), drawn.end(), [](WorldRenderer* a, WorldRenderer* b) {
         return a->SortingOrder() < b->SortingOrder();
     });

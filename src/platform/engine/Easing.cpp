@@ -49,6 +49,12 @@ float Evaluate(Ease ease, float t) {
             return 1 - pow(1 - t, 4.f);
         case Ease::InOutQuart:
             return t < 0.5f ? 8 * pow(t, 4.f) : 1 - pow(-2 * t + 2, 4.f) / 2;
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::OutQuint:
+            return 1 - pow(1 - t, 5.f);
+        case Ease::InOutQuint:
+            return t < 0.5f ? 16 * t * t * t * t * t : 1 - pow(-2 * t + 2, 5.f) / 2;
         case Ease::InExpo:
             return pow(2.f, 10 * t - 10);
         case Ease::OutExpo:

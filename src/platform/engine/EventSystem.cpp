@@ -81,7 +81,8 @@ GameObject* EventSystem::WorldHit(Vector2 screen) {
     if (!Camera::main) return nullptr;
     Vector3 point = Camera::main->ScreenToWorldPoint(screen);
     Hit best;
-    for (auto& root : Engine::current().roots()) CollectWorldHits(root.get(), point, best);
+    for (auto& root : Engine::current().roots())
+        if (!WorldView::IsViewed(root.get())) CollectWorldHits(root.get(), point, best);
     return best.object;
 }
 

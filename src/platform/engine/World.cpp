@@ -10,8 +10,13 @@ int Screen::height = 1920;
 Camera* Camera::main = nullptr;
 
 namespace {
+std::vector<const WorldView*> views;
+}
+
+namespace {
 const bool registered = (Engine::OnReset([] {
                              Camera::main = nullptr;
+                             views.clear();
                              Screen::width = 1080;
                              Screen::height = 1920;
                          }),
@@ -117,21 +122,116 @@ void Camera::OnDestroy() {
     if (main == this) main = nullptr;
 }
 
+Rect Camera::ViewRect() const {
+    if (viewport && viewport->width > 0 && viewport->height > 0) return *viewport;
+    return {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
+
+float Camera::aspect() const {
+    Rect view = ViewRect();
+    return view.width / view.height;
+}
+
+float Camera::PixelsPerUnit() const {
+    return ViewRect().height / (2 * orthographicSize);
+}
+
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
-    float unitsPerPixel = 2 * orthographicSize / static_cast<float>(Screen::height);
+    float unitsPerPixel = 1 / PixelsPerUnit();
+    Vector2 middle = ViewRect().center();
     Vector3 c = transform().position();
-    return {c.x + (screen.x - Screen::width / 2.f) * unitsPerPixel,
-            c.y + (screen.y - Screen::height / 2.f) * unitsPerPixel, 0};
+    return {c.x + (screen.x - middle.x) * unitsPerPixel, c.y + (screen.y - middle.y) * unitsPerPixel, 0};
 }
 
 Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
-    float pixelsPerUnit = static_cast<float>(Screen::height) / (2 * orthographicSize);
+    float pixelsPerUnit = PixelsPerUnit();
+    Vector2 middle = ViewRect().center();
     Vector3 c = transform().position();
-    return {Screen::width / 2.f + (world.x - c.x) * pixelsPerUnit,
-            Screen::height / 2.f + (world.y - c.y) * pixelsPerUnit};
+    return {middle.x + (world.x - c.x) * pixelsPerUnit, middle.y + (world.y - c.y) * pixelsPerUnit};
 }
 
 bool BoxCollider2D::Contains(Vector3 worldPoint) const {
     Vector3 local = transform().InverseTransformPoint(worldPoint);
     return std::fabs(local.x - offset.x) <= size.x / 2 && std::fabs(local.y - offset.y) <= size.y / 2;
+}
+
+namespace {
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+void CollectRenderers(GameObject* o, std::vector<WorldRenderer*>& out) {
+    if (!o->activeSelf()) return;
+    for (auto& c : o->allComponents())
+        if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && c->enabled()) out.push_back(r);
+    for (auto& child : o->children()) CollectRenderers(child.get(), out);
+}
+
+struct ViewHit {
+    GameObject* object = nullptr;
+    int order = 0;
+};
+
+void CollectHits(GameObject* o, Vector3 point, ViewHit& best) {
+    if (!o->activeSelf() || o->destroyPending()) return;
+    if (o->layer != "Ignore Raycast")
+        if (auto* collider = o->GetComponent<BoxCollider2D>();
+            collider && collider->enabled() && collider->Contains(point)) {
+            auto* renderer = o->GetComponent<SpriteRenderer>();
+            int order = renderer ? renderer->sortingOrder : 0;
+            if (!best.object || order >= best.order) best = {o, order};
+        }
+    for (auto& child : o->children()) CollectHits(child.get(), point, best);
+}
+
+}  // namespace
+
+void WorldView::Awake() {
+    views.push_back(this);
+}
+
+void WorldView::OnDestroy() {
+    std::erase(views, this);
+}
+
+bool WorldView::IsViewed(const GameObject* root) {
+    return std::any_of(views.begin(), views.end(), [root](const WorldView* v) { return v->world == root; });
+}
+
+void WorldView::FitViewport() const {
+    if (!camera) return;
+    if (RectTransform* rt = rectTransform()) camera->viewport = rt->CanvasRect();
+}
+
+void WorldView::Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const {
+    if (!camera || !world || !world->activeSelf()) return;
+    FitViewport();
+    std::optional<Rect> area = Intersect(clip, camera->ViewRect());
+    if (area->width <= 0 || area->height <= 0) return;
+    std::vector<WorldRenderer*> drawn;
+    CollectRenderers(world, drawn);
+    std::stable_sort(drawn.begin(), drawn.end(), [](WorldRenderer* a, WorldRenderer* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    size_t first = out.size();
+    for (auto* r : drawn) r->DrawInWorld(out, *camera);
+    for (size_t i = first; i < out.size(); ++i) {
+        DrawCommand& c = out[i];
+        c.clip = Intersect(c.clip, *area);
+        c.tint.a *= alpha;
+        for (Vertex& v : c.triangles) v.color.a *= alpha;
+    }
+}
+
+GameObject* WorldView::Hit(Vector2 screen) const {
+    if (!camera || !world || !world->activeSelf()) return nullptr;
+    FitViewport();
+    if (!camera->ViewRect().Contains(screen)) return nullptr;
+    ViewHit best;
+    CollectHits(world, camera->ScreenToWorldPoint(screen), best);
+    return best.object;
 }

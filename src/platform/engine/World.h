@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Picture.h"
@@ -63,9 +65,12 @@ public:
     static Camera* main;
     float orthographicSize = 5;  // half the visible height in world units
     Color backgroundColor = Color::Hex(0x203040);
+    // The part of the screen the camera draws into, in screen pixels; none: the whole screen.
+    std::optional<Rect> viewport;
 
-    float aspect() const { return static_cast<float>(Screen::width) / static_cast<float>(Screen::height); }
-    float PixelsPerUnit() const { return static_cast<float>(Screen::height) / (2 * orthographicSize); }
+    Rect ViewRect() const;
+    float aspect() const;
+    float PixelsPerUnit() const;
     Vector3 ScreenToWorldPoint(Vector2 screen) const;  // screen pixels, origin at the lower left
     Vector2 WorldToScreenPoint(Vector3 world) const;
 
@@ -105,4 +110,26 @@ public:
     virtual void OnScroll(const PointerEvent&) {}
     // Drags go to the nearest handler up the tree that takes them (a scroll view, a slider).
     virtual bool HandlesDrag() const { return false; }
+};
+
+// Shows a world of its own (a room) through its own camera inside this element's rectangle. The
+// camera's viewport follows the rectangle, so the world moves and clips with the page holding
+// it; the main camera leaves that world alone. World objects with colliders in it take taps here.
+class WorldView : public Graphic {
+public:
+    Camera* camera = nullptr;
+    GameObject* world = nullptr;  // a root object of the scene
+
+    WorldView() { raycastTarget = false; }
+    void Draw(DrawList& out, float alpha, const std::optional<Rect>& clip) const override;
+    // The world object with a collider under a screen point (topmost sorting order), or nullptr.
+    GameObject* Hit(Vector2 screen) const;
+    // Puts the camera's viewport on this element's rectangle.
+    void FitViewport() const;
+    // Some live view shows this root, so the main camera does not draw it.
+    static bool IsViewed(const GameObject* root);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };

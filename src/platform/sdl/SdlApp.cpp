@@ -12,6 +12,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/VectorArt.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlText.h"
 
@@ -26,7 +27,8 @@ uint8_t Byte(float v) {
 
 SdlApp::~SdlApp() {
     TextRenderer::Install(nullptr);  // its fonts go with SDL_ttf
-    AudioOutput::Install(nullptr);   // the sound device closes before SDL does
+    VectorArt::drawPictures = false;
+    AudioOutput::Install(nullptr);  // the sound device closes before SDL does
     for (auto& [key, cached] : textures) SDL_DestroyTexture(cached.texture);
     if (white) SDL_DestroyTexture(white);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -79,6 +81,7 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     SDL_UpdateTexture(white, nullptr, &pixel, 4);
     SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
     TextRenderer::Install(std::make_shared<SdlTextRenderer>(fonts));
+    VectorArt::drawPictures = true;  // someone looks: the rooms' art is drawn
     return true;
 }
 

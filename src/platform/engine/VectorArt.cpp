@@ -1,0 +1,214 @@
+#include "platform/engine/VectorArt.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+bool VectorArt::drawPictures = false;
+
+namespace {
+
+RsvgHandle* Handle(void* h) {
+    return static_cast<RsvgHandle*>(h);
+}
+
+struct Tag {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    bool closing = false;      // </g>
+    bool selfClosing = false;  // <circle ... />
+};
+
+// Reads the tags of the file in order; comments, declarations and text are passed over. Enough
+// for the structure of our own art: nesting, ids and attributes.
+std::vector<Tag> ReadTags(const std::string& text) {
+    std::vector<Tag> tags;
+    size_t i = 0;
+    const size_t n = text.size();
+    while ((i = text.find('<', i)) != std::string::npos) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            size_t end = text.find("-->", i);
+            i = end == std::string::npos ? n : end + 3;
+            continue;
+        }
+        if (text.compare(i, 9, "<![CDATA[") == 0) {
+            size_t end = text.find("]]>", i);
+            i = end == std::string::npos ? n : end + 3;
+            continue;
+        }
+        if (i + 1 < n && (text[i + 1] == '?' || text[i + 1] == '!')) {
+            size_t end = text.find('>', i);
+            i = end == std::string::npos ? n : end + 1;
+            continue;
+        }
+        Tag tag;
+        size_t p = i + 1;
+        if (p < n && text[p] == '/') {
+            tag.closing = true;
+            ++p;
+        }
+        size_t nameEnd = p;
+        while (nameEnd < n && !std::isspace(static_cast<unsigned char>(text[nameEnd])) &&
+               text[nameEnd] != '>' && text[nameEnd] != '/')
+            ++nameEnd;
+        tag.name = text.substr(p, nameEnd - p);
+        p = nameEnd;
+        while (p < n && text[p] != '>') {
+            char c = text[p];
+            if (c == '/') {
+                tag.selfClosing = true;
+                ++p;
+                continue;
+            }
+            if (std::isspace(static_cast<unsigned char>(c))) {
+                ++p;
+                continue;
+            }
+            size_t eq = text.find('=', p);
+            if (eq == std::string::npos) break;
+            std::string key = text.substr(p, eq - p);
+            while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back()))) key.pop_back();
+            size_t q = eq + 1;
+            while (q < n && std::isspace(static_cast<unsigned char>(text[q]))) ++q;
+            if (q >= n || (text[q] != '"' && text[q] != '\'')) break;
+            size_t close = text.find(text[q], q + 1);
+            if (close == std::string::npos) break;
+            tag.attributes[key] = text.substr(q + 1, close - q - 1);
+            p = close + 1;
+        }
+        i = p < n ? p + 1 : n;
+        if (!tag.name.empty()) tags.push_back(std::move(tag));
+    }
+    return tags;
+}
+
+}  // namespace
+
+VectorArt::~VectorArt() {
+    if (handle) g_object_unref(Handle(handle));
+}
+
+std::shared_ptr<VectorArt> VectorArt::Load(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto art = Parse(text.str(), error);
+    if (!art) error = path.filename().string() + ": " + error;
+    return art;
+}
+
+std::shared_ptr<VectorArt> VectorArt::Parse(const std::string& text, std::string& error) {
+    std::shared_ptr<VectorArt> art(new VectorArt());
+    if (!art->Read(text, error)) return nullptr;
+    return art;
+}
+
+bool VectorArt::Read(const std::string& text, std::string& error) {
+    GError* failure = nullptr;
+    RsvgHandle* h =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &failure);
+    if (!h) {
+        error = failure ? failure->message : "not SVG";
+        if (failure) g_error_free(failure);
+        return false;
+    }
+    handle = h;
+    gdouble width = 0, height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &width, &height) || width <= 0 || height <= 0) {
+        error = "the document has no size";
+        return false;
+    }
+    documentSize = {static_cast<float>(width), static_cast<float>(height)};
+    const RsvgRectangle page{0, 0, width, height};
+
+    // Nesting of the elements that have ids; an element without one passes its children up.
+    std::vector<int> open;  // per open tag: index of its element, or -1
+    int defs = 0;           // depth inside <defs>
+    for (const Tag& tag : ReadTags(text)) {
+        if (tag.closing) {
+            if (!open.empty()) open.pop_back();
+            if (tag.name == "defs" && defs > 0) --defs;
+            continue;
+        }
+        int index = -1;
+        auto id = tag.attributes.find("id");
+        if (defs == 0 && id != tag.attributes.end() && !id->second.empty() && tag.name != "svg") {
+            Element e;
+            e.id = id->second;
+            for (auto& [key, value] : tag.attributes)
+                if (key.rfind("data-", 0) == 0) e.data[key.substr(5)] = value;
+            index = static_cast<int>(all.size());
+            all.push_back(std::move(e));
+            int parent = -1;
+            for (auto it = open.rbegin(); it != open.rend(); ++it)
+                if (*it >= 0) {
+                    parent = *it;
+                    break;
+                }
+            if (parent >= 0)
+                all[static_cast<size_t>(parent)].children.push_back(index);
+            else
+                top.push_back(index);
+        }
+        if (tag.selfClosing) continue;
+        if (tag.name == "defs") ++defs;
+        open.push_back(index);
+    }
+
+    for (Element& e : all) {
+        RsvgRectangle ink{}, logical{};
+        std::string layer = "#" + e.id;
+        if (!rsvg_handle_get_geometry_for_layer(h, layer.c_str(), &page, &ink, &logical, nullptr)) continue;
+        const RsvgRectangle& r = ink.width > 0 && ink.height > 0 ? ink : logical;
+        e.bounds = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                    static_cast<float>(r.height)};
+    }
+    return true;
+}
+
+const VectorArt::Element* VectorArt::Find(const std::string& id) const {
+    for (const Element& e : all)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+std::shared_ptr<const Picture> VectorArt::Render(const Element& element, float scale) const {
+    const int w = std::max(1, static_cast<int>(std::ceil(element.bounds.width * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(element.bounds.height * scale)));
+    if (!drawPictures || !handle || w > 8192 || h > 8192) return std::make_shared<Picture>(1, 1);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -element.bounds.x, -element.bounds.y);
+    const RsvgRectangle page{0, 0, documentSize.x, documentSize.y};
+    std::string layer = "#" + element.id;
+    rsvg_handle_render_layer(Handle(handle), cr, layer.c_str(), &page, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    // Cairo keeps premultiplied native-endian ARGB; pictures are straight RGBA.
+    auto picture = std::make_shared<Picture>(w, h);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t argb = row[x];
+            uint32_t a = argb >> 24;
+            if (a == 0) continue;
+            auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            uint32_t r = straight((argb >> 16) & 0xff), g = straight((argb >> 8) & 0xff),
+                     b = straight(argb & 0xff);
+            picture->at(x, y) = r | (g << 8) | (b << 16) | (a << 24);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return picture;
+}
