@@ -5,6 +5,7 @@
 #include "decoration/CheckMission.h"
 #include "decoration/DataAssistantS.h"
 #include "decoration/DecorationAssistant.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/World.h"
 #include "platform/services/MemoryPrefsStore.h"
@@ -27,10 +28,13 @@ protected:
         store->Set(ProfileAssistant::keyCurrentLevel, "40");
         store->Set(ProfileAssistant::keyUserGem, std::to_string(gems));
         store->Set(ProfileAssistant::keyDecoComplete, completed);
+        // The weekly bonus is not due, so no popup comes over the map.
+        store->Set(ProfileAssistant::keyWeekReward, std::to_string(DateTime::Now().AddDays(1).ToBinary()));
         TarselPrefs::Use(store);
         BuildScene();
-        ASSERT_TRUE(
-            run.RunUntil([] { return Page() == "MainUI" && NestedScrollManager::main->initialize; }, 10));
+        bool ready =
+            run.RunUntil([] { return Page() == "MainUI" && NestedScrollManager::main->initialize; }, 10);
+        ASSERT_TRUE(ready) << Page();
         run.RunFrames(2);
         NestedScrollManager::main->TabClick(1);
         ASSERT_TRUE(run.RunUntil([] { return !CheckMission::all.empty(); }, 5));
