@@ -140,6 +140,7 @@ std::vector<FontAsset> FontFiles::FindLanguageFonts() {
         found.push_back(
             {family + " " + wanted.language, nearest(FC_WEIGHT_REGULAR), nearest(FC_WEIGHT_BOLD)});
     }
+    FcFini();  // the fonts are found once; nothing else here asks fontconfig
     return found;
 }
 
