@@ -1,5 +1,6 @@
 // The gateway's answer to the version read, and the reward and settings texts it carries: applied
-// to a scene of the parts they change. The merged version list must keep the game's own form.
+// to a scene of the parts they change (the house ads among them). The merged version list must keep the
+// game's own form.
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/engine/Resources.h"
 #include "profile/SyncAssistant.h"
 #include "rewards/RewardTables.h"
+#include "store/CrossAdsAssistant.h"
 #include "utils/ProjectParameters.h"
 
 namespace {
@@ -25,6 +27,7 @@ struct Scene {
     Engine engine;
     SyncAssistant* sync;
     FieldAssistant* field;
+    CrossAdsAssistant* ads;
     ~Scene() {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -35,6 +38,7 @@ struct Scene {
         GameObject::Create("ProjectParameters")->AddComponent<ProjectParameters>();
         sync = GameObject::Create("SyncAssistant")->AddComponent<SyncAssistant>();
         field = GameObject::Create("FieldAssistant")->AddComponent<FieldAssistant>();
+        ads = GameObject::Create("CrossAdsAssistant")->AddComponent<CrossAdsAssistant>();
     }
 };
 
@@ -44,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Scene scene;
     const std::string text(reinterpret_cast<const char*>(data), size);
     scene.field->episodever.clear();
+    scene.ads->crossAds.clear();
     scene.sync->OnVersionRecord("", text);
     // The same text as each member the record carries.
     nlohmann::json record = {
-        {"Item", {{"Reward", text}, {"Config", text}, {"Episode", text}, {"Terms", text}}}};
+        {"Item",
+         {{"Reward", text}, {"Config", text}, {"Episode", text}, {"Terms", text}, {"CrossAds", text}}}};
     scene.sync->OnVersionRecord("", record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     scene.sync->UpdateRewardsData(text);
     RewardTables::Apply(*ProjectParameters::main, text);
@@ -55,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [key, version] : scene.field->episodever)
         if (!FieldAssistant::EpisodeNumber(key) || version < 0 || version > FieldAssistant::maxEpisodeVersion)
             std::abort();
+    // Every house ad kept can show its picture and open its link on the web, nothing else.
+    auto web = [](const std::string& url) {
+        return url.starts_with("https://") || url.starts_with("http://");
+    };
+    for (const auto& ad : scene.ads->crossAds)
+        if (ad.title.empty() || !web(ad.imgUrl) || !web(ad.link)) std::abort();
     for (const auto& reward : ProjectParameters::main->dailyRewards)
         if (reward.count > PieceReward::maxCount) std::abort();
     return 0;

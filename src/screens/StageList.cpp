@@ -181,10 +181,11 @@ void StageList::OnDestroy() {
 void StageList::OnEnable() {
     if (!mLoopListView) return;
     totalStages = static_cast<int>(std::ceil(static_cast<double>(totalLevels) / levelsPerStage));
-    // The view opens a row above the current level's; the advert, once one has loaded, stands at its top.
+    // The view opens a row above the current level's; the advert, once one has loaded, stands there.
     const int top = std::max(0, (CurrentLevel() - 1) / levelsPerStage - 1);
     const bool advert = CrossAdsAssistant::main && CrossAdsAssistant::main->IsLoaded();
-    crossAdIndex = advert ? top : -1;
+    // Never the first item, which the map's top bar covers.
+    crossAdIndex = advert ? std::max(1, top) : -1;
     const int items = totalStages + (advert ? 1 : 0);
     if (!initialized) {
         mLoopListView->Init(items,

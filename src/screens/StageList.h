@@ -55,7 +55,8 @@ private:
 };
 
 // The level list of the map: rows of levelsPerStage buttons from level 1 up, built only while in
-// view, with one house-ad row two rows above the current level's once a house ad has loaded.
+// view, with one house-ad row two rows above the current level's (never the first) once a house ad
+// has loaded.
 class StageList : public Component {
 public:
     static StageList* main;

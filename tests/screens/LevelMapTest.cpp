@@ -58,8 +58,9 @@ protected:
     }
 };
 
-// The advert, once one has loaded, stands two rows above the current level's row; the view opens
-// a row above the current level's, on the advert when there is one. Without one there is no row.
+// The advert, once one has loaded, stands two rows above the current level's row, but never first,
+// under the map's top bar; the view opens a row above the current level's. Without an advert there
+// is no row for it.
 struct ListCase {
     int current;
     bool advert;
@@ -79,7 +80,7 @@ TEST_P(ListItems, TheAdvertStandsTwoRowsAboveTheCurrentLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrentLevels, ListItems,
-                         testing::Values(ListCase{1, true, 0, {"InnerAd", "1", "5"}, 0},
+                         testing::Values(ListCase{1, true, 1, {"1", "InnerAd", "5"}, 0},
                                          ListCase{13, true, 2, {"1", "5", "InnerAd", "9", "13"}, 2},
                                          ListCase{1, false, -1, {"1", "5", "9"}, 0},
                                          ListCase{13, false, -1, {"1", "5", "9", "13"}, 2}));
