@@ -209,6 +209,7 @@ void ShowPageWhenIdle(const std::string& page) {
 }
 
 void BuildScene(const Settings& settings, const SceneServices& services) {
+    Application::safeAreaInset = settings.safeAreaTop;
     GameObject* root = GameObject::Create("Game");
     RewardTables::LoadShipped(
         *GameObject::Create("ProjectParameters", root)->AddComponent<ProjectParameters>());

@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include <charconv>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -115,6 +117,13 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     keep(s.siteUrl, pick("", "QUORLIN_SITE_URL", "site_url"));
     keep(s.shareUrl, fromFile("share_url"));
     keep(s.developerUrl, fromFile("developer_url"));
+
+    if (std::string inset = pick("", "QUORLIN_SAFE_AREA", "safe_area"); !inset.empty()) {
+        auto [end, ec] = std::from_chars(inset.data(), inset.data() + inset.size(), s.safeAreaTop);
+        if (ec != std::errc{} || end != inset.data() + inset.size() ||
+            !(s.safeAreaTop >= 0 && s.safeAreaTop <= 400))
+            result.error = "the safe area \"" + inset + "\" is not a number of pixels from 0 to 400";
+    }
 
     std::filesystem::path keyFile = options.apiKeyFile;
     s.apiKey = keyFile.empty() ? Trim(environment("QUORLIN_API_KEY")) : "";

@@ -26,6 +26,9 @@ struct Settings {
     std::string currency = "USD";  // ISO code of the sandbox store's local prices
     std::string rewardedAdUnit = "5a0d1c3e7b9f2468";
     std::string interstitialAdUnit = "c4e1a7b3d9f05261";
+    // Canvas pixels at the top that a notch covers, to try the game as on such a phone
+    // (QUORLIN_SAFE_AREA or "safe_area"); 0 for none.
+    float safeAreaTop = 0;
     // The game's web site, ending with "/" ("site_url", QUORLIN_SITE_URL): the social page, the
     // help desk and the privacy and terms pages are under it.
     std::string siteUrl = "https://quorlin.example/";

@@ -11,6 +11,7 @@
 #include "play_ui/TutorialPages.h"
 #include "play_ui/UIEffects.h"
 #include "rewards/WinReward.h"
+#include "screens/IPhoneX.h"
 #include "screens/IdleAnimations.h"
 #include "screens/ItemCounter.h"
 #include "screens/PageBook.h"
@@ -68,6 +69,7 @@ CPanel* BuildFieldPage(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "Field");
     GameObject* o = panel->gameObject;
     GameObject* top = Ui::Node("Top", o, {0.5f, 1}, {0, -90}, {1080, 180});
+    top->AddComponent<IPhoneX>();
     Text* level = Ui::Label(top, "Level", "", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, {520, 110});
     level->shadowOffset = 5;
     level->gameObject->AddComponent<LevelNumberLabel>()->text = level;

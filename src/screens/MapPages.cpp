@@ -1,4 +1,5 @@
 #include "screens/MapPages.h"
+#include "screens/IPhoneX.h"
 
 #include "platform/engine/ListView.h"
 #include "play_ui/ScoreStarFromMemory.h"
@@ -117,6 +118,7 @@ void BuildHomePage(GameObject* page) {
     page->AddComponent<StageList>();
 
     GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -80}, {1080, 160});
+    top->AddComponent<IPhoneX>();
     Ui::AddImage(top, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0.55f}, Color{0.35f, 0.25f, 0.6f, 0}))
         ->raycastTarget = false;
     Ui::CoinCounter(top, {0, 0.5f}, {190, 0});

@@ -186,6 +186,20 @@ TEST_F(SettingsTest, TheSandboxServicesAnswerAsSetAndRefuseUnknownAnswers) {
     }
 }
 
+TEST_F(SettingsTest, TheSafeAreaIsANumberOfPixels) {
+    const std::pair<const char*, float> good[] = {{"", 0}, {"0", 0}, {"88", 88}, {"44.5", 44.5f}};
+    for (auto [text, inset] : good) {
+        variables["QUORLIN_SAFE_AREA"] = text;
+        SettingsResult result = Load();
+        EXPECT_EQ(result.error, "") << text;
+        EXPECT_FLOAT_EQ(result.settings.safeAreaTop, inset) << text;
+    }
+    for (const char* bad : {"-5", "lots", "12px", "9000", "nan"}) {
+        variables["QUORLIN_SAFE_AREA"] = bad;
+        EXPECT_NE(Load().error, "") << bad;
+    }
+}
+
 TEST(CommandLineTest, TakesTheServerSettings) {
     ParseResult parsed = ParseCommandLine({"--content-url", "https://c.test/", "--gateway-url",
                                            "https://g.test/prod/", "--api-key-file", "/tmp/k"});

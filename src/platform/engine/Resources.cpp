@@ -53,6 +53,7 @@ std::string Application::lastOpenedURL;
 bool Application::openUrlsForReal = false;
 bool Application::quitRequested = false;
 int Application::targetFrameRate = 60;
+float Application::safeAreaInset = 0;
 std::function<std::optional<Picture>()> Application::readScreen;
 std::function<bool(const std::string&)> Application::setClipboardText;
 
@@ -120,6 +121,7 @@ void Application::Reset() {
     lastOpenedURL.clear();
     quitRequested = false;
     targetFrameRate = 60;
+    safeAreaInset = 0;
     readScreen = nullptr;
     setClipboardText = nullptr;
 }

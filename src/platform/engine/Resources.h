@@ -48,6 +48,9 @@ public:
     // Puts text on the desktop's clipboard; set by the window; false when it could not.
     static std::function<bool(const std::string&)> setClipboardText;
 
+    // Canvas pixels at the top of the window that a notch or a status bar covers (0: none).
+    static float safeAreaInset;
+
     // The most frames the window draws in a second (the battery saver halves it).
     static int targetFrameRate;
 
