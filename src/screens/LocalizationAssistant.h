@@ -41,6 +41,8 @@ public:
     // empty or not an object; members whose value is not a string are skipped.
     static std::map<std::string, std::string> Load(SystemLanguage language);
 
+    // Whether the player's language has a phrase for key (also false while there is no assistant).
+    static bool Has(const std::string& key) { return main && main->phrases.contains(key); }
     // The phrase of key in the player's language; the key itself while there is no assistant.
     static std::string Phrase(const std::string& key);
     // A phrase with "{0}", "{1}", … replaced by the arguments in order.

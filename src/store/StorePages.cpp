@@ -107,7 +107,10 @@ void CoinPackCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 po
 // A bundle: its name, every good it holds, the price.
 void BundleCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 position, Vector2 size) {
     GameObject* card = Card(parent, iap.id, {0.5f, 1}, position, size);
-    Ui::Label(card, "Title", iap.title, Skin::bodySize, ink, {0, 1}, {260, -50}, {460, 64});
+    // The bundles we ship are named in every language; one the catalogue adds later keeps its title.
+    const std::string phrase = "iap_" + iap.id;
+    Ui::Label(card, "Title", LocalizationAssistant::Has(phrase) ? Ui::Tr(phrase) : Ui::Caption(iap.title),
+              Skin::bodySize, ink, {0, 1}, {260, -50}, {460, 64});
     Ui::Icon(card, "🎁", 88, {0, 0.5f}, {70, 0});
     GameObject* goods = GoodsRow(card, {-60, -30}, size.x - 440);
     auto* purchaser = PriceButton(card, iap, {1, 0.5f}, {-130, 0}, {220, 110});
