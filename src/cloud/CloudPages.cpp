@@ -6,6 +6,7 @@
 #include "profile/ProfileAssistant.h"
 #include "profile/UserProfileUtils.h"
 #include "screens/ItemCounter.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
@@ -84,22 +85,21 @@ void Choose(bool thisDevice) {
 
 void AddConflictPopup(PageBook& book, const std::function<bool()>& settled) {
     using namespace Skin::Palette;
-    CPanel* panel = Ui::PopupPanel(book.root, conflictPage, {940, 1040}, "Two devices");
+    CPanel* panel = Ui::PopupPanel(book.root, conflictPage, {940, 1040}, Ui::Tr("cloud_conflict_title"));
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Label(window, "Question",
-              "Another device saved newer progress. Which one do you want to keep? The other one is kept "
-              "in the cloud as the previous save.",
-              Skin::smallSize, ink, {0.5f, 1}, {0, -250}, {820, 200}, FontStyle::Regular);
-    Ui::Label(window, "DeviceTitle", "This device", Skin::smallSize, ink, {0.5f, 0.5f}, {-210, 170},
+    Ui::Label(window, "Question", Ui::Tr("cloud_conflict_question"), Skin::smallSize, ink, {0.5f, 1},
+              {0, -250}, {820, 200}, FontStyle::Regular);
+    Ui::Label(window, "DeviceTitle", Ui::Tr("cloud_this_device"), Skin::smallSize, ink, {0.5f, 0.5f},
+              {-210, 170}, {400, 60});
+    Ui::Label(window, "CloudTitle", Ui::Tr("cloud_the_cloud"), Skin::smallSize, ink, {0.5f, 0.5f}, {210, 170},
               {400, 60});
-    Ui::Label(window, "CloudTitle", "The cloud", Skin::smallSize, ink, {0.5f, 0.5f}, {210, 170}, {400, 60});
     Text* device = Ui::Label(window, "Device", "", Skin::smallSize, ink, {0.5f, 0.5f}, {-210, 0}, {400, 280},
                              FontStyle::Regular);
     Text* cloud = Ui::Label(window, "Cloud", "", Skin::smallSize, ink, {0.5f, 0.5f}, {210, 0}, {400, 280},
                             FontStyle::Regular);
-    Ui::MakeButton(window, "KeepDevice", "Keep device", {0.5f, 0}, {-210, 110}, {400, 140},
+    Ui::MakeButton(window, "KeepDevice", Ui::Tr("cloud_keep_device"), {0.5f, 0}, {-210, 110}, {400, 140},
                    [] { Choose(true); });
-    Ui::MakeButton(window, "KeepCloud", "Keep cloud", {0.5f, 0}, {210, 110}, {400, 140},
+    Ui::MakeButton(window, "KeepCloud", Ui::Tr("cloud_keep_cloud"), {0.5f, 0}, {210, 110}, {400, 140},
                    [] { Choose(false); });
     GameObject::Create("CloudConflictWatch", book.root)->AddComponent<ConflictWatch>(settled, device, cloud);
     book.Popup(conflictPage, panel, 0);
@@ -110,14 +110,12 @@ const bool registered = (Engine::OnReset([] { transferCode = nullptr; }), true);
 
 void AddTransferPopup(PageBook& book) {
     using namespace Skin::Palette;
-    CPanel* panel = Ui::PopupPanel(book.root, transferPage, {880, 860}, "Transfer progress");
+    CPanel* panel = Ui::PopupPanel(book.root, transferPage, {880, 860}, Ui::Tr("cloud_transfer_title"));
     GameObject* window = Ui::WindowOf(panel);
-    Ui::Label(window, "Help",
-              "On the other device, choose \"Enter a code\" in the settings and type this code. It works "
-              "once, for 24 hours.",
-              Skin::smallSize, ink, {0.5f, 1}, {0, -240}, {780, 200}, FontStyle::Regular);
+    Ui::Label(window, "Help", Ui::Tr("cloud_transfer_help"), Skin::smallSize, ink, {0.5f, 1}, {0, -240},
+              {780, 200}, FontStyle::Regular);
     transferCode = Ui::Label(window, "Code", "", 96, ink, {0.5f, 0.5f}, {0, 0}, {780, 140});
-    Ui::MakeButton(window, "Ok", "OK", {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
     book.Popup(transferPage, panel);
 }
 
@@ -141,14 +139,16 @@ void AddCloudPages(PageBook& book, std::function<bool()> settled) {
 
 void AddCloudSettings(GameObject* page) {
     if (!CloudAssistant::main) return;  // the cloud is off without the gateway
-    Ui::MakeButton(page, "TransferProgress", "Transfer progress", {0.5f, 1}, {0, -1370}, {640, 150}, [] {
-        if (!CloudAssistant::main || !transferCode) return;
-        transferCode->text = "…";
-        UIAssistant::main->StackPage(transferPage, true);
-        CloudAssistant::main->MakeTransferCode([](const std::string& error, const json& answer) {
-            if (!transferCode) return;
-            transferCode->text = error.empty() ? answer.value("code", std::string()) : "Try again later";
-            Engine::RequestRedraw();
+    Ui::MakeButton(
+        page, "TransferProgress", Ui::Tr("cloud_transfer_title"), {0.5f, 1}, {0, -1370}, {640, 150}, [] {
+            if (!CloudAssistant::main || !transferCode) return;
+            transferCode->text = "…";
+            UIAssistant::main->StackPage(transferPage, true);
+            CloudAssistant::main->MakeTransferCode([](const std::string& error, const json& answer) {
+                if (!transferCode) return;
+                transferCode->text = error.empty() ? answer.value("code", std::string())
+                                                   : LocalizationAssistant::Phrase("cloud_try_later");
+                Engine::RequestRedraw();
+            });
         });
-    });
 }
