@@ -35,6 +35,8 @@ std::string UsageText(const std::vector<std::string>& pageNames) {
            "  --show-page NAME    open the named page, or a page of the main strip (\"Themes\"), once "
            "started" +
            (pages.empty() ? std::string(" (see --help)\n") : "; the pages:\n" + pages + "\n") +
+           "  --show-room ROOM    look at a room on the Room page as the game shows it (\"Room3\"), or\n"
+           "                      with every object restored (\"Room3:restored\"); progress is unchanged\n"
            "  --dump-prefs        print the player's stored preferences as one JSON object\n"
            "  --cloud-link        save the progress to the gateway's server and print a transfer code\n"
            "                      for another device as one JSON line, then exit\n"
@@ -127,8 +129,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 ok = false;
             }
             if (ok) o.consent = answer == "yes";
-        }
-        else if (arg == "--trace")
+        } else if (arg == "--trace")
             o.trace = true;
         else if (arg == "--record")
             ok = value(o.record);
@@ -150,6 +151,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             ok = number(o.screenshotFrame);
         else if (arg == "--show-page")
             ok = value(o.showPage);
+        else if (arg == "--show-room")
+            ok = value(o.showRoom);
         else if (arg == "--dump-prefs")
             o.dumpPrefs = true;
         else if (arg == "--cloud-link")

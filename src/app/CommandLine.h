@@ -14,6 +14,7 @@ struct Options {
     std::string screenshot;  // write what the window shows at screenshotFrame, then exit
     int screenshotFrame = 60;
     std::string showPage;    // a page to open once the game has started (for screenshots)
+    std::string showRoom;    // a room to look at on the Room page, "Room3" or "Room3:restored"
     bool dumpPrefs = false;  // print the player's stored preferences as JSON, then exit
     bool cloudLink = false;  // print a new transfer code for the cloud save, then exit
     std::string cloudClaim;  // take the cloud save of this transfer code, then exit
@@ -29,9 +30,9 @@ struct Options {
     bool stats = false;             // at exit, one JSON line of frame times and memory
     // The player's consent for a run without a person; none leaves it to the stored answer.
     std::optional<bool> consent;
-    bool trace = false;             // one JSON line for every page shown and level started or ended
-    std::string record;             // write the player's input of the run to this file
-    std::string replay;             // play back a recorded run's input, then exit
+    bool trace = false;  // one JSON line for every page shown and level started or ended
+    std::string record;  // write the player's input of the run to this file
+    std::string replay;  // play back a recorded run's input, then exit
 };
 
 struct ParseResult {

@@ -23,6 +23,7 @@
 #include "app/Startup.h"
 #include "app/Trace.h"
 #include "cloud/CloudCommands.h"
+#include "decoration/DecorationPages.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Engine.h"
@@ -123,6 +124,7 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings, 
     Application::setClipboardText = SdlApp::SetClipboardText;
     BuildScene(settings);
     if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
+    if (!options.showRoom.empty()) ShowRoomWhenLoaded(options.showRoom);
     if (!options.level.empty()) {
         LevelFileRead read = ReadLevelFile(options.level, options.levelNumber);
         if (!read.profile) {
@@ -197,7 +199,8 @@ struct RunSetup {
 bool Attended(const Options& options, const RunInput& input) {
     if (options.consent) return false;
     if (input.tape) return input.tape->start.attended;
-    return !options.headless && options.screenshot.empty() && options.showPage.empty();
+    return !options.headless && options.screenshot.empty() && options.showPage.empty() &&
+           options.showRoom.empty();
 }
 
 bool SetUpRun(const Options& options, RunSetup& run) {

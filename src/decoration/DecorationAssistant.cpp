@@ -147,6 +147,17 @@ void DecorationAssistant::LoadRoomInSprites(const std::string& roomName, bool al
     Engine::RequestRedraw();
 }
 
+void DecorationAssistant::ShowRoomLook(const std::string& roomName, bool restored) {
+    LoadRoomInSprites(roomName, false);
+    if (restored)
+        for (auto& [key, task] : currentDecoTask) {
+            if (auto* controller = task.selfObject->GetComponent<DecoContoroller>())
+                controller->Initialize(true);
+            task.status = QuestData::QuestStatus::COMPLETE;
+        }
+    RefreshCheckMissions(false);
+}
+
 void DecorationAssistant::RefreshCheckMissions(bool isFinalAnimation) {
     if (isFinalAnimation) return;
     CheckMission::DestroyAll();

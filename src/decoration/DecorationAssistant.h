@@ -64,6 +64,8 @@ public:
                              float destroyTime, int order = 0, const std::string& layer = "");
     // The room the first available quest belongs to, or the last room when none is available.
     static std::string RoomOfFirstShowingQuest();
+    // Shows a room for looking at: as the game would, or with every object restored and no marker.
+    void ShowRoomLook(const std::string& roomName, bool restored);
     // Shows or hides the room while its page is in or out of view (hidden, it asks for no frames).
     void SetRoomShown(bool shown);
     const DecoTask* Task(const std::string& key) const;

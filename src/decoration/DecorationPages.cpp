@@ -15,6 +15,25 @@
 namespace {
 using namespace Skin::Palette;
 
+// Waits for the room of the start, then puts the asked one in its place.
+class RoomLook : public Component {
+public:
+    RoomLook(std::string room, bool restored) : room(std::move(room)), restored(restored) {}
+
+protected:
+    void Start() override { StartRoutine(Show()); }
+
+private:
+    Routine Show() {
+        co_await WaitUntil(
+            [] { return DecorationAssistant::main && !DecorationAssistant::main->currentRoomKey.empty(); });
+        DecorationAssistant::main->ShowRoomLook(room, restored);
+        GameObject::Destroy(gameObject);
+    }
+    std::string room;
+    bool restored;
+};
+
 // The cover that keeps every tap off the interface while a purchase or a celebration runs.
 GameObject* InputCover(GameObject* page) {
     GameObject* top = page;
@@ -78,4 +97,11 @@ void AddDecorationTabBadge(GameObject* tab) {
     auto* notice = tab->AddComponent<ButtonDecoration>();
     notice->noticeObj = badge;
     notice->UpdateNotice();
+}
+
+void ShowRoomWhenLoaded(const std::string& roomSpec) {
+    const size_t colon = roomSpec.find(':');
+    const std::string room = roomSpec.substr(0, colon);
+    const bool restored = colon != std::string::npos && roomSpec.substr(colon + 1) == "restored";
+    GameObject::Create("RoomLook")->AddComponent<RoomLook>(room, restored);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 class GameObject;
 class PageBook;
@@ -12,3 +13,6 @@ void AddDecorationPages(PageBook& book);
 void FillDecorationStripPage(GameObject* page);
 // The Room tab's badge, shown while a quest can be bought.
 void AddDecorationTabBadge(GameObject* tab);
+// Once the room is built, shows roomSpec ("Room3", or "Room3:restored" with every object restored)
+// for looking at only; the player's progress stays as it is.
+void ShowRoomWhenLoaded(const std::string& roomSpec);

@@ -117,7 +117,7 @@ TEST_F(DecorationSceneTest, TheLastObjectOfARoomCelebratesAndOpensTheNextRoom) {
     ASSERT_TRUE(run.RunUntil([] { return Room().currentRoomKey == "Room2"; }, 30));
     EXPECT_FALSE(Room().IsCheckMissionProcessing());
     EXPECT_FALSE(Room().transparentView->activeSelf());
-    EXPECT_EQ(StatusOf(1010), Status::MATCHED);
+    EXPECT_TRUE(Marker("Quest_1010"));
     EXPECT_EQ(StatusOf(1009), Status::COMPLETE);
 }
 
