@@ -162,6 +162,27 @@ void CheckMission::OnPointerClick(const PointerEvent& e) {
     GetDecoration();
 }
 
+namespace {
+template <typename Call>
+void ToStrip(Call call) {
+    if (!NestedScrollManager::main) return;
+    for (PointerHandler* h : FindHandlers(NestedScrollManager::main->gameObject, true)) call(h);
+}
+}  // namespace
+
+void CheckMission::OnBeginDrag(const PointerEvent& e) {
+    OnPointerUp(e);  // a press that became a swipe lets go of the marker
+    ToStrip([&](PointerHandler* h) { h->OnBeginDrag(e); });
+}
+
+void CheckMission::OnDrag(const PointerEvent& e) {
+    ToStrip([&](PointerHandler* h) { h->OnDrag(e); });
+}
+
+void CheckMission::OnEndDrag(const PointerEvent& e) {
+    ToStrip([&](PointerHandler* h) { h->OnEndDrag(e); });
+}
+
 void CheckMission::GetDecoration() {
     if (!isEnable) {
         if (UIAssistant::main) UIAssistant::main->StackPage("NeedMoreGems", true);

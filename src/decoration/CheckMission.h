@@ -33,6 +33,11 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerClick(const PointerEvent& e) override;
+    // A swipe that starts on a marker turns the strip's pages as anywhere else on the room.
+    void OnBeginDrag(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
+    bool HandlesDrag() const override { return true; }
 
 protected:
     void Awake() override;

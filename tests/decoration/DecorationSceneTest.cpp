@@ -133,4 +133,22 @@ TEST_F(DecorationSceneTest, APurchaseCutShortLiftsTheCover) {
     EXPECT_EQ(StatusOf(1000), Status::COMPLETE);  // what was bought stays bought
 }
 
+TEST_F(DecorationSceneTest, ASwipeStartingOnAMarkerTurnsThePage) {
+    Start(4);
+    CheckMission* marker = Marker("Quest_1000");
+    ASSERT_TRUE(marker);
+    auto* view = UIAssistant::main->gameObject->GetComponentInChildren<WorldView>(true);
+    view->FitViewport();
+    Vector2 at = view->camera->WorldToScreenPoint(marker->transform().position());
+    EventSystem::PointerDown(at);
+    for (int step = 1; step <= 10; ++step) {
+        EventSystem::PointerMove(at - Vector2{60.f * static_cast<float>(step), 0});
+        run.RunFrames(1);
+    }
+    EventSystem::PointerUp(at - Vector2{600, 0});
+    run.RunFor(1.5f);
+    EXPECT_EQ(NestedScrollManager::main->targetIndex, 2);  // on to the map
+    EXPECT_EQ(StatusOf(1000), Status::MATCHED);            // and nothing bought
+}
+
 }  // namespace
