@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -121,7 +122,9 @@ void StoreAssistant::Awake() {
                 initialized = true;
                 UpdatePrices(products);
             },
-        .initializeFailed = [](const std::string&) {},  // prices stay in dollars; purchases fail
+        // Prices stay in dollars and purchases fail; the reason is for whoever runs the game.
+        .initializeFailed =
+            [](const std::string& reason) { std::fprintf(stderr, "quorlin: %s\n", reason.c_str()); },
         .purchaseFinished = [this](const StoreTransaction& t,
                                    PaymentStore::Result r) { OnPurchaseFinished(t, r); },
     });

@@ -17,8 +17,17 @@ double RoundTo(double value, int decimals) {
 }  // namespace
 
 SandboxPaymentStore::SandboxPaymentStore(Options given) : options(std::move(given)) {
-    json catalogue = json::parse(options.catalogue, nullptr, false);
-    if (!catalogue.is_object()) return;  // an unreadable catalogue sells nothing
+    json catalogue;
+    try {
+        catalogue = json::parse(options.catalogue);
+    } catch (const json::parse_error& e) {
+        catalogueProblem = std::string("the sandbox store's catalogue is not JSON: ") + e.what();
+        return;
+    }
+    if (!catalogue.is_object() || !catalogue.value("products", json()).is_array()) {
+        catalogueProblem = "the sandbox store's catalogue has no \"products\" list";
+        return;
+    }
     json currencies = catalogue.value("currencies", json::object());
     json local = currencies.contains(options.currency) ? currencies[options.currency] : json::object();
     bool known = local.is_object() && local.value("rate", 0.0) > 0;
@@ -95,6 +104,10 @@ void SandboxPaymentStore::Save() const {
 void SandboxPaymentStore::Initialize(const std::vector<std::string>& productIds) {
     Load();
     After(0, [this, productIds] {
+        if (!catalogueProblem.empty()) {
+            Raise(listener.initializeFailed, catalogueProblem);
+            return;
+        }
         initialized = true;
         std::vector<StoreProduct> known;
         for (const std::string& id : productIds)

@@ -11,11 +11,12 @@
 // on the "Test purchase" sheet, which the game draws from `asking()`, for the player's answer (or
 // answers itself, with a fixed answer, after a moment). Approved and deferred purchases are kept
 // in a file of their own until consumed, as a real store keeps them on its servers; a deferred one
-// is approved a while later, even at a later start.
+// is approved a while later, even at a later start. A damaged catalogue sells nothing: Initialize
+// answers `initializeFailed` with what is wrong with it.
 class SandboxPaymentStore : public PaymentStore {
 public:
     struct Options {
-        std::string catalogue;  // the catalogue's JSON text
+        std::string catalogue{};  // the catalogue's JSON text
         std::string currency = "USD";
         std::optional<Result> answer{};  // answers every purchase itself; none asks the player
         std::filesystem::path stateFile{};
@@ -37,6 +38,8 @@ public:
     void Poll(float realDelta) override;
 
     const std::optional<Asking>& asking() const { return current; }
+    // What is wrong with the catalogue; empty when it was read.
+    const std::string& catalogueError() const { return catalogueProblem; }
     // The player's answer on the sheet: Success approves, the others as they say.
     void Answer(Result result);
 
@@ -58,6 +61,7 @@ private:
 
     Options options;
     std::vector<StoreProduct> products;
+    std::string catalogueProblem;
     std::vector<Kept> kept;
     std::optional<Asking> current;
     float answerLeft = 0;
