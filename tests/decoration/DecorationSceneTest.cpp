@@ -151,4 +151,17 @@ TEST_F(DecorationSceneTest, ASwipeStartingOnAMarkerTurnsThePage) {
     EXPECT_EQ(StatusOf(1000), Status::MATCHED);            // and nothing bought
 }
 
+TEST_F(DecorationSceneTest, OutOfViewTheRoomRests) {
+    Start(4);
+    EXPECT_TRUE(Room().RoomObject()->activeInHierarchy());
+    NestedScrollManager::main->TabClick(2);
+    run.RunFor(2);
+    // Its markers bob for ever while they show; on the map they ask for no frames.
+    EXPECT_FALSE(Room().RoomObject()->activeInHierarchy());
+    NestedScrollManager::main->TabClick(1);
+    run.RunFor(2);
+    EXPECT_TRUE(Room().RoomObject()->activeInHierarchy());
+    EXPECT_TRUE(Marker("Quest_1000"));
+}
+
 }  // namespace
