@@ -88,16 +88,24 @@ BerryStorePurchaserIAP* PriceButton(GameObject* card, const StoreAssistant::IAP&
     return purchaser;
 }
 
-// A coin pack: a picture, the coins and the bonus among them, the price.
+// The products we ship are named in every language; one the catalogue adds later keeps its title.
+Ui::Caption ProductName(const StoreAssistant::IAP& iap) {
+    const std::string phrase = "iap_" + iap.id;
+    return LocalizationAssistant::Has(phrase) ? Ui::Tr(phrase) : Ui::Caption(iap.title);
+}
+
+// A coin pack: its name, a picture, the coins and the bonus among them, the price.
 void CoinPackCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 position, Vector2 size) {
     GameObject* card = Card(parent, iap.id, {0.5f, 1}, position, size);
     int coins = iap.goods.contains("coins") ? iap.goods.at("coins") : 0;
-    Ui::Icon(card, BigCoinIcon(coins), 96, {0.5f, 1}, {0, -70});
-    GameObject* goods = Ui::Node("Goods", card, {0.5f, 1}, {0, -150}, {size.x, 60});
+    Ui::Label(card, "Title", ProductName(iap), Skin::smallSize - 4, ink, {0.5f, 1}, {0, -34},
+              {size.x - 30, 44});
+    Ui::Icon(card, BigCoinIcon(coins), 76, {0.5f, 1}, {0, -96});
+    GameObject* goods = Ui::Node("Goods", card, {0.5f, 1}, {0, -160}, {size.x, 56});
     GameObject* coinsNode = Ui::Node("coins", goods);
-    Ui::Label(coinsNode, "txt", "", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 0}, {size.x - 20, 60});
+    Ui::Label(coinsNode, "txt", "", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 0}, {size.x - 20, 56});
     Text* bonus =
-        Ui::Label(card, "Bonus", "", Skin::smallSize - 4, green, {0.5f, 1}, {0, -195}, {size.x - 20, 44});
+        Ui::Label(card, "Bonus", "", Skin::smallSize - 4, green, {0.5f, 1}, {0, -201}, {size.x - 20, 40});
     auto* purchaser = PriceButton(card, iap, {0.5f, 0}, {0, 55}, {size.x - 60, 90});
     purchaser->parentGoods = goods;
     purchaser->txtbonusCoins = bonus;
@@ -107,10 +115,7 @@ void CoinPackCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 po
 // A bundle: its name, every good it holds, the price.
 void BundleCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 position, Vector2 size) {
     GameObject* card = Card(parent, iap.id, {0.5f, 1}, position, size);
-    // The bundles we ship are named in every language; one the catalogue adds later keeps its title.
-    const std::string phrase = "iap_" + iap.id;
-    Ui::Label(card, "Title", LocalizationAssistant::Has(phrase) ? Ui::Tr(phrase) : Ui::Caption(iap.title),
-              Skin::bodySize, ink, {0, 1}, {260, -50}, {460, 64});
+    Ui::Label(card, "Title", ProductName(iap), Skin::bodySize, ink, {0, 1}, {260, -50}, {460, 64});
     Ui::Icon(card, "🎁", 88, {0, 0.5f}, {70, 0});
     GameObject* goods = GoodsRow(card, {-60, -30}, size.x - 440);
     auto* purchaser = PriceButton(card, iap, {1, 0.5f}, {-130, 0}, {220, 110});
