@@ -4,8 +4,18 @@
 #include <string>
 #include <vector>
 
-// One decoration quest: restoring one object of one room for a price in gems.
-struct QuestInfo;
+// Where a quest stands (read as QuestData::QuestStatus).
+enum class QuestStatus { NONE = 0, OPEN = 1, STANDBY = 2, MATCHED = 3, COMPLETE = 4 };
+
+// One decoration quest: restoring one object of one room for a price in gems. Complete before the
+// quest table holds it by value.
+struct QuestInfo {
+    int Id = 0;
+    std::vector<int> CompleteOpenQuest;
+    std::string CompleteRoomKey;
+    int NeedGems = 0;
+    QuestStatus status = QuestStatus::NONE;
+};
 
 // The quest table and its status rules, as the room and the profile see it.
 class IQuest {
@@ -24,7 +34,7 @@ public:
 
 class QuestData : public IQuest {
 public:
-    enum class QuestStatus { NONE = 0, OPEN = 1, STANDBY = 2, MATCHED = 3, COMPLETE = 4 };
+    using QuestStatus = ::QuestStatus;
     enum class DecoName { Room1 = 0, Room2 = 1, Room3 = 2, Room4 = 3, Room5 = 4 };
 
     static constexpr int DecoDefaulId = 0;
@@ -57,12 +67,4 @@ public:
     void UpdateQuest(const std::map<int, int>& completeData) override;
     std::vector<QuestInfo*> SetQuestComplete(int id, bool addToList) override;
     void UpdateMatchedQuest(int gemCount) override;
-};
-
-struct QuestInfo {
-    int Id = 0;
-    std::vector<int> CompleteOpenQuest;
-    std::string CompleteRoomKey;
-    int NeedGems = 0;
-    QuestData::QuestStatus status = QuestData::QuestStatus::NONE;
 };
