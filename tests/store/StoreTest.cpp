@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/services/AnalyticsSink.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/ScriptedPaymentStore.h"
 #include "play_ui/BoosterButton.h"
@@ -17,6 +19,8 @@
 #include "profile/UserProfileUtils.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "services/Consent.h"
+#include "services/TrackingAssistant.h"
 #include "store/StoreAssistant.h"
 
 namespace {
@@ -191,6 +195,48 @@ TEST_F(Store, ABundleGrantsEveryGoodItHolds) {
     run.RunFor(1);
     for (auto [key, count] : {std::pair{"coins", 1000}, {"redo", 3}, {"hint", 3}, {"shuffle", 3}})
         EXPECT_EQ(profile()[key], before[key] + count) << key;
+}
+
+// Analytics hears of every good once, when it is granted: not again when the store gives the same
+// purchase back, and once for a deferred purchase approved later.
+TEST_F(Store, EachGoodOfAPurchaseIsReportedOnce) {
+    Consent::FixForRun(true);
+    auto events = std::make_shared<RecordingSink>(), attribution = std::make_shared<RecordingSink>();
+    GameObject::Create("Tracking")
+        ->AddComponent<TrackingAssistant>(
+            TrackingAssistant::Options{.events = events, .attribution = attribution})
+        ->Initialize();
+    run.RunFrames(2);
+    events->events.clear();
+    attribution->events.clear();
+
+    payments->loseConsumes = true;
+    ASSERT_NO_FATAL_FAILURE(BuyOnStoreCoin("bundle_starter"));
+    payments->Answer(Result::Success);
+    run.RunFor(1);
+    payments->loseConsumes = false;
+    payments->Initialize({});  // the unconsumed purchase comes back, as after a crash
+    run.RunFrames(2);
+    ASSERT_NO_FATAL_FAILURE(BuyOnStoreCoin("coins_500"));
+    payments->Answer(Result::Deferred);
+    run.RunFor(1);
+    payments->ApproveDeferred("coins_500");
+    run.RunFrames(2);
+
+    auto count = [](const RecordingSink& sink, const std::string& name, const std::string& good = "") {
+        return std::count_if(sink.events.begin(), sink.events.end(), [&](const AnalyticsEvent& e) {
+            return e.name == name && (good.empty() || (e.params.value("ITEM_EARNED_BY", "") == "store_coin" &&
+                                                       e.params.value("ITEM_EARNED_TYPE", "") == good));
+        });
+    };
+    EXPECT_EQ(count(*events, "ITEM_EARNED", "coins"), 2);  // the bundle's and the pack's
+    for (const char* good : {"redo", "hint", "shuffle"})
+        EXPECT_EQ(count(*events, "ITEM_EARNED", good), 1) << good;
+    EXPECT_EQ(count(*events, "PURCHASES"), 2);
+    EXPECT_EQ(count(*attribution, "IAP_BUNDLE_STARTER"), 1);
+    EXPECT_EQ(count(*attribution, "IAP_COINS_500"), 1);
+    EXPECT_TRUE(payments->kept.empty());
+    Consent::FixForRun(false);
 }
 
 TEST_F(Store, APurchaseApprovedAsTheGameDiesIsGrantedOnceAtTheNextStart) {
