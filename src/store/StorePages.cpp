@@ -117,8 +117,8 @@ void BundleCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 posi
     GameObject* card = Card(parent, iap.id, {0.5f, 1}, position, size);
     Ui::Label(card, "Title", ProductName(iap), Skin::bodySize, ink, {0, 1}, {260, -50}, {460, 64});
     Ui::Icon(card, "🎁", 88, {0, 0.5f}, {70, 0});
-    GameObject* goods = GoodsRow(card, {-60, -30}, size.x - 440);
-    auto* purchaser = PriceButton(card, iap, {1, 0.5f}, {-130, 0}, {220, 110});
+    GameObject* goods = GoodsRow(card, {-70, -30}, size.x - 460);
+    auto* purchaser = PriceButton(card, iap, {1, 0.5f}, {-150, 0}, {260, 110});
     purchaser->parentGoods = goods;
     card->SetActive(true);
 }
