@@ -1,6 +1,7 @@
 #include "store/SandboxPurchaseSheet.h"
 
 #include "platform/services/SandboxPaymentStore.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
 #include "store/StoreAssistant.h"
@@ -22,7 +23,10 @@ protected:
         const auto& asking = store->asking();
         if (sheet->activeSelf() != asking.has_value()) sheet->SetActive(asking.has_value());
         if (!asking) return;
-        product->text = asking->product.title;
+        // The store's listing in the player's language where the game has one.
+        const std::string phrase = "iap_" + asking->product.id;
+        product->text = LocalizationAssistant::Has(phrase) ? LocalizationAssistant::Phrase(phrase)
+                                                           : asking->product.title;
         price->text = asking->product.isoCurrencyCode + " " +
                       StoreAssistant::FormatPrice(asking->product.localizedPrice);
     }

@@ -14,6 +14,7 @@
 #include "profile/TarselPrefs.h"
 #include "screens/CPanel.h"
 #include "screens/ItemCounter.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/UIAssistant.h"
 
 namespace {
@@ -74,6 +75,15 @@ TEST_F(SandboxPurchaseSheet, EachButtonEndsThePurchaseAndOnlyApprovePays) {
         EXPECT_EQ(TextAt(GameObject::FindInScene("StoreCoin"), "Window/Coins/Count"),
                   std::to_string(Coins()));
     }
+}
+
+TEST_F(SandboxPurchaseSheet, NamesTheProductInThePlayersLanguage) {
+    LocalizationAssistant::main->LearnLanguage(SystemLanguage::Korean);
+    ASSERT_NO_FATAL_FAILURE(AskFor("coins_1400"));
+    EXPECT_EQ(TextAt(Sheet(), "Sheet/Product"), "코인 자루");
+    Tap(Sheet()->Find("Sheet/Cancel"));
+    run.RunFor(1);
+    LocalizationAssistant::main->LearnLanguage(SystemLanguage::English);
 }
 
 TEST_F(SandboxPurchaseSheet, ADeferredPurchasePaysOnceWhenItIsApproved) {
