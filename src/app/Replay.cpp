@@ -61,6 +61,9 @@ json Line(int frame, const PlayerInput& input) {
         case Kind::Back:
             line["key"] = "Escape";
             break;
+        case Kind::Text:
+            line["text"] = input.amount;
+            break;
         case Kind::Resize:
             line["resize"] = Place(input);
             break;
@@ -217,6 +220,10 @@ std::optional<InputTape> InputTape::Read(const std::string& path, std::string& e
         } else if (line.contains("key")) {
             if (line["key"] != "Escape") return fail("the only key is \"Escape\"");
             add(frame, {Kind::Back});
+        } else if (line.contains("text")) {
+            if (!line["text"].is_number_integer() || line["text"].get<int>() < 0)
+                return fail("\"text\" is not a character's code");
+            add(frame, {Kind::Text, 0, 0, line["text"].get<int>()});
         } else if (line.contains("resize")) {
             auto size = place("resize");
             if (!size || size->first < 1 || size->second < 1) return fail("\"resize\" is not a size [w,h]");

@@ -32,6 +32,7 @@ RunStart FreshRun();
 //   {"frame":F,"press":[x,y]}, "move", "release"   the same for a press that moved (a drag)
 //   {"frame":F,"wheel":N,"at":[x,y]}    N steps of the wheel, positive away from the player
 //   {"frame":F,"key":"Escape"}          the back key
+//   {"frame":F,"text":C}                a character typed (its Unicode code point; 8 for backspace)
 //   {"frame":F,"resize":[w,h]}          the window's new size
 //   {"frame":F,"pause":true}            the window lost (true) or regained (false) the focus
 //   {"frame":F,"end":true}              the last frame of the run

@@ -31,6 +31,8 @@ TEST(InputRecord, ReadsBackAsThePlayerGaveIt) {
         {22, {Kind::Move, 300, 600}},      {22, {Kind::Release, 300, 600}},  //
         {30, {Kind::Wheel, 270, 480, -2}}, {31, {Kind::Resize, 720, 1280}},
         {40, {Kind::Pause, 0, 0, 1}},      {90, {Kind::Pause, 0, 0, 0}},
+        {91, {Kind::Text, 0, 0, 'k'}},     {92, {Kind::Text, 0, 0, 0xD55C}},  // typed, one by one
+        {93, {Kind::Text, 0, 0, '\b'}},
     };
     {
         InputRecorder recorder;

@@ -11,6 +11,7 @@ GameObject* EventSystem::dragging = nullptr;
 Vector2 EventSystem::pressPosition;
 Vector2 EventSystem::lastDelta;
 std::vector<std::function<bool()>> EventSystem::backHandlers;
+std::vector<std::function<bool(char32_t)>> EventSystem::typingHandlers;
 
 namespace {
 const bool registered = (Engine::OnReset([] { EventSystem::Reset(); }), true);
@@ -61,6 +62,7 @@ void EventSystem::Reset() {
     pointerPressed = false;
     pressed = dragging = nullptr;
     backHandlers.clear();
+    typingHandlers.clear();
 }
 
 void EventSystem::Forget(const GameObject* object) {
@@ -151,4 +153,14 @@ void EventSystem::BackKey() {
 
 void EventSystem::AddBackHandler(std::function<bool()> handler) {
     backHandlers.push_back(std::move(handler));
+}
+
+void EventSystem::Type(char32_t character) {
+    Engine::RequestRedraw();
+    for (auto it = typingHandlers.rbegin(); it != typingHandlers.rend(); ++it)
+        if ((*it)(character)) return;
+}
+
+void EventSystem::AddTypingHandler(std::function<bool(char32_t)> handler) {
+    typingHandlers.push_back(std::move(handler));
 }

@@ -23,6 +23,11 @@ public:
     // The back key (Escape on the desktop): handlers run newest first until one returns true.
     static void BackKey();
     static void AddBackHandler(std::function<bool()> handler);
+    // A character typed on the keyboard (a Unicode code point), or erase for backspace: handlers
+    // run newest first until one takes it.
+    static constexpr char32_t erase = U'\b';
+    static void Type(char32_t character);
+    static void AddTypingHandler(std::function<bool(char32_t)> handler);
 
     static Vector2 pointerPosition;
     static bool pointerPressed;
@@ -45,6 +50,7 @@ private:
     static Vector2 pressPosition;
     static Vector2 lastDelta;
     static std::vector<std::function<bool()>> backHandlers;
+    static std::vector<std::function<bool(char32_t)>> typingHandlers;
 };
 
 // The pointer handlers of the first object, from this one up, that has any (that take drags,

@@ -45,6 +45,9 @@ void InputRouter::Apply(const PlayerInput& input, Engine& engine) {
         case Kind::Back:
             EventSystem::BackKey();
             break;
+        case Kind::Text:
+            EventSystem::Type(static_cast<char32_t>(input.amount));
+            break;
         case Kind::Resize:
             width = std::max(1, input.x);
             height = std::max(1, input.y);

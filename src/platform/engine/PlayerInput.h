@@ -6,10 +6,11 @@ class Engine;
 // One thing the player did, as the window reports it. Pointer places are window pixels from the
 // window's top left corner.
 struct PlayerInput {
-    enum class Kind { Press, Move, Release, Wheel, Back, Resize, Pause };
+    enum class Kind { Press, Move, Release, Wheel, Back, Text, Resize, Pause };
     Kind kind = Kind::Press;
     int x = 0, y = 0;  // the pointer (Press, Move, Release, Wheel); the window's new size (Resize)
-    int amount = 0;    // Wheel: steps, positive away from the player; Pause: 1 away, 0 back
+    int amount = 0;    // Wheel: steps, positive away from the player; Pause: 1 away, 0 back;
+                       // Text: the character typed (a Unicode code point), EventSystem::erase for backspace
     bool operator==(const PlayerInput&) const = default;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/VectorArt.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlText.h"
@@ -130,6 +131,15 @@ void SdlApp::Handle(const SDL_Event& e, std::vector<PlayerInput>& inputs) {
         }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) inputs.push_back({Kind::Back});
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                inputs.push_back({Kind::Text, 0, 0, static_cast<int>(EventSystem::erase)});
+            break;
+        case SDL_TEXTINPUT:
+            if (Uint32* characters = SDL_iconv_utf8_ucs4(e.text.text)) {
+                for (Uint32* c = characters; *c; ++c)
+                    inputs.push_back({Kind::Text, 0, 0, static_cast<int>(*c)});
+                SDL_free(characters);
+            }
             break;
         case SDL_WINDOWEVENT: {
             auto kind = e.window.event;
