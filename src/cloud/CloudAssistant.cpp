@@ -102,3 +102,20 @@ void CloudAssistant::KeepTheCloud() {
 void CloudAssistant::MakeTransferCode(CloudClient::Done done) {
     linkRequest = client.Link(std::move(done));
 }
+
+void CloudAssistant::ClaimCode(const std::string& code, CloudClient::Done done) {
+    claimRequest =
+        client.Claim(code, [this, done = std::move(done)](const std::string& error, const json& answer) {
+            if (error.empty()) {
+                // The claimed progress is what the cloud holds: nothing to send, no choice to make.
+                // A save of the progress before, still on its way, would undo the claimed version.
+                lastSent = CloudClient::Snapshot();
+                conflicting.reset();
+                failures = 0;
+                request.Cancel();
+                StopAllRoutines();
+                StartRoutine(Keep(false));
+            }
+            done(error, answer);
+        });
+}

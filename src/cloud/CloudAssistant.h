@@ -27,6 +27,9 @@ public:
 
     // Asks for a transfer code for another device; done gets {"code","expires"} or the error.
     void MakeTransferCode(CloudClient::Done done);
+    // Takes another device's progress by its transfer code (the player has confirmed); from then
+    // on the cloud keeps the claimed progress. done hears as CloudClient::Claim's does.
+    void ClaimCode(const std::string& code, CloudClient::Done done);
     static nlohmann::json Snapshot() { return CloudClient::Snapshot(); }
 
     // Sends done and retries so far, for tests.
@@ -43,7 +46,7 @@ private:
     Routine SaveNow();
 
     CloudClient client;
-    HttpRequestHandle request, previousRequest, linkRequest;
+    HttpRequestHandle request, previousRequest, linkRequest, claimRequest;
     std::optional<nlohmann::json> conflicting;
     int conflictVersion = 0;
     nlohmann::json lastSent;  // the profile the cloud is known to hold

@@ -133,15 +133,8 @@ HttpRequestHandle CloudClient::Claim(const std::string& code, Done done) {
         if (!response.ok() || !answer.is_object() || !answer.value("player", json()).is_string() ||
             !answer.value("token", json()).is_string() || !answer.value("profile", json()).is_object() ||
             !answer.value("version", json()).is_number_integer())
-            return done(Reason(response), json());
-        // The claimed progress takes this device's place whole, not merged with it.
-        std::vector<std::string> old;
-        for (auto& [key, value] : TarselPrefs::store().Entries())
-            if (key.starts_with("pf_")) old.push_back(key);
-        for (const std::string& key : old) TarselPrefs::DeleteKey(key);
-        for (auto& [key, value] : answer["profile"].items())
-            if (key.starts_with("pf_") && value.is_string())
-                TarselPrefs::SetString(key, value.get<std::string>());
+            return done(Reason(response), json{{"status", response.status}});
+        Replace(answer["profile"]);
         TarselPrefs::SetString(keyPlayer, answer["player"].get<std::string>());
         TarselPrefs::SetString(keyToken, answer["token"].get<std::string>());
         TarselPrefs::SetInt(keyVersion, answer["version"].get<int>());

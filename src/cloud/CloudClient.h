@@ -40,7 +40,8 @@ public:
     static void Replace(const nlohmann::json& profile);
     // Saves, then asks for a transfer code: answer {"code","expires"}.
     HttpRequestHandle Link(Done done);
-    // Takes a code: the claimed id, token and profile replace this device's, and are flushed.
+    // Takes a code: the claimed id, token and profile replace this device's, and are flushed. A
+    // refusal answers {"status"}: the server's status, 0 when no answer came.
     HttpRequestHandle Claim(const std::string& code, Done done);
 
 private:

@@ -1,6 +1,7 @@
 #include "cloud/CloudPages.h"
 
 #include "cloud/CloudAssistant.h"
+#include "cloud/CloudClaimPages.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Text.h"
 #include "profile/ProfileAssistant.h"
@@ -135,12 +136,14 @@ std::string ProgressSummary(const json& profile) {
 void AddCloudPages(PageBook& book, std::function<bool()> settled) {
     AddConflictPopup(book, settled);
     AddTransferPopup(book);
+    AddClaimPages(book);
 }
 
 void AddCloudSettings(GameObject* page) {
     if (!CloudAssistant::main) return;  // the cloud is off without the gateway
     Ui::MakeButton(
-        page, "TransferProgress", Ui::Tr("cloud_transfer_title"), {0.5f, 1}, {0, -1370}, {640, 150}, [] {
+        page, "TransferProgress", Ui::Tr("cloud_transfer_title"), {0.5f, 1}, {-228, -1575}, {444, 120},
+        [] {
             if (!CloudAssistant::main || !transferCode) return;
             transferCode->text = "…";
             UIAssistant::main->StackPage(transferPage, true);
@@ -150,5 +153,7 @@ void AddCloudSettings(GameObject* page) {
                                                    : LocalizationAssistant::Phrase("cloud_try_later");
                 Engine::RequestRedraw();
             });
-        });
+        },
+        {.textSize = 44});
+    AddClaimButton(page);
 }

@@ -12,7 +12,8 @@ class PageBook;
 // nothing animates), and the popup "CloudTransfer", which shows a transfer code for another device.
 void AddCloudPages(PageBook& book, std::function<bool()> settled);
 
-// The "Transfer progress" button below the settings page's cards, there while the cloud is on.
+// The "Transfer progress" and "Enter a code" buttons below the settings page's cards, there while
+// the cloud is on.
 void AddCloudSettings(GameObject* page);
 
 // One side of a conflict as the player reads it: level, coins, gems and rooms finished.

@@ -17,7 +17,7 @@ using namespace Skin::Palette;
 // A row of the settings card: its picture, its name and the switch at the right.
 void ToggleRow(GameObject* card, const std::string& name, const std::string& icon, const Ui::Caption& label,
                SettingsToggle::Setting setting, float y) {
-    GameObject* row = Ui::Node(name, card, {0.5f, 1}, {0, y}, {840, 150});
+    GameObject* row = Ui::Node(name, card, {0.5f, 1}, {0, y}, {840, 130});
     Ui::Icon(row, icon, 72, {0, 0.5f}, {70, 0});
     Ui::Label(row, "Label", label, Skin::bodySize, ink, {0, 0.5f}, {370, 0}, {460, 80}, FontStyle::Regular)
         ->alignment = TextAnchor::MiddleLeft;
@@ -26,7 +26,7 @@ void ToggleRow(GameObject* card, const std::string& name, const std::string& ico
 
 // The languages to choose from, named in the player's language, with a tick at the player's.
 void LanguageCard(GameObject* page) {
-    GameObject* card = Ui::Node("Language", page, {0.5f, 1}, {0, -1100}, {920, 300});
+    GameObject* card = Ui::Node("Language", page, {0.5f, 1}, {0, -1010}, {920, 300});
     Ui::AddImage(card, Skin::Panel());
     Ui::Icon(card, "🌐", 64, {0, 1}, {90, -70});
     Ui::Label(card, "Label", Ui::Tr("settings_language"), Skin::bodySize, ink, {0, 1}, {390, -70}, {460, 80},
@@ -52,13 +52,13 @@ void LanguageCard(GameObject* page) {
 
 void FillSettingsStripPage(GameObject* page) {
     Ui::StripTitle(page, Ui::Tr("settings_title"));
-    GameObject* card = Ui::Node("Switches", page, {0.5f, 1}, {0, -560}, {920, 680});
+    GameObject* card = Ui::Node("Switches", page, {0.5f, 1}, {0, -515}, {920, 590});
     Ui::AddImage(card, Skin::Panel());
-    ToggleRow(card, "Music", "🎵", Ui::Tr("settings_music"), SettingsToggle::Setting::Music, -110);
-    ToggleRow(card, "Sound effects", "🔊", Ui::Tr("settings_sfx"), SettingsToggle::Setting::SFX, -260);
+    ToggleRow(card, "Music", "🎵", Ui::Tr("settings_music"), SettingsToggle::Setting::Music, -100);
+    ToggleRow(card, "Sound effects", "🔊", Ui::Tr("settings_sfx"), SettingsToggle::Setting::SFX, -230);
     ToggleRow(card, "Reminders", "🔔", Ui::Tr("settings_reminders"), SettingsToggle::Setting::Notification,
-              -410);
-    ToggleRow(card, "Battery saver", "🔋", Ui::Tr("settings_battery"), SettingsToggle::Setting::Battery, -560);
+              -360);
+    ToggleRow(card, "Battery saver", "🔋", Ui::Tr("settings_battery"), SettingsToggle::Setting::Battery, -490);
     LanguageCard(page);
     FillLinkButtons(page);
     Text* version = Ui::Label(page, "Version", "", Skin::smallSize, white.WithAlpha(0.85f), {0.5f, 0},

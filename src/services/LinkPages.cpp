@@ -174,7 +174,7 @@ void FillLinkButtons(GameObject* page) {
         {"Privacy", "🔒", "link_privacy", Call(&ServiceAssistant::OpenPrivacyURL)},
         {"Terms", "📄", "link_terms", Call(&ServiceAssistant::OpenTermsURL)},
     };
-    GameObject* card = Ui::Node("Links", page, {0.5f, 1}, {0, -1428}, {920, 330});
+    GameObject* card = Ui::Node("Links", page, {0.5f, 1}, {0, -1338}, {920, 330});
     Ui::AddImage(card, Skin::Panel());
     int index = 0;
     for (const LinkButton& link : buttons) {
