@@ -32,7 +32,7 @@
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
 #include "services/Consent.h"
-#include "services/SoundBank.h"
+#include "services/SoundBankLoader.h"
 #include "store/AdsAssistantS.h"
 #include "store/CrossAdsAssistant.h"
 #include "store/SandboxAdScreen.h"
@@ -100,18 +100,20 @@ void BuildProfile(GameObject* root) {
             .AutoSave = true});
 }
 
-// Music on the first source, effects on the second; the switches are stored preferences.
-void BuildAudio(GameObject* root) {
+// Music on the first source, effects on the second; the switches are stored preferences. The sounds
+// come from the worker threads that make them, in the background of a window's first pages.
+void BuildAudio(GameObject* root, bool inBackground) {
     GameObject* audio = GameObject::Create("AudioAssistant", root);
     audio->AddComponent<AudioSource>();
     audio->AddComponent<AudioSource>();
     audio->AddComponent<AudioAssistant>(AudioAssistant::Options{
-        .tracks = SoundBank::Tracks(),
-        .sounds = SoundBank::Effects(),
+        .tracks = {},
+        .sounds = {},
         .switches = {
             .GetBool = [](const std::string& key,
                           bool fallback) { return TarselPrefs::GetBool(key, fallback); },
             .SetBool = [](const std::string& key, bool value) { TarselPrefs::SetBool(key, value); }}});
+    audio->AddComponent<SoundBankLoader>(!inBackground);
 }
 
 // The full-screen backgrounds behind the board, one per background theme; the theme assistant
@@ -223,7 +225,7 @@ void BuildScene(const Settings& settings, const SceneServices& services) {
         GameObject::Create("CloudAssistant", root)
             ->AddComponent<CloudAssistant>(
                 CloudClient::Options{.url = settings.cloudUrl, .apiKey = settings.apiKey});
-    BuildAudio(root);
+    BuildAudio(root, settings.soundsInBackground);
 
     BuildAds(root, settings, services.ads);
     BuildStore(root, settings, services.store);

@@ -35,6 +35,7 @@ struct Settings {
     std::string shareUrl = "https://quorlin.example/download";   // the link a share carries ("share_url")
     std::string developerUrl = "https://quorlin.example/games";  // the maker's games ("developer_url")
     std::filesystem::path picturesFolder{};  // where shared pictures go; empty: the desktop's own
+    bool soundsInBackground = false;  // the window's first pages show while the sounds are made
 };
 
 struct SettingsResult {

@@ -265,6 +265,7 @@ int main(int argc, char** argv) {
     Engine engine;
     Application::systemLanguage = SystemLanguageCode();  // ko_KR.UTF-8 plays in Korean
     settings.settings.desktopNotifications = !options.headless;
+    settings.settings.soundsInBackground = !options.headless;
     if (!options.dataDir.empty()) Application::UseDataDir(options.dataDir);
     if (run.scratch) Application::UseDataDir(*run.scratch);
     if (options.dumpPrefs) return DumpPrefs();

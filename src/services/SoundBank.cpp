@@ -744,3 +744,15 @@ std::vector<AudioAssistant::Sound> SoundBank::Tracks() {
         tracks.push_back({song.name, {RenderSong(song)}});
     return tracks;
 }
+
+std::shared_future<std::vector<AudioAssistant::Sound>> SoundBank::EffectsMade() {
+    static const std::shared_future<std::vector<AudioAssistant::Sound>> made =
+        std::async(std::launch::async, &SoundBank::Effects).share();
+    return made;
+}
+
+std::shared_future<std::vector<AudioAssistant::Sound>> SoundBank::TracksMade() {
+    static const std::shared_future<std::vector<AudioAssistant::Sound>> made =
+        std::async(std::launch::async, &SoundBank::Tracks).share();
+    return made;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <vector>
 
 #include "services/AudioAssistant.h"
@@ -11,4 +12,9 @@ public:
     // The music: "Main" (title and map), "Field" (levels) and "Win" (the win page). Each lasts a
     // whole number of bars and loops without a seam.
     static std::vector<AudioAssistant::Sound> Tracks();
+
+    // The same sets made once for the whole process, each on a worker thread started by the first
+    // call, so that no frame waits for them.
+    static std::shared_future<std::vector<AudioAssistant::Sound>> EffectsMade();
+    static std::shared_future<std::vector<AudioAssistant::Sound>> TracksMade();
 };

@@ -14,16 +14,38 @@ namespace {
 // Noto Color Emoji holds bitmaps of one size only.
 constexpr int EmojiStrike = 109;
 
-std::filesystem::path FindFile(const std::vector<std::filesystem::path>& folders, const std::string& name) {
+// The file of a font the distribution installed, asked of fontconfig by family and weight;
+// empty unless that very family (and, for bold, a bold face) is there, never a look-alike.
+std::filesystem::path Installed(const char* family, int weight) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::filesystem::path file;
+    FcChar8* found = nullptr;
+    FcChar8* path = nullptr;
+    int matchWeight = 0;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+        std::string(reinterpret_cast<const char*>(found)) == family &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+        (weight < FC_WEIGHT_BOLD ||
+         (FcPatternGetInteger(match, FC_WEIGHT, 0, &matchWeight) == FcResultMatch &&
+          matchWeight >= FC_WEIGHT_BOLD)))
+        file = reinterpret_cast<const char*>(path);
+    if (match) FcPatternDestroy(match);
+    return file;
+}
+
+// A font file in a folder given by hand, looked for by its name.
+std::filesystem::path InFolder(const std::filesystem::path& folder, const std::string& name) {
     std::error_code ec;
-    for (auto& folder : folders) {
-        if (!std::filesystem::is_directory(folder, ec)) continue;
-        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            if (it->path().filename() == name) return it->path();
-        }
-    }
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename() == name) return it->path();
     return {};
 }
 
@@ -145,13 +167,13 @@ std::vector<FontAsset> FontFiles::FindLanguageFonts() {
 }
 
 FontFiles FontFiles::Find(std::string& error) {
-    std::vector<std::filesystem::path> folders;
-    if (const char* dir = std::getenv("QUORLIN_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
-    if (const char* home = std::getenv("HOME"))
-        folders.push_back(std::filesystem::path(home) / ".local/share/fonts");
-    folders.insert(folders.end(), {"/usr/local/share/fonts", "/usr/share/fonts"});
-    FontFiles files{FindFile(folders, "DejaVuSans.ttf"), FindFile(folders, "DejaVuSans-Bold.ttf"),
-                    FindFile(folders, "NotoColorEmoji.ttf")};
+    FontFiles files;
+    if (const char* dir = std::getenv("QUORLIN_FONT_DIR"); dir && *dir)
+        files = {InFolder(dir, "DejaVuSans.ttf"), InFolder(dir, "DejaVuSans-Bold.ttf"),
+                 InFolder(dir, "NotoColorEmoji.ttf")};
+    if (files.regular.empty()) files.regular = Installed("DejaVu Sans", FC_WEIGHT_REGULAR);
+    if (files.bold.empty()) files.bold = Installed("DejaVu Sans", FC_WEIGHT_BOLD);
+    if (files.emoji.empty()) files.emoji = Installed("Noto Color Emoji", FC_WEIGHT_REGULAR);
     std::vector<std::string> missing;
     if (files.regular.empty()) missing.push_back("DejaVuSans.ttf (fonts-dejavu-core)");
     if (files.bold.empty()) missing.push_back("DejaVuSans-Bold.ttf (fonts-dejavu-core)");

@@ -9,10 +9,10 @@
 
 struct _TTF_Font;
 
-// The fonts the game draws its texts with, found among the system's font folders.
+// The fonts the game draws its texts with, as the distribution installed them.
 struct FontFiles {
     std::filesystem::path regular, bold, emoji;
-    // Looks in QUORLIN_FONT_DIR (when set) and the usual font folders; the error names what is missing.
+    // Asks fontconfig once, after QUORLIN_FONT_DIR (when set); the error names what is missing.
     static FontFiles Find(std::string& error);
     // Fonts that fontconfig knows for the languages DejaVu Sans cannot write (Korean: Nanum, or
     // any other font covering Korean), each named after its family and its language.
