@@ -41,7 +41,10 @@ SdlApp::~SdlApp() {
 bool SdlApp::Open(int width, int height, std::string& error) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) {
+    // SDL's own video drivers without a screen (SDL_VIDEODRIVER=dummy or offscreen) draw unseen.
+    const std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    const bool unseen = driver == "dummy" || driver == "offscreen";
+    if (!unseen && (!display || !*display) && (!wayland || !*wayland)) {
         error = "no display to open a window on; use --headless to run without one";
         return false;
     }
