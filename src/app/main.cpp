@@ -119,7 +119,7 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings, 
         std::fprintf(stderr, "quorlin: %s\n", error.c_str());
         return 1;
     }
-    SdlAudioOutput::Install();  // stays silent when the machine has no sound device
+    if (!SdlAudioOutput::Install()) std::fprintf(stderr, "quorlin: no sound device, playing without sound\n");
     Application::readScreen = [&app] { return app.ReadScreen(BuildDrawList()); };
     Application::setClipboardText = SdlApp::SetClipboardText;
     BuildScene(settings);

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
 #include "play_ui/UIEffects.h"
 #include "services/AudioAssistant.h"
 #include "utils/ContentAssistant.h"
@@ -15,16 +16,28 @@ Vector2 CanvasPoint(GameObject* o) {
     auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
     return rt ? rt->LocalToCanvas({0, 0}) : Vector2{};
 }
+
+// Calls what waits for the coins the first time one of them lands.
+void CallOnce(const std::shared_ptr<std::function<void()>>& landed) {
+    if (!landed || !*landed) return;
+    auto call = std::move(*landed);
+    *landed = nullptr;
+    call();
+}
 }  // namespace
 
-void CoinBubble::Bubbling(GameObject* start, int count, GameObject* target) {
+void CoinBubble::Bubbling(GameObject* start, int count, GameObject* target, std::function<void()> landed) {
     AudioAssistant::Shot("GoldCoins");
-    if (count <= 0 || !ContentAssistant::main) return;
+    auto once = std::make_shared<std::function<void()>>(std::move(landed));
+    if (count <= 0 || !ContentAssistant::main) return CallOnce(once);
+    // Coins held up on the way (their layer hidden) still count as landed in the end.
+    Tweens::DelayedCall(longestFlight, [once] { CallOnce(once); })->SetRealtime();
     int coins = std::min(count, maxCreation);
     Vector2 from = CanvasPoint(start);
     for (int i = 0; i < coins; ++i) {
         auto* coin = ContentAssistant::main->GetItem<CoinBubble>("CoinBubble", UIEffects::uiSlot);
-        if (!coin) return;
+        if (!coin) return CallOnce(once);
+        coin->landed = once;
         coin->target = target ? target : UIEffects::targetCoin;
         if (auto* rt = coin->GetComponent<RectTransform>()) {
             rt->anchorMin = rt->anchorMax = {0, 0};
@@ -58,5 +71,6 @@ Routine CoinBubble::Fly() {
         rt->anchoredPosition = start + (now + side * std::sin(Mathf::PI * t) - start) * k;
         co_await NextFrame();
     }
+    CallOnce(landed);
     GameObject::Destroy(gameObject);
 }

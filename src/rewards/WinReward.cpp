@@ -20,6 +20,7 @@ void WinReward::OnEnable() {
     DoubleRewardRefresh();
     if (winParticle) winParticle->SetActive(false);
     if (session->clearRewardDone) return;
+    ItemCounter::OnTheWay("coins", bonusCoins);  // the counters count up as the coins land
     ProfileAssistant::main->local_profile["coins"] += bonusCoins;
     TrackingAssistant::EventCoinEarned("level_reward", "level", bonusCoins);
     session->clearRewardDone = true;
@@ -29,9 +30,9 @@ void WinReward::OnEnable() {
 Routine WinReward::Payout() {
     if (winParticle) winParticle->SetActive(true);
     co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 1.5f);
-    CoinBubble::Bubbling(winCoinStart, bonusCoins, winCoinTarget);
+    CoinBubble::Bubbling(winCoinStart, bonusCoins, winCoinTarget,
+                         [coins = bonusCoins] { ItemCounter::Landed("coins", coins); });
     ProfileAssistant::main->SaveUserInventory();
-    ItemCounter::RefreshAll();
 }
 
 void WinReward::DoubleRewardRefresh() {
@@ -49,11 +50,12 @@ Routine WinReward::Double() {
     co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::Double_Coins);
     if (AdsAssistantS::main->rewardStatus == AdsAssistantS::RewardStatus::REWARED &&
         !SessionAssistant::main->doubleCoinsDone) {
-        CoinBubble::Bubbling(videoCoinStart, bonusCoins, videoCoinTarget);
+        ItemCounter::OnTheWay("coins", bonusCoins);
         ProfileAssistant::main->local_profile["coins"] += bonusCoins;
+        CoinBubble::Bubbling(videoCoinStart, bonusCoins, videoCoinTarget,
+                             [coins = bonusCoins] { ItemCounter::Landed("coins", coins); });
         TrackingAssistant::EventCoinEarned("level_reward_double", "level", bonusCoins);
         ProfileAssistant::main->SaveUserInventory();
-        ItemCounter::RefreshAll();
         SessionAssistant::main->doubleCoinsDone = true;
         DoubleRewardRefresh();
     }

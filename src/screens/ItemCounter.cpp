@@ -8,9 +8,26 @@
 #include "profile/ProfileAssistant.h"
 
 std::vector<std::pair<const Component*, std::function<void()>>> ItemCounter::refresh;
+std::map<std::string, int> ItemCounter::onTheWay;
 
 namespace {
-const bool registered = (Engine::OnReset([] { ItemCounter::refresh.clear(); }), true);
+const bool registered = (Engine::OnReset([] {
+                             ItemCounter::refresh.clear();
+                             ItemCounter::onTheWay.clear();
+                         }),
+                         true);
+}
+
+void ItemCounter::OnTheWay(const std::string& item, int count) {
+    onTheWay[item] += count;
+}
+
+void ItemCounter::Landed(const std::string& item, int count) {
+    auto it = onTheWay.find(item);
+    if (it == onTheWay.end()) return;
+    it->second -= count;
+    if (it->second <= 0) onTheWay.erase(it);
+    RefreshAll();
 }
 
 void ItemCounter::Awake() {
@@ -42,7 +59,9 @@ void ItemCounter::Refresh() {
     }
     auto& inventory = ProfileAssistant::main->local_profile.inventory;
     auto it = inventory.find(itemID);  // reading for display adds no key
-    const int count = it == inventory.end() ? 0 : it->second;
+    auto flying = onTheWay.find(itemID);
+    const int count =
+        (it == inventory.end() ? 0 : it->second) - (flying == onTheWay.end() ? 0 : flying->second);
     int from = 0;
     const bool shownNumber =
         std::from_chars(label->text.data(), label->text.data() + label->text.size(), from).ec == std::errc{};

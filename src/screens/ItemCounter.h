@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,11 @@ public:
 
     void Refresh();
     static void RefreshAll();
+    // Items granted but still flying to their counters: the counters leave them out until they land,
+    // then count up to them.
+    static std::map<std::string, int> onTheWay;
+    static void OnTheWay(const std::string& item, int count);
+    static void Landed(const std::string& item, int count);
     // The refresh callbacks of every live counter, mask and phrase, each with its owner.
     static std::vector<std::pair<const Component*, std::function<void()>>> refresh;
     static void Listen(const Component* owner, std::function<void()> callback);

@@ -17,6 +17,7 @@ namespace {
 using namespace Skin::Palette;
 
 constexpr float RowHeight = 300;
+constexpr float PlayButtonTop = 235;  // above the page's foot
 
 // One level on the map: a round button with its number and stars; a level ahead is a pale stone
 // of the road, the current one glows with a pin over it.
@@ -113,17 +114,19 @@ void BuildHomePage(GameObject* page) {
     scroll->BindScrollbar(bar, false);
     auto* list = page->AddComponent<ListView>();
     list->itemHeight = RowHeight;
+    list->bottomSpace = PlayButtonTop + 40;  // the lowest row can be scrolled above the Play button
     list->templates["Stage"] = StageRow();
     list->templates["InnerAd"] = InnerAdRow();
     page->AddComponent<StageList>();
 
-    GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -80}, {1080, 160});
+    // As high as the level's top bar, so that the win page's coin counter lies exactly over this one.
+    GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -90}, {1080, 180});
     top->AddComponent<IPhoneX>();
     Ui::AddImage(top, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0.55f}, Color{0.35f, 0.25f, 0.6f, 0}))
         ->raycastTarget = false;
     Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
 
-    GameObject* playObject = Ui::Node("PlayButton", page, {0.5f, 0}, {0, 140}, {600, 190});
+    GameObject* playObject = Ui::Node("PlayButton", page, {0.5f, 0}, {0, PlayButtonTop - 95}, {600, 190});
     auto* play = playObject->AddComponent<PlayButton>();
     Button* normal = Ui::MakeButton(playObject, "Play", Ui::Tr("play"), {0.5f, 0.5f}, {0, 0}, {600, 190},
                                     [play] { play->StartGame(); }, {green, white, 84});

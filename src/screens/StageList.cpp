@@ -13,6 +13,7 @@
 #include "rewards/BonusTab.h"
 #include "screens/CPanel.h"
 #include "screens/Ui.h"
+#include "services/AudioAssistant.h"
 #include "store/CrossAdsAssistant.h"
 #include "themes/ThemePictures.h"
 
@@ -66,15 +67,32 @@ void LevelButton::Initialize(bool force) {
         level_number->shadowOffset = locked ? 0 : 4;
     }
     if (imgLocked) imgLocked->SetActive(locked);
-    if (bnt) bnt->SetInteractable(!locked);
     if (stars) stars->gameObject->SetActive(!locked);
     if (imgCurrent) imgCurrent->SetActive(!locked && level == CurrentLevel());
     isInitialize = true;
 }
 
 void LevelButton::OnClicked() {
-    if (IsLocked()) return;
+    if (IsLocked()) {
+        RefuseLocked();
+        return;
+    }
     StartRoutine(OnStartGame());
+}
+
+// A level ahead answers a tap: a short shake from side to side, and a dull knock.
+void LevelButton::RefuseLocked() {
+    AudioAssistant::Shot("Locked");
+    if (shake && shake->IsActive()) return;
+    auto* rect = GetComponent<RectTransform>();
+    if (!rect) return;
+    const Vector2 rest = rect->anchoredPosition;
+    shake = Tweens::Float(
+        0, 1, shakeSeconds,
+        [rect, rest](float t) {
+            rect->anchoredPosition = {rest.x + shakePixels * (1 - t) * std::sin(t * 6 * Mathf::PI), rest.y};
+        },
+        gameObject);
 }
 
 Routine LevelButton::OnStartGame() {

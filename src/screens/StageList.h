@@ -3,6 +3,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/ListView.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Tween.h"
 
 class ScoreStarFromMemory;
 
@@ -18,8 +19,12 @@ public:
     GameObject* isHard = nullptr;
     bool isInitialize = false;
 
+    static constexpr float shakeSeconds = 0.4f;
+    static constexpr float shakePixels = 18;
+
     void Initialize(bool force);
     bool IsLocked() const;
+    // Starts the level, or shakes and knocks when it is still locked.
     void OnClicked();
 
 protected:
@@ -27,6 +32,8 @@ protected:
 
 private:
     Routine OnStartGame();
+    void RefuseLocked();
+    TweenPtr shake;
 };
 
 // One row of level buttons.

@@ -302,6 +302,15 @@ Canvas TouchTile() {
     return c;
 }
 
+Canvas Locked() {
+    // A dull double knock on a closed door, the second a little lower.
+    Canvas c = Effect(0.24);
+    const Envelope knock{.attack = 0.002, .hold = 0.035, .release = 0.07, .decay = 0.03};
+    c.Add(0.0, Note(190, {{1, 1}, {2.1, 0.3, 2}}, knock));
+    c.Add(0.1, Note(160, {{1, 1}, {2.1, 0.3, 2}}, knock), 0.8f);
+    return c;
+}
+
 Canvas RemoveTiles() {
     // A clear major chord, its notes rolled quickly upwards.
     Canvas c = Effect(0.75);
@@ -718,6 +727,7 @@ std::vector<AudioAssistant::Sound> SoundBank::Effects() {
     return {
         One("UIButton", UIButton(), 0.4f),
         One("TouchTile", TouchTile(), 0.6f),
+        One("Locked", Locked(), 0.6f),
         One("RemoveTiles", RemoveTiles(), 0.7f),
         One("Shuffle", Shuffle(), 0.6f),
         One("TimeWarrning", TimeWarning(), 0.7f),

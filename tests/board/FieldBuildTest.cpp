@@ -2,6 +2,7 @@
 #include <map>
 
 #include "BoardFixture.h"
+#include "app/Replay.h"
 #include "board/Field.h"
 #include "utils/Utils.h"
 
@@ -83,6 +84,26 @@ TEST_F(FieldBuild, SameSeedAndClockSecondDealTheSameBoard) {
     };
     std::vector<int> first = deal();
     EXPECT_EQ(deal(), first);
+}
+
+// A seeded run's clock moves on with its frames: a retry a few seconds later deals anew, and
+// another seed deals another board.
+TEST_F(FieldBuild, ARetryDealsAnewAndAnotherSeedAnotherBoard) {
+    auto deals = [this](int seed) {
+        StartRun(SeededRun(seed));
+        FieldAssistant::main->levelBalance = {3};
+        std::vector<std::vector<int>> boards;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Play(MakeLevel(Row(18)));
+            boards.emplace_back();
+            for (auto& [place, tile] : Slot::all) boards.back().push_back(tile->color_id);
+            run.RunFor(3);
+        }
+        return boards;
+    };
+    const auto first = deals(7);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(deals(8)[0], first[0]);
 }
 
 TEST_F(FieldBuild, TheWorkingCopyKnowsItsPlacesAndTheFirstTileOfAPlaceWins) {

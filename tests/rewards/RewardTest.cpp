@@ -2,10 +2,13 @@
 #include "app/Scene.h"
 #include "board/Level.h"
 #include "board/SessionAssistant.h"
+#include "platform/engine/Text.h"
+#include "play_ui/CoinBubble.h"
 #include "profile/ProfileAssistant.h"
 #include "rewards/BonusTab.h"
 #include "rewards/WinReward.h"
 #include "screens/CPanel.h"
+#include "screens/ItemCounter.h"
 #include "screens/UIAssistant.h"
 #include "store/AdsAssistantS.h"
 
@@ -51,6 +54,26 @@ TEST_F(Rewards, AFirstClearPays50AReplay5AndEachWinPaysOnce) {
         Show("YouWin");  // shown again for the same win
         EXPECT_EQ(coins() - before, c.coins);
     }
+}
+
+// The win's coins are kept at once, but the counters, the win page's and the level's beneath it,
+// count up together only as the coins land on them.
+TEST_F(Rewards, TheCoinCountersCountUpAsTheWinsCoinsLand) {
+    Show("Field");
+    SessionAssistant::Reset();
+    SessionAssistant::main->isFirstClear = true;
+    const std::string before = std::to_string(coins());
+    ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
+    UIAssistant::main->ShowPage("YouWin");
+    Text* onWin = GameObject::FindInScene("YouWin")->Find("Coins/Count")->GetComponent<Text>();
+    Text* onField = GameObject::FindInScene("Field")->Find("Top/Coins/Count")->GetComponent<Text>();
+    run.RunFor(0.2f);
+    EXPECT_EQ(onWin->text, before);
+    EXPECT_EQ(onField->text, before);
+    ASSERT_TRUE(run.RunUntil([&] { return onWin->text != before; }, CoinBubble::longestFlight + 1));
+    run.RunFor(ItemCounter::countUpSeconds + 0.5f);
+    EXPECT_EQ(onWin->text, std::to_string(coins()));
+    EXPECT_EQ(onField->text, onWin->text);
 }
 
 TEST_F(Rewards, DoublingPaysTheSameAgainOnce) {

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/services/PictureFiles.h"
 #include "platform/services/ScriptedHttpClient.h"
@@ -106,6 +107,19 @@ TEST_F(LevelMap, FortyLevelsMakeElevenItemsAndAFinishedPlayerSeesNoCurrentLevel)
     EXPECT_TRUE(play->buttons[1]->activeSelf());
 }
 
+// Scrolled to its end, the map shows its lowest row whole above the Play button.
+TEST_F(LevelMap, TheLowestRowScrollsOutFromUnderThePlayButton) {
+    Open(1, 40);
+    ListView& view = *list->mLoopListView;
+    view.MoveToIndex(view.itemCount() - 1, 100000);  // as far as it goes
+    run.RunFrames(2);
+    ASSERT_FALSE(view.shownItems().empty());
+    Rect lowest = view.shownItems().rbegin()->second->GetComponent<RectTransform>()->CanvasRect();
+    Rect play =
+        GameObject::FindInScene("Home")->Find("PlayButton")->GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_GE(lowest.y, play.y + play.height);
+}
+
 TEST_F(LevelMap, ButtonsShowLockedCurrentAndClearedLevels) {
     BuildScene();
     SessionAssistant::main->TestMode = true;
@@ -123,7 +137,18 @@ TEST_F(LevelMap, ButtonsShowLockedCurrentAndClearedLevels) {
     EXPECT_FALSE(button(0)->stars->Stars[2]->activeSelf());
     EXPECT_TRUE(button(2)->imgCurrent->activeSelf());
     EXPECT_TRUE(button(3)->imgLocked->activeSelf());
-    EXPECT_FALSE(button(3)->bnt->interactable);
+
+    // A locked level answers a tap with a short shake and a knock, and opens nothing.
+    RectTransform& place = *button(3)->GetComponent<RectTransform>();
+    const Vector2 rest = place.anchoredPosition;
+    EventSystem::Tap(button(3)->bnt->GetComponent<RectTransform>()->CanvasRect().center());
+    run.RunFor(0.1f);
+    EXPECT_TRUE(NullAudioOutput::installed()->Sounding("Locked"));
+    EXPECT_NE(place.anchoredPosition.x, rest.x);
+    run.RunFor(LevelButton::shakeSeconds);
+    EXPECT_EQ(place.anchoredPosition.x, rest.x);
+    EXPECT_EQ(UIAssistant::main->CurrentPage, "MainUI");
+    EXPECT_FALSE(UIAssistant::main->IsExistStackPage());
 }
 
 TEST_F(LevelMap, ADiagonalFirstMovementScrollsTheListNotTheStrip) {

@@ -26,10 +26,16 @@ float Peak(const std::vector<float>& s) {
 }
 
 const char* const effectNames[] = {
-    "UIButton",    "TouchTile",          "RemoveTiles",    "Shuffle",      "TimeWarrning", "YouWin",
-    "YouWinVoice", "YouWinFire",         "YouLose",        "YouLoseVoice", "GoldCoins",    "Buy",
-    "Stamp",       "RainbowHeartCreate", "DailySpinBonus", "MissionClear", "Deco_cannon",  "Deco_explosion",
-    "Deco_end",
+    "UIButton",       "TouchTile",
+    "RemoveTiles",    "Shuffle",
+    "TimeWarrning",   "YouWin",
+    "YouWinVoice",    "YouWinFire",
+    "YouLose",        "YouLoseVoice",
+    "GoldCoins",      "Buy",
+    "Stamp",          "RainbowHeartCreate",
+    "DailySpinBonus", "MissionClear",
+    "Deco_cannon",    "Deco_explosion",
+    "Deco_end",       "Locked",
 };
 }  // namespace
 

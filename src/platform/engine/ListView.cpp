@@ -20,7 +20,7 @@ void ListView::SetItemCount(int itemCount) {
         c->anchorMin = {0, 1};
         c->anchorMax = {1, 1};
         c->pivot = {0.5f, 1};
-        c->sizeDelta = {0, count > 0 ? count * itemHeight + (count - 1) * spacing : 0};
+        c->sizeDelta = {0, count > 0 ? count * itemHeight + (count - 1) * spacing + bottomSpace : 0};
     }
     RefreshAll();
 }

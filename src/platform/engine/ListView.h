@@ -25,6 +25,8 @@ public:
     float itemHeight = 200;
     float spacing = 0;
     bool bottomToTop = false;  // index 0 at the bottom of the list
+    // Empty space below the lowest row, so that it scrolls out from under what covers the view's foot.
+    float bottomSpace = 0;
 
     void Init(int itemCount, ItemCallback onGetItem);
     bool initialized() const { return static_cast<bool>(callback); }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,17 @@ constexpr int deviceChannels = 2;
 // The longest ramp is 5 ms from silence to full; a stopped channel is halted once it is silent.
 constexpr float rampPerFrame = 1.0f / (0.005f * AudioClip::frequency);
 constexpr int haltAfterMs = 20;
+
+// ALSA's library writes lines of its own to stderr when it finds no sound device; the game says
+// so itself, once. The library is the one SDL opens by the same name.
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using SetHandler = int (*)(decltype(&IgnoreAlsa));
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsa);
+}
 
 }  // namespace
 
@@ -30,6 +42,7 @@ void SdlAudioOutput::ApplyGain(int, void* stream, int length, void* gainPointer)
     }
 }
 bool SdlAudioOutput::Install() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // No changes allowed: SDL converts to whatever the device wants, so our chunks always fit.
     if (Mix_OpenAudioDevice(AudioClip::frequency, AUDIO_S16SYS, deviceChannels, 1024, nullptr, 0) != 0) {
