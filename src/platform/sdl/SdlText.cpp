@@ -171,9 +171,12 @@ FontFiles FontFiles::Find(std::string& error) {
     if (const char* dir = std::getenv("QUORLIN_FONT_DIR"); dir && *dir)
         files = {InFolder(dir, "DejaVuSans.ttf"), InFolder(dir, "DejaVuSans-Bold.ttf"),
                  InFolder(dir, "NotoColorEmoji.ttf")};
-    if (files.regular.empty()) files.regular = Installed("DejaVu Sans", FC_WEIGHT_REGULAR);
-    if (files.bold.empty()) files.bold = Installed("DejaVu Sans", FC_WEIGHT_BOLD);
-    if (files.emoji.empty()) files.emoji = Installed("Noto Color Emoji", FC_WEIGHT_REGULAR);
+    if (FcInit()) {
+        if (files.regular.empty()) files.regular = Installed("DejaVu Sans", FC_WEIGHT_REGULAR);
+        if (files.bold.empty()) files.bold = Installed("DejaVu Sans", FC_WEIGHT_BOLD);
+        if (files.emoji.empty()) files.emoji = Installed("Noto Color Emoji", FC_WEIGHT_REGULAR);
+        FcFini();  // asked once; the files are all we keep
+    }
     std::vector<std::string> missing;
     if (files.regular.empty()) missing.push_back("DejaVuSans.ttf (fonts-dejavu-core)");
     if (files.bold.empty()) missing.push_back("DejaVuSans-Bold.ttf (fonts-dejavu-core)");
