@@ -18,6 +18,7 @@ using namespace Skin::Palette;
 
 constexpr float RowHeight = 300;
 constexpr float PlayButtonTop = 235;  // above the page's foot
+constexpr float TopBarHeight = 180;
 
 // One level on the map: a round button with its number and stars; a level ahead is a pale stone
 // of the road, the current one glows with a pin over it.
@@ -114,13 +115,14 @@ void BuildHomePage(GameObject* page) {
     scroll->BindScrollbar(bar, false);
     auto* list = page->AddComponent<ListView>();
     list->itemHeight = RowHeight;
+    list->topSpace = TopBarHeight;           // the first row opens below the top bar
     list->bottomSpace = PlayButtonTop + 40;  // the lowest row can be scrolled above the Play button
     list->templates["Stage"] = StageRow();
     list->templates["InnerAd"] = InnerAdRow();
     page->AddComponent<StageList>();
 
     // As high as the level's top bar, so that the win page's coin counter lies exactly over this one.
-    GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -90}, {1080, 180});
+    GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -TopBarHeight / 2}, {1080, TopBarHeight});
     top->AddComponent<IPhoneX>();
     Ui::AddImage(top, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0.55f}, Color{0.35f, 0.25f, 0.6f, 0}))
         ->raycastTarget = false;

@@ -108,6 +108,24 @@ TEST_F(ListTest, BuildsOnlyTheRowsInViewAndReusesThem) {
     EXPECT_EQ(list->shownItems().rbegin()->first, 99);
 }
 
+// A covered head (a top bar) and foot (a button): the first row opens below the head, a row
+// scrolled to sits just below it, and the last one can rise above the foot.
+TEST_F(ListTest, TheFirstAndLastRowsScrollOutFromUnderWhatCoversTheView) {
+    list->topSpace = 150;
+    list->bottomSpace = 250;
+    list->SetItemCount(100);
+    list->MoveToIndex(0);
+    run.RunFrames(1);
+    EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.y, 0);
+    EXPECT_FLOAT_EQ(list->shownItems().at(0)->GetComponent<RectTransform>()->anchoredPosition.y, -150);
+    list->MoveToIndex(50);
+    EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.y, 50 * 200);
+    EXPECT_EQ(list->shownItems().begin()->first, 49);  // the row above still shows under the head
+    list->MoveToIndex(99);
+    EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.y, 150 + 100 * 200 + 250 - 1000);
+    EXPECT_EQ(list->shownItems().rbegin()->first, 99);
+}
+
 TEST_F(ListTest, DragScrollsAndTheEndSpringsBack) {
     run.RunFrames(1);
     EventSystem::PointerDown({540, 900});

@@ -67,7 +67,7 @@ struct ListCase {
     bool advert;
     int crossAd;
     std::vector<std::string> items;  // what items 0 … n show
-    int top;                         // the first item in view
+    int top;                         // the item the view opens on, just below the top bar
 };
 
 class ListItems : public LevelMap, public testing::WithParamInterface<ListCase> {};
@@ -77,7 +77,11 @@ TEST_P(ListItems, TheAdvertStandsTwoRowsAboveTheCurrentLevel) {
     Open(c.current, 1000, c.advert);
     EXPECT_EQ(list->crossAdIndex, c.crossAd);
     for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(Item(static_cast<int>(i)), c.items[i]) << i;
-    EXPECT_EQ(list->mLoopListView->shownItems().begin()->first, c.top);
+    EXPECT_EQ(list->mLoopListView->shownItems().begin()->first, std::max(0, c.top - 1));
+    ListItem* opened = list->mLoopListView->shownItems().at(c.top);
+    const float below = opened->GetComponent<RectTransform>()->anchoredPosition.y +
+                        list->mLoopListView->GetComponent<ScrollRect>()->content->anchoredPosition.y;
+    EXPECT_FLOAT_EQ(below, -180);  // its top edge meets the top bar's foot
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrentLevels, ListItems,

@@ -5,7 +5,7 @@
 
 float ListView::TopOf(int index) const {
     int row = bottomToTop ? count - 1 - index : index;
-    return static_cast<float>(row) * (itemHeight + spacing);
+    return topSpace + static_cast<float>(row) * (itemHeight + spacing);
 }
 
 void ListView::Init(int itemCount, ItemCallback onGetItem) {
@@ -20,7 +20,8 @@ void ListView::SetItemCount(int itemCount) {
         c->anchorMin = {0, 1};
         c->anchorMax = {1, 1};
         c->pivot = {0.5f, 1};
-        c->sizeDelta = {0, count > 0 ? count * itemHeight + (count - 1) * spacing + bottomSpace : 0};
+        c->sizeDelta = {0,
+                        count > 0 ? topSpace + count * itemHeight + (count - 1) * spacing + bottomSpace : 0};
     }
     RefreshAll();
 }
@@ -62,7 +63,7 @@ void ListView::MoveToIndex(int index, float offset) {
     float viewHeight = view ? view->rect().height : 0;
     float maxScroll = std::max(0.f, s->content->sizeDelta.y - viewHeight);
     s->content->anchoredPosition.y =
-        std::clamp(TopOf(std::clamp(index, 0, std::max(0, count - 1))) + offset, 0.f, maxScroll);
+        std::clamp(TopOf(std::clamp(index, 0, std::max(0, count - 1))) - topSpace + offset, 0.f, maxScroll);
     Layout();
 }
 
@@ -79,8 +80,9 @@ void ListView::Layout() {
     float stride = itemHeight + spacing;
     if (stride <= 0) return;
     // The rows whose span meets the view, by their place from the top.
-    int firstRow = std::max(0, static_cast<int>(std::floor(scrolled / stride)));
-    int lastRow = std::min(count - 1, static_cast<int>(std::floor((scrolled + viewHeight) / stride)));
+    int firstRow = std::max(0, static_cast<int>(std::floor((scrolled - topSpace) / stride)));
+    int lastRow =
+        std::min(count - 1, static_cast<int>(std::floor((scrolled + viewHeight - topSpace) / stride)));
     auto indexOf = [&](int row) { return bottomToTop ? count - 1 - row : row; };
     int lo = std::min(indexOf(firstRow), indexOf(lastRow)),
         hi = std::max(indexOf(firstRow), indexOf(lastRow));

@@ -25,7 +25,9 @@ public:
     float itemHeight = 200;
     float spacing = 0;
     bool bottomToTop = false;  // index 0 at the bottom of the list
-    // Empty space below the lowest row, so that it scrolls out from under what covers the view's foot.
+    // Empty space above the first row and below the lowest, so that they scroll out from under what
+    // covers the view's head and foot.
+    float topSpace = 0;
     float bottomSpace = 0;
 
     void Init(int itemCount, ItemCallback onGetItem);
@@ -34,7 +36,8 @@ public:
     int itemCount() const { return count; }
     // A row object from the named template: a spare one when there is one, else a new one.
     ListItem* NewItem(const std::string& templateName);
-    // Scrolls so that the item at index sits at the top of the view, offset pixels down.
+    // Scrolls so that the item at index sits at the top of the view, below its covered head, offset
+    // pixels down.
     void MoveToIndex(int index, float offset = 0);
     // Asks again for every row in view.
     void RefreshAll();
