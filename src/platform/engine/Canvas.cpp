@@ -7,13 +7,6 @@
 
 namespace {
 
-std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
-    if (!a) return b;
-    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
-    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
 void CollectCanvases(GameObject* o, std::vector<Canvas*>& out) {
     if (!o->activeSelf()) return;
     if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {

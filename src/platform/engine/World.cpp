@@ -157,13 +157,6 @@ bool BoxCollider2D::Contains(Vector3 worldPoint) const {
 
 namespace {
 
-std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
-    if (!a) return b;
-    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
-    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-
 void CollectRenderers(GameObject* o, std::vector<WorldRenderer*>& out) {
     if (!o->activeSelf()) return;
     for (auto& c : o->allComponents())
