@@ -140,5 +140,5 @@ void BuildHomePage(GameObject* page) {
 }
 
 void AddMapPages(PageBook& book) {
-    book.PlaceholderPopup("NeedMoreClear", Ui::Tr("needmoreclear_title"), Ui::Tr("needmoreclear_message"));
+    book.NoticePopup("NeedMoreClear", Ui::Tr("needmoreclear_title"), Ui::Tr("needmoreclear_message"));
 }

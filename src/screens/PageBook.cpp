@@ -16,8 +16,7 @@ void PageBook::Popup(const std::string& name, CPanel* popup, float timeScale, st
     pages.push_back({name, {popup}, {}, std::move(soundtrack), true, timeScale});
 }
 
-void PageBook::PlaceholderPopup(const std::string& name, const Ui::Caption& title,
-                                const Ui::Caption& message) {
+void PageBook::NoticePopup(const std::string& name, const Ui::Caption& title, const Ui::Caption& message) {
     using namespace Skin::Palette;
     CPanel* panel = Ui::PopupPanel(root, name, {880, 760}, title);
     GameObject* window = Ui::WindowOf(panel);

@@ -16,8 +16,8 @@ public:
     void Screen(const std::string& name, std::vector<CPanel*> panels, std::string soundtrack = "-");
     // timeScale is the game's time scale while the popup shows (0 pauses the level).
     void Popup(const std::string& name, CPanel* popup, float timeScale = 1, std::string soundtrack = "-");
-    // A popup whose content comes later: its title, one line and an OK that goes back.
-    void PlaceholderPopup(const std::string& name, const Ui::Caption& title, const Ui::Caption& message);
+    // A short notice: its title, one line and an OK that goes back.
+    void NoticePopup(const std::string& name, const Ui::Caption& title, const Ui::Caption& message);
 
     // The finished pages, each popup knowing every screen it may open over.
     std::vector<UIAssistant::Page> Finish();
