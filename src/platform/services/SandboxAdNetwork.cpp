@@ -1,9 +1,5 @@
 #include "platform/services/SandboxAdNetwork.h"
 
-void SandboxAdNetwork::After(float seconds, std::function<void()> action) {
-    due.push_back({seconds, std::move(action)});
-}
-
 void SandboxAdNetwork::Initialize(Consent given) {
     consent = given;
     After(0, [this] { Raise(listener.initialized); });
@@ -55,15 +51,5 @@ void SandboxAdNetwork::Finish() {
 
 void SandboxAdNetwork::Poll(float realDelta) {
     if (current && (current->secondsLeft -= realDelta) <= 0) Finish();
-    // Answers due now run in the order they were given; an answer may schedule more.
-    std::vector<Due> now;
-    for (auto it = due.begin(); it != due.end();) {
-        if ((it->secondsLeft -= realDelta) <= 0) {
-            now.push_back(std::move(*it));
-            it = due.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Due& d : now) d.action();
+    answers.Advance(realDelta);
 }

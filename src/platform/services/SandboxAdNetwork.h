@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/services/AdNetwork.h"
+#include "platform/services/DelayedAnswers.h"
 
 // The ad network of the desktop: no advertiser and no money, but every answer a real network
 // gives. Loads answer after a short delay; a shown ad is a full-screen "Test advertisement" that
@@ -50,17 +51,13 @@ public:
 
 private:
     static size_t Index(Format format) { return format == Format::Rewarded ? 0 : 1; }
-    void After(float seconds, std::function<void()> action);
+    void After(float seconds, std::function<void()> action) { answers.After(seconds, std::move(action)); }
     void Finish();
 
-    struct Due {
-        float secondsLeft;
-        std::function<void()> action;
-    };
     Options options;
     Consent consent;
     bool ready[2] = {false, false};
     bool loading[2] = {false, false};
     std::optional<Showing> current;
-    std::vector<Due> due;
+    DelayedAnswers answers;
 };

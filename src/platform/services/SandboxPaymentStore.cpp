@@ -44,10 +44,6 @@ SandboxPaymentStore::SandboxPaymentStore(Options given) : options(std::move(give
     }
 }
 
-void SandboxPaymentStore::After(float seconds, std::function<void()> action) {
-    due.push_back({seconds, std::move(action)});
-}
-
 const StoreProduct* SandboxPaymentStore::Find(const std::string& id) const {
     for (const StoreProduct& p : products)
         if (p.id == id) return &p;
@@ -158,14 +154,5 @@ void SandboxPaymentStore::Poll(float realDelta) {
             After(0, [this, t = k.transaction] { Raise(listener.purchaseFinished, t, Result::Success); });
         }
     }
-    std::vector<Due> now;
-    for (auto it = due.begin(); it != due.end();) {
-        if ((it->secondsLeft -= realDelta) <= 0) {
-            now.push_back(std::move(*it));
-            it = due.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Due& d : now) d.action();
+    answers.Advance(realDelta);
 }

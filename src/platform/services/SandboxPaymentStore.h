@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/services/DelayedAnswers.h"
 #include "platform/services/PaymentStore.h"
 
 // The app store of the desktop: nothing is ever charged. Its products and their prices come from a
@@ -49,11 +50,7 @@ private:
         bool deferred = false;
         float secondsLeft = 0;  // until a deferred purchase is approved
     };
-    struct Due {
-        float secondsLeft;
-        std::function<void()> action;
-    };
-    void After(float seconds, std::function<void()> action);
+    void After(float seconds, std::function<void()> action) { answers.After(seconds, std::move(action)); }
     void Load();
     void Save() const;
     std::string NewTransactionId();
@@ -66,5 +63,5 @@ private:
     std::optional<Asking> current;
     float answerLeft = 0;
     bool initialized = false;
-    std::vector<Due> due;
+    DelayedAnswers answers;
 };
