@@ -185,13 +185,15 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
             if (page == "YouLose") pressed = Press("YouLose/Window/Leave");
             // A background unlocked at the new level comes before it; using it goes on.
             if (page == "UnlockBackground") pressed = Press("UnlockBackground/Window/Apply");
+            // The rating prompt asks once the early levels are done; a player answers "later".
+            if (page == "RateIt") pressed = Press("RateIt/Window/Later");
             if (pressed) {
                 // Wait until the pressed page is left, then for the level to be under way.
                 for (int i = 0; i < 600 && Page() == page; ++i) Step();
-                // Pages that lead on to another page to press (a level-start popup, an unlock)
-                // come back round the loop.
-                if (page != "YouLose" && page != "TitleUI" && Page() != "UnlockBackground" &&
-                    Page() != "LevelStart") {
+                // Pages that lead on to another page to press (a level-start popup, an unlock, the
+                // rating prompt and the win page under it) come back round the loop.
+                if (page != "YouLose" && page != "TitleUI" && page != "RateIt" &&
+                    Page() != "UnlockBackground" && Page() != "LevelStart" && Page() != "RateIt") {
                     while (frames < maxFrames && !(session.isPlaying && OnBoard())) Step();
                     return session.isPlaying;
                 }

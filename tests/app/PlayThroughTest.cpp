@@ -63,4 +63,18 @@ TEST(PlayThrough, FiveLevelsFromAFreshStartAreKeptOnTheDevice) {
     EXPECT_EQ(Prefs(played)["pf_current_level"], "7");
 }
 
+// After level 10 the rating prompt comes before the next level; the built-in player answers it
+// "later" as a player would, the answer is kept, and the play goes on.
+TEST(PlayThrough, TheRatingPromptAfterLevelTenIsAnsweredAndPlayGoesOn) {
+    std::string played = std::string(QUORLIN_BINARY_DIR) + "/test-data/play-twelve";
+    std::filesystem::remove_all(played);
+    std::string out;
+    ASSERT_EQ(RunGame(played, "--headless --seed 3 --autoplay 12", out), 0) << out;
+    int levels = 0;
+    for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+        levels += nlohmann::json::parse(out.substr(start, end - start)).contains("result");
+    EXPECT_EQ(levels, 12);
+    EXPECT_NE(Prefs(played).value("pf_RateItTime", "0"), "0");  // "later": asked again in 7 days
+}
+
 }  // namespace
