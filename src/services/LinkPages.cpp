@@ -47,6 +47,27 @@ void AddRateIt(PageBook& book) {
     book.Popup("RateIt", panel);
 }
 
+// --- The social page -------------------------------------------------------------------------
+
+// Asked from the settings page's "Community": the page, or an answer that holds the asking back.
+void AddVisitFanpage(PageBook& book) {
+    CPanel* panel = Ui::PopupPanel(book.root, "VisitFanpage", {900, 980}, Ui::Tr("fanpage_title"));
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "💬", 120, {0.5f, 1}, {0, -250});
+    Ui::Label(window, "Message", Ui::Tr("fanpage_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 50},
+              {760, 170}, FontStyle::Regular);
+    Ui::MakeButton(window, "Visit", Ui::Tr("fanpage_visit"), {0.5f, 0}, {0, 310}, {560, 150},
+                   Call(&ServiceAssistant::VisitFanpage));
+    Ui::MakeButton(window, "Later", Ui::Tr("later"), {0.5f, 0}, {-150, 130}, {280, 120},
+                   Call(&ServiceAssistant::VisitLater), {paperEdge, ink, 44});
+    Ui::MakeButton(window, "NoThanks", Ui::Tr("rateit_nothanks"), {0.5f, 0}, {150, 130}, {280, 120},
+                   Call(&ServiceAssistant::VisitNoThanks), {paperEdge, inkSoft, 40});
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    for (const char* name : {"Visit", "Later", "NoThanks"})
+        window->Find(name)->GetComponent<Button>()->AddListener(Ui::Back);
+    book.Popup("VisitFanpage", panel);
+}
+
 // --- The achievements -------------------------------------------------------------------------
 
 struct Counter {
@@ -125,6 +146,7 @@ void AddShared(PageBook& book) {
     CPanel* panel = Ui::PopupPanel(book.root, "Shared", {920, 940}, Ui::Tr("shared_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "📤", 110, {0.5f, 1}, {0, -220});
+    // Its line hides for a share of the link alone.
     sharePicture = Ui::Label(window, "Picture", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, 60}, {800, 150},
                              FontStyle::Regular);
     shareLink = Ui::Label(window, "Link", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, -90}, {800, 130},
@@ -146,12 +168,16 @@ struct LinkButton {
 
 void AddLinkPages(PageBook& book) {
     AddRateIt(book);
+    AddVisitFanpage(book);
     AddAchievements(book);
     AddShared(book);
+    book.NoticePopup("Leaderboard", Ui::Tr("leaderboard_title"), Ui::Tr("leaderboard_message"));
 }
 
 void ShowShareOutcome(const SharingService::Outcome& outcome) {
     if (!sharePicture || !UIAssistant::main) return;
+    sharePicture->gameObject->SetActive(outcome.withPicture);
+    Ui::Rect(shareLink->gameObject).anchoredPosition.y = outcome.withPicture ? -90 : 20;
     Ui::SetCaption(sharePicture, outcome.picture.empty()
                                      ? Ui::Tr("share_picture_failed")
                                      : Ui::Tr("share_picture_saved", {outcome.picture.string()}));
@@ -167,24 +193,37 @@ void FillLinkButtons(GameObject* page) {
          [] {
              if (Services()) Services()->OnSharing(true, nullptr);
          }},
+        {"ShareLink", "🔗", "link_share_link", Call(&ServiceAssistant::SharingJust)},
         {"Achievements", "🏆", "link_achievements", Call(&ServiceAssistant::ShowAchivements)},
-        {"Community", "💬", "link_community", Call(&ServiceAssistant::VisitFanpage)},
+        {"Leaderboard", "🥇", "link_leaderboard",
+         [] {
+             if (!Services() || !UIAssistant::main) return;
+             Services()->ShowLeaderBoard();
+             UIAssistant::main->StackPage("Leaderboard", true);
+         }},
+        {"Community", "💬", "link_community",
+         [] {
+             if (UIAssistant::main) UIAssistant::main->StackPage("VisitFanpage", true);
+         }},
         {"Help", "🛟", "link_help", Call(&ServiceAssistant::HelpShiftSupport)},
         {"MoreGames", "🎮", "link_more_games", Call(&ServiceAssistant::OpenDeveloperGames)},
         {"Privacy", "🔒", "link_privacy", Call(&ServiceAssistant::OpenPrivacyURL)},
         {"Terms", "📄", "link_terms", Call(&ServiceAssistant::OpenTermsURL)},
     };
+    constexpr int columns = 5;
+    constexpr float cellWidth = 180;
     GameObject* card = Ui::Node("Links", page, {0.5f, 1}, {0, -1338}, {920, 330});
     Ui::AddImage(card, Skin::Panel());
     int index = 0;
     for (const LinkButton& link : buttons) {
-        int column = index % 4, row = index / 4;
+        int column = index % columns, row = index / columns;
         ++index;
         GameObject* cell =
-            Ui::Node(link.name, card, {0.5f, 1}, {(column - 1.5f) * 220.f, -98.f - row * 138.f}, {210, 132});
+            Ui::Node(link.name, card, {0.5f, 1},
+                     {(column - (columns - 1) / 2.f) * cellWidth, -98.f - row * 138.f}, {cellWidth - 4, 132});
         Button* button = Ui::IconButton(cell, "Button", link.icon, {0.5f, 1}, {0, -42}, 82, link.action);
         button->GetComponent<Image>()->color = Color::Hex(0xE4F1FF);
-        Ui::Label(cell, "Label", Ui::Tr(link.phrase), Skin::smallSize - 4, ink, {0.5f, 0}, {0, 10}, {212, 46},
-                  FontStyle::Regular);
+        Ui::Label(cell, "Label", Ui::Tr(link.phrase), Skin::smallSize - 6, ink, {0.5f, 0}, {0, 10},
+                  {cellWidth - 4, 46}, FontStyle::Regular);
     }
 }

@@ -84,6 +84,18 @@ void ServiceAssistant::VisitFanpage() {
     Report("visitfanpage");
 }
 
+void ServiceAssistant::VisitLater() {
+    Report("visitfanpagelater");
+    visit_fanpage_showed = true;
+    SaveRateitTime();
+}
+
+void ServiceAssistant::VisitNoThanks() {
+    Report("visitfanpagenothanks");
+    visit_fanpage_showed = true;
+    SaveRateitTime();
+}
+
 void ServiceAssistant::HelpShiftSupport() {
     OpenNativeWebView(options.links.helpDesk);
     Report("helpdesk");
@@ -117,6 +129,14 @@ void ServiceAssistant::ShowAchivements() {
     if (UIAssistant::main) UIAssistant::main->StackPage("Achievements", true);
 }
 
+void ServiceAssistant::ShowLeaderBoard() {
+    Report("leaderboard");
+}
+
+void ServiceAssistant::SharingJust() {
+    OnSharing(false, nullptr);
+}
+
 void ServiceAssistant::OnSharing(bool screenshot, SharingCallback callback) {
     StartRoutine(SharingRoutine(screenshot, std::move(callback)));
 }
@@ -128,6 +148,7 @@ Routine ServiceAssistant::SharingRoutine(bool screenshot, SharingCallback callba
     if (screenshot && Application::readScreen) share.picture = Application::readScreen();
     SharingService::Outcome outcome;
     if (options.sharing) outcome = options.sharing->Hand(share);
+    outcome.withPicture = screenshot;
     Report("share");
     if (callback) callback();
     if (options.shared) options.shared(outcome);

@@ -37,8 +37,9 @@ public:
     static ServiceAssistant* main;
 
     // Each lives for one run.
-    bool rate_it_showed = false;       // the rating prompt was shown in this run
-    bool daily_reward_showed = false;  // the weekly bonus popup was queued in this run
+    bool rate_it_showed = false;        // the rating prompt was shown in this run
+    bool visit_fanpage_showed = false;  // the social-page prompt was answered in this run
+    bool daily_reward_showed = false;   // the weekly bonus popup was queued in this run
 
     explicit ServiceAssistant(Options options) : options(std::move(options)) {}
 
@@ -53,15 +54,22 @@ public:
 
     void DownloadUpdate();
     void VisitFanpage();
+    // The social-page prompt's other answers; either holds the rating prompt back 7 days too.
+    void VisitLater();
+    void VisitNoThanks();
     void HelpShiftSupport();
     void OpenPrivacyURL();
     void OpenTermsURL();
     void OpenDeveloperGames();
     // The player's lifetime counters, on the page "Achievements".
     void ShowAchivements();
+    // No leaderboards yet: the press is only reported.
+    void ShowLeaderBoard();
     // Hands on the subject and download link, with a picture of the screen when screenshot is
     // set; callback runs once it has gone.
     void OnSharing(bool screenshot, SharingCallback callback);
+    // The link alone, without a picture.
+    void SharingJust();
     void Quit();
     // Opens an address in the desktop's browser (web addresses only).
     static void OpenNativeWebView(const std::string& aParam);

@@ -89,10 +89,12 @@ TEST_F(LinksTest, EachLinkOfTheSettingsPageOpensItsAddressAndReportsItsButton) {
         const char* language;
         const char* address;
         const char* event;
+        const char* then = nullptr;  // a button of the popup the link opens
     };
     const Case cases[] = {
         {"Rate", "en", "https://store.test/quorlin", "button:mainui:rateit"},
-        {"Community", "en", "https://site.test/dunmoor", "button:mainui:visitfanpage"},
+        {"Community", "en", "https://site.test/dunmoor", "button:visitfanpage:visitfanpage",
+         "VisitFanpage/Window/Visit"},
         {"Help", "en", "https://site.test/servicedesk", "button:mainui:helpdesk"},
         {"Privacy", "en", "https://site.test/policy/privacy.html", "button:mainui:privacy"},
         {"Privacy", "ko", "https://site.test/policy/privacy_kr.html", "button:mainui:privacy"},
@@ -106,9 +108,51 @@ TEST_F(LinksTest, EachLinkOfTheSettingsPageOpensItsAddressAndReportsItsButton) {
         Application::systemLanguage = c.language;
         Application::lastOpenedURL.clear();
         TapLink(c.button);
+        if (c.then) {
+            run.RunFor(1);
+            Tap(c.then);
+            run.RunFor(1);
+            EXPECT_EQ(Page(), "MainUI");
+        }
         EXPECT_EQ(Application::lastOpenedURL, c.address);
         EXPECT_NE(ButtonEvents().find(c.event), std::string::npos);
     }
+}
+
+// "Later" or "No, thanks" on the social page's prompt hold the rating prompt back too.
+TEST_F(LinksTest, TheSocialPagesOtherAnswersShareTheRatingPromptsTime) {
+    for (const char* answer : {"Later", "NoThanks"}) {
+        SCOPED_TRACE(answer);
+        Open(11);
+        ProfileAssistant::main->local_profile.rateit_time = DateTime::Now().AddDays(-1);
+        NestedScrollManager::main->TabClick(4);
+        run.RunFor(1.5f);
+        TapLink("Community");
+        run.RunFor(1);
+        ASSERT_EQ(Page(), "VisitFanpage");
+        Application::lastOpenedURL.clear();
+        Tap(std::string("VisitFanpage/Window/") + answer);
+        run.RunFor(1);
+        EXPECT_EQ(Page(), "MainUI");
+        EXPECT_EQ(Application::lastOpenedURL, "");
+        EXPECT_TRUE(services().visit_fanpage_showed);
+        EXPECT_EQ(ProfileAssistant::main->local_profile.rateit_time, DateTime::Now().AddDays(7));
+        EXPECT_FALSE(services().ShowRateIt());
+        GameObject::Destroy(GameObject::FindInScene("Game"));
+        GameObject::Destroy(GameObject::FindInScene("UI"));
+        run.RunFrames(1);
+    }
+    EXPECT_NE(ButtonEvents().find("button:visitfanpage:visitfanpagelater"), std::string::npos);
+    EXPECT_NE(ButtonEvents().find("button:visitfanpage:visitfanpagenothanks"), std::string::npos);
+}
+
+TEST_F(LinksTest, RankingsAreOnlyReportedAndSaySo) {
+    OpenSettings();
+    TapLink("Leaderboard");
+    run.RunFor(1);
+    EXPECT_EQ(Page(), "Leaderboard");
+    EXPECT_EQ(Application::lastOpenedURL, "");
+    EXPECT_NE(ButtonEvents().find("button:mainui:leaderboard"), std::string::npos);
 }
 
 TEST_F(LinksTest, WithoutAStorePageRatingOpensNothingAndStillCountsAsAnswered) {
@@ -212,6 +256,18 @@ TEST_F(LinksTest, ShareKeepsThePictureCopiesTheLinkAndSaysWhere) {
     TapLink("Share");
     ASSERT_TRUE(run.RunUntil([] { return Page() == "Shared"; }, 3));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures.path), {}), 2);
+}
+
+TEST_F(LinksTest, ALinkAloneKeepsNoPicture) {
+    OpenSettings();
+    TapLink("ShareLink");
+    ASSERT_TRUE(run.RunUntil([] { return Page() == "Shared"; }, 3));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures.path), {}), 0);
+    ASSERT_EQ(clipboard.size(), 1u);
+    EXPECT_EQ(clipboard[0], "Quorlin - DOWNLOAD NOW!\nhttps://get.test/quorlin");
+    EXPECT_FALSE(UIAssistant::main->gameObject->Find("Shared/Window/Picture")->activeSelf());
+    EXPECT_NE(Message("Link").find("copied"), std::string::npos) << Message("Link");
+    EXPECT_NE(ButtonEvents().find("button:mainui:share"), std::string::npos);
 }
 
 TEST_F(LinksTest, AShareThatCannotKeepItsPictureSaysSo) {

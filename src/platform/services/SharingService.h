@@ -17,6 +17,7 @@ public:
     struct Outcome {
         std::filesystem::path picture{};  // where the picture went; empty when none was kept
         bool textCopied = false;          // the subject and link are ready to paste
+        bool withPicture = false;         // a picture was asked for
     };
     virtual ~SharingService() = default;
     virtual Outcome Hand(const Share& share) = 0;
