@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "cloud/CloudPages.h"
 #include "decoration/DecorationPages.h"
+#include "decoration/TabGroup.h"
 #include "play_ui/PlayPages.h"
 #include "rewards/RewardPages.h"
 #include "screens/AndroidBackButton.h"
@@ -18,21 +19,28 @@
 
 void BuildPages(UIAssistant& ui) {
     PageBook book(ui.gameObject);
-    AddMainPages(book, {
-                           {"Store", "tab_store", "🛒", FillStoreStripPage},
-                           {"Decoration", "tab_room", "🛋️", FillDecorationStripPage, AddDecorationTabBadge},
-                           {"Home", "tab_map", "🗺️",
-                            [](GameObject* page) {
-                                BuildHomePage(page);
-                                AddBonusButtons(page);
-                            }},
-                           {"Themes", "tab_themes", "🎨", FillThemesStripPage},
-                           {"Settings", "tab_settings", "⚙️",
-                            [](GameObject* page) {
-                                FillSettingsStripPage(page);
-                                AddCloudSettings(page);
-                            }},
-                       });
+    AddMainPages(book,
+                 {
+                     {"Store", "tab_store", "🛒", FillStoreStripPage},
+                     {"Decoration", "tab_room", "🛋️", FillDecorationStripPage, AddDecorationTabBadge},
+                     {"Home", "tab_map", "🗺️",
+                      [](GameObject* page) {
+                          BuildHomePage(page);
+                          AddBonusButtons(page);
+                      }},
+                     {"Themes", "tab_themes", "🎨",
+                      [](GameObject* page) {
+                          TabGroup::Build(FillThemesStripPage(page), 250,
+                                          {{{"themes_tiles", FillTileThemes},
+                                            {"themes_backgrounds", FillBackgroundThemes},
+                                            {"themes_rooms", FillRoomsTab}}});
+                      }},
+                     {"Settings", "tab_settings", "⚙️",
+                      [](GameObject* page) {
+                          FillSettingsStripPage(page);
+                          AddCloudSettings(page);
+                      }},
+                 });
     AddStartupPages(book);
     AddSaveNotices(book);
     AddPlayPages(book);

@@ -1,6 +1,7 @@
 #include "decoration/DecorationAssistant.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "decoration/CheckMission.h"
 #include "decoration/DataAssistantS.h"
@@ -62,7 +63,16 @@ void DecorationAssistant::OnDestroy() {
 }
 
 void DecorationAssistant::OnDisable() {
+    // Its routines stop here; a purchase or a celebration cut short lets go of the input.
+    cutShort = cutShort || _checkMissionProcessing;
     checkMissionProcessing(false);
+}
+
+void DecorationAssistant::OnEnable() {
+    // Back after a restoration was cut short: the room is built again as it now stands.
+    if (!std::exchange(cutShort, false)) return;
+    LoadRoomInSprites(RoomOfFirstShowingQuest(), false);
+    RefreshCheckMissions(false);
 }
 
 void DecorationAssistant::checkMissionProcessing(bool value) {

@@ -75,6 +75,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -85,4 +86,5 @@ private:
     GameObject* room = nullptr;
     RoutineHandle celebration;
     bool roomShown = true;
+    bool cutShort = false;
 };

@@ -8,6 +8,7 @@
 #include "decoration/RoomTemplates.h"
 #include "platform/engine/World.h"
 #include "profile/ProfileAssistant.h"
+#include "screens/IPhoneX.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/PageBook.h"
 #include "screens/Ui.h"
@@ -81,9 +82,12 @@ void FillDecorationStripPage(GameObject* page) {
         view->world = DecorationAssistant::main->gameObject;
         DecorationAssistant::main->transparentView = InputCover(page);
     }
-    Text* title = Ui::StripTitle(page, Ui::Tr("decoration_title"));
+    // The title and the gems move down together clear of a notch; the room behind fills the page.
+    GameObject* top = Ui::Node("Top", page);
+    top->AddComponent<IPhoneX>();
+    Text* title = Ui::StripTitle(top, Ui::Tr("decoration_title"));
     title->gameObject->AddComponent<RoomTitle>()->label = title;
-    GameObject* pill = Ui::Node("Gems", page, {0, 1}, {160, -80}, {260, 100});
+    GameObject* pill = Ui::Node("Gems", top, {0, 1}, {160, -80}, {260, 100});
     Ui::AddImage(pill, Skin::Rounded(), Color{0, 0, 0, 0.28f});
     Ui::Icon(pill, Skin::IconGem(), 64, {0, 0.5f}, {50, 0});
     Text* count = Ui::Label(pill, "Count", "0", Skin::bodySize, white, {0.5f, 0.5f}, {30, 0}, {150, 80});
@@ -97,6 +101,50 @@ void AddDecorationTabBadge(GameObject* tab) {
     auto* notice = tab->AddComponent<ButtonDecoration>();
     notice->noticeObj = badge;
     notice->UpdateNotice();
+}
+
+void FillRoomsTab(GameObject* area) {
+    constexpr const char* pictures[] = {"🛋️", "🍳", "🌻", "🛏️", "🏖️"};
+    constexpr Vector2 size{940, 220};
+    constexpr float barWidth = 330;
+    for (int i = 0; i < 5; ++i) {
+        const std::string key = "Room" + std::to_string(i + 1);
+        GameObject* card = Ui::Node(key, area, {0.5f, 1}, {0, -30 - size.y / 2 - i * (size.y + 26.f)}, size);
+        Image* face = Ui::AddImage(card, Skin::Panel());
+        GameObject* badge = Ui::Node("Picture", card, {0, 0.5f}, {110, 0}, {160, 160});
+        Ui::AddImage(badge, Skin::Circle(), Color::Hex(0xF3E3C8))->raycastTarget = false;
+        Ui::Icon(badge, pictures[i], 96, {0.5f, 0.5f}, {0, 4});
+        Text* name = Ui::Label(card, "Name", Ui::Tr("room_" + key), Skin::bodySize + 4, ink, {0, 0.5f},
+                               {215 + 250, 40}, {500, 70});
+        name->alignment = TextAnchor::MiddleLeft;
+        GameObject* track = Ui::Node("Track", card, {0, 0.5f}, {215 + barWidth / 2, -42}, {barWidth, 34});
+        Ui::AddImage(track, Skin::Rounded(), Color{0.23f, 0.19f, 0.31f, 0.15f})->raycastTarget = false;
+        GameObject* fill = Ui::Node("Fill", track, {0, 0.5f}, {0, 0}, {0, 34});
+        Ui::Rect(fill).pivot = {0, 0.5f};
+        Ui::AddImage(fill, Skin::Rounded(), green)->raycastTarget = false;
+        Text* count = Ui::Label(card, "Count", "", Skin::smallSize, inkSoft, {0, 0.5f},
+                                {215 + barWidth + 60, -42}, {110, 50});
+        auto* room = card->AddComponent<RoomCard>();
+        Button* go = Ui::MakeButton(card, "Go", Ui::Tr("rooms_go"), {1, 0.5f}, {-140, 0}, {230, 120},
+                                    [room] { room->Enter(); }, {green, white, 44});
+        Button* replay = Ui::MakeButton(card, "Replay", Ui::Tr("rooms_replay"), {1, 0.5f}, {-140, 0},
+                                        {230, 120}, [room] { room->Enter(); }, {blue, white, 38});
+        GameObject* done = Ui::Node("Done", card, {0, 0.5f}, {175, 55}, {70, 70});
+        Ui::Icon(done, "✅", 56, {0.5f, 0.5f}, {0, 0});
+        GameObject* lock = Ui::Node("Locked", card, {1, 0.5f}, {-140, 0}, {230, 120});
+        Ui::Icon(lock, "🔒", 64, {0.5f, 0.5f}, {0, 14});
+        Ui::Label(lock, "Label", Ui::Tr("rooms_locked"), Skin::smallSize - 4, inkSoft, {0.5f, 0}, {0, 8},
+                  {220, 44}, FontStyle::Regular);
+        room->roomKey = key;
+        room->face = face;
+        room->count = count;
+        room->bar = &Ui::Rect(fill);
+        room->barWidth = barWidth;
+        room->lockObj = lock;
+        room->doneObj = done;
+        room->bntGo = go->gameObject;
+        room->bntReplay = replay->gameObject;
+    }
 }
 
 void ShowRoomWhenLoaded(const std::string& roomSpec) {

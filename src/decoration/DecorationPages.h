@@ -13,6 +13,8 @@ void AddDecorationPages(PageBook& book);
 void FillDecorationStripPage(GameObject* page);
 // The Room tab's badge, shown while a quest can be bought.
 void AddDecorationTabBadge(GameObject* tab);
+// The rooms tab of the themes page: each room with its objects restored so far and its way in.
+void FillRoomsTab(GameObject* area);
 // Once the room is built, shows roomSpec ("Room3", or "Room3:restored" with every object restored)
 // for looking at only; the player's progress stays as it is.
 void ShowRoomWhenLoaded(const std::string& roomSpec);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 
 // The Room tab's notice badge: shown exactly while some quest is affordable.
@@ -59,4 +60,39 @@ public:
 protected:
     void Start() override;
     void Update() override;
+};
+
+// One room on the rooms tab of the themes page: how many of its objects stand restored, and the
+// way in. A room under way opens the Room page; a finished one replays its restoration there; a
+// room not reached yet is locked.
+class RoomCard : public Component {
+public:
+    enum class State { Locked, Open, Restored };
+    struct Progress {
+        int restored = 0, total = 0;
+    };
+
+    std::string roomKey;
+    Image* face = nullptr;
+    Text* count = nullptr;
+    RectTransform* bar = nullptr;  // its width is the share restored of barWidth
+    float barWidth = 0;
+    GameObject* lockObj = nullptr;
+    GameObject* doneObj = nullptr;
+    GameObject* bntGo = nullptr;
+    GameObject* bntReplay = nullptr;
+
+    static Progress ProgressOf(const std::string& room);
+    static State StateOf(const std::string& room);
+    void Refresh();
+    // What the card's button does: to the Room page, replaying the room there when it is finished.
+    void Enter();
+
+protected:
+    void Awake() override;
+    void OnEnable() override { Refresh(); }
+    void OnDestroy() override;
+
+private:
+    int listener = 0;
 };

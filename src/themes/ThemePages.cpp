@@ -1,5 +1,8 @@
 #include "themes/ThemePages.h"
 
+#include <algorithm>
+
+#include "screens/IPhoneX.h"
 #include "screens/PageBook.h"
 #include "screens/Ui.h"
 #include "services/ButtonSound.h"
@@ -13,6 +16,9 @@
 namespace {
 
 using namespace Skin::Palette;
+
+// The cards are drawn a little larger than they are laid out, so that a tab's page is filled.
+constexpr float cardScale = 1.2f;
 
 // What each tile theme costs: coins, or a number of rewarded videos; both 0 is free.
 struct TilePrice {
@@ -57,7 +63,7 @@ void CheckBadge(GameObject* selected) {
     Ui::Icon(badge, "✅", 56, {0.5f, 0.5f}, {0, 0});
 }
 
-void TileCard(GameObject* list, const TilePrice& price, Vector2 at) {
+GameObject* TileCard(GameObject* list, const TilePrice& price, Vector2 at) {
     constexpr Vector2 size{240, 290};
     GameObject* selected = nullptr;
     Button* button = Card(list, price.theme, at, size, selected);
@@ -91,9 +97,10 @@ void TileCard(GameObject* list, const TilePrice& price, Vector2 at) {
     item->purchase_area = purchase;
     item->bntActive = button;
     button->AddListener([item] { item->SelectTiles(); });
+    return o;
 }
 
-void BackgroundCard(GameObject* list, const std::string& theme, Vector2 at) {
+GameObject* BackgroundCard(GameObject* list, const std::string& theme, Vector2 at) {
     constexpr Vector2 size{190, 300};
     GameObject* selected = nullptr;
     Button* button = Card(list, theme, at, size, selected);
@@ -112,6 +119,13 @@ void BackgroundCard(GameObject* list, const std::string& theme, Vector2 at) {
     item->objs = objs;
     item->txtPrice = txtPrice;
     button->AddListener([item] { item->SelectBG(); });
+    return o;
+}
+
+// Where card i of count goes across, columns to a row: every row centred, the last one too.
+float ColumnX(size_t i, size_t count, size_t columns, float spacing) {
+    const size_t inRow = std::min(columns, count - i / columns * columns);
+    return (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) / 2) * spacing;
 }
 
 CPanel* BuildUnlockTile(GameObject* root) {
@@ -174,24 +188,30 @@ void AddThemePages(PageBook& book) {
     book.Popup("UnlockTile", BuildUnlockTile(book.root));
 }
 
-void FillThemesStripPage(GameObject* page) {
-    Ui::StripTitle(page, Ui::Tr("themes_title"));
-    Ui::CoinCounter(page, {0, 1}, {190, -80});
-    Ui::Label(page, "TilesHeading", Ui::Tr("themes_tiles"), Skin::bodySize, white, {0.5f, 1}, {0, -280},
-              {900, 70})
-        ->shadowOffset = 4;
-    GameObject* tiles = Ui::Node("TileThemes", page);
+GameObject* FillThemesStripPage(GameObject* page) {
+    // Everything on the page moves down together, clear of a notch.
+    GameObject* body = Ui::Node("Body", page);
+    body->AddComponent<IPhoneX>();
+    Ui::StripTitle(body, Ui::Tr("themes_title"));
+    Ui::CoinCounter(body, {0, 1}, {190, -80});
+    return body;
+}
+
+void FillTileThemes(GameObject* area) {
+    GameObject* tiles = Ui::Node("TileThemes", area);
     for (size_t i = 0; i < std::size(tilePrices); ++i) {
-        float column = static_cast<float>(i % 4), row = static_cast<float>(i / 4);
-        TileCard(tiles, tilePrices[i], {(column - 1.5f) * 260, -490 - row * 310});
+        float row = static_cast<float>(i / 3);
+        TileCard(tiles, tilePrices[i], {ColumnX(i, std::size(tilePrices), 3, 320), -204 - row * 380})
+            ->transform.localScale = {cardScale, cardScale, 1};
     }
-    Ui::Label(page, "BackgroundsHeading", Ui::Tr("themes_backgrounds"), Skin::bodySize, white, {0.5f, 1},
-              {0, -990}, {900, 70})
-        ->shadowOffset = 4;
-    GameObject* backgrounds = Ui::Node("BackgroundThemes", page);
+}
+
+void FillBackgroundThemes(GameObject* area) {
+    GameObject* backgrounds = Ui::Node("BackgroundThemes", area);
     const auto& names = ThemePictures::BackgroundThemes();
     for (size_t i = 0; i < names.size(); ++i) {
-        float column = static_cast<float>(i % 5), row = static_cast<float>(i / 5);
-        BackgroundCard(backgrounds, names[i], {(column - 2) * 205, -1195 - row * 320});
+        float row = static_cast<float>(i / 4);
+        BackgroundCard(backgrounds, names[i], {ColumnX(i, names.size(), 4, 250), -210 - row * 385})
+            ->transform.localScale = {cardScale, cardScale, 1};
     }
 }

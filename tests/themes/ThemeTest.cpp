@@ -2,6 +2,7 @@
 
 #include "board/BoardFixture.h"
 #include "board/LevelProfile.h"
+#include "decoration/TabGroup.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
@@ -46,6 +47,13 @@ protected:
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
         UIAssistant::main->ShowPage("MainUI");
         run.RunFor(0.5f);
+        // The player looks at the backgrounds' tab and back at the tiles', which the page opens on.
+        auto* tabs = UIAssistant::main->gameObject->GetComponentInChildren<TabGroup>();
+        ASSERT_TRUE(tabs);
+        for (auto tab : {TabGroup::TabType::BG, TabGroup::TabType::Icon}) {
+            tabs->SelectTab(tab);
+            run.RunFrames(2);
+        }
     }
     static ThemeAssistant& themes() { return *ThemeAssistant::main; }
     static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
@@ -223,7 +231,7 @@ TEST_F(Themes, ABackgroundIsUsableFromItsLevelOn) {
         profile().current_level = level;
         ShowThemesPage();
         EXPECT_TRUE(forest->levelbox->activeSelf());
-        EXPECT_EQ(forest->objs->GetComponentInChildren<Graphic>()->color, forest->disbledColor);
+        EXPECT_EQ(forest->objs->GetComponentInChildren<Graphic>(true)->color, forest->disbledColor);
         forest->SelectBG();
         EXPECT_EQ(Page(), "NeedMoreLevel") << level;
         EXPECT_EQ(themes().CurrentThemeBG(), BG::Default);
@@ -231,7 +239,7 @@ TEST_F(Themes, ABackgroundIsUsableFromItsLevelOn) {
     profile().current_level = 10;
     ShowThemesPage();
     EXPECT_FALSE(forest->levelbox->activeSelf());
-    EXPECT_EQ(forest->objs->GetComponentInChildren<Graphic>()->color, Color::white());
+    EXPECT_EQ(forest->objs->GetComponentInChildren<Graphic>(true)->color, Color::white());
     forest->SelectBG();
     EXPECT_EQ(Page(), "MainUI");
     EXPECT_EQ(ShownBackground(), "Forest");
