@@ -30,8 +30,7 @@ SdlApp::~SdlApp() {
     TextRenderer::Install(nullptr);  // its fonts go with SDL_ttf
     VectorArt::drawPictures = false;
     AudioOutput::Install(nullptr);  // the sound device closes before SDL does
-    for (auto& [key, cached] : textures) SDL_DestroyTexture(cached.texture);
-    if (white) SDL_DestroyTexture(white);
+    textures.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (TTF_WasInit()) TTF_Quit();
@@ -80,10 +79,7 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     Screen::width = CanvasWidth;
     Screen::height = CanvasHeight;
-    uint32_t pixel = 0xffffffff;
-    white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    SDL_UpdateTexture(white, nullptr, &pixel, 4);
-    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+    textures = std::make_unique<SdlTextures>(renderer);
     TextRenderer::Install(std::make_shared<SdlTextRenderer>(fonts));
     VectorArt::drawPictures = true;  // someone looks: the rooms' art is drawn
     return true;
@@ -171,38 +167,59 @@ void SdlApp::Handle(const SDL_Event& e, std::vector<PlayerInput>& inputs) {
     }
 }
 
-SDL_Texture* SdlApp::TextureOf(const std::shared_ptr<const Picture>& picture) {
-    if (!picture) return white;
-    auto it = textures.find(picture.get());
-    if (it != textures.end() && !it->second.picture.expired()) return it->second.texture;
-    if (it != textures.end()) {
-        SDL_DestroyTexture(it->second.texture);
-        textures.erase(it);
+void SdlApp::DrawRect(const DrawCommand& c) {
+    const SDL_Color tint{Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b), Byte(c.tint.a)};
+    const SDL_BlendMode mixed = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_FRect dst{c.dst.x, CanvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
+    if (c.rotation != 0) {  // turning costs a copy of the picture on every frame: only turned pictures turn
+        SDL_Texture* t = textures->Of(c.picture).texture;
+        SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y),
+                     static_cast<int>(std::ceil(c.src.width)), static_cast<int>(std::ceil(c.src.height))};
+        SDL_SetTextureBlendMode(t, mixed);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_RenderCopyExF(renderer, t, c.picture ? &src : nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+        return;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                       picture->width, picture->height);
-    if (!t) return white;
-    SDL_UpdateTexture(t, nullptr, picture->pixels.data(), picture->width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures[picture.get()] = {picture, t};
-    return t;
-}
-
-void SdlApp::ForgetUnusedTextures() {
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.picture.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures.erase(it);
-        } else {
-            ++it;
-        }
+    if (!c.picture) {  // a plain rectangle is filled, not stretched from a pixel
+        SDL_SetRenderDrawBlendMode(
+            renderer, tint.a == 255 && c.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : mixed);
+        SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
     }
+    // The window pixels SDL fills for dst, which it finds as below.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    const int width = static_cast<int>(dst.w * scaleX), height = static_cast<int>(dst.h * scaleY);
+    const int x = static_cast<int>(c.src.x), y = static_cast<int>(c.src.y);
+    const int w = static_cast<int>(std::ceil(c.src.width)), h = static_cast<int>(std::ceil(c.src.height));
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    SdlTextures::Drawn drawn;
+    SDL_Rect src{x, y, w, h};
+    const SDL_Rect* part = &src;
+    if (!untinted || w != width || h != height) {
+        drawn = textures->Fitted(c.picture, x, y, w, h, width, height,
+                                 static_cast<uint32_t>(tint.a) << 24 | static_cast<uint32_t>(tint.b) << 16 |
+                                     static_cast<uint32_t>(tint.g) << 8 | tint.r);
+        if (drawn.texture) part = nullptr;
+    }
+    bool fitted = drawn.texture != nullptr;
+    if (!fitted) drawn = textures->Of(c.picture);
+    SDL_SetTextureBlendMode(drawn.texture, c.blend == BlendMode::Additive              ? SDL_BLENDMODE_ADD
+                                           : drawn.opaque && (fitted || tint.a == 255) ? SDL_BLENDMODE_NONE
+                                                                                       : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(drawn.texture, fitted ? 255 : tint.r, fitted ? 255 : tint.g,
+                           fitted ? 255 : tint.b);
+    SDL_SetTextureAlphaMod(drawn.texture, fitted ? 255 : tint.a);
+    SDL_RenderCopyF(renderer, drawn.texture, part, &dst);
 }
 
 bool SdlApp::Draw(DrawList list) {
     Color back = Camera::main ? Camera::main->backgroundColor : Color::black();
     if (!repaint && back == shownBackground && list == shown) return false;
     repaint = false;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);  // the bars outside the canvas
     SDL_SetRenderDrawColor(renderer, Byte(back.r), Byte(back.g), Byte(back.b), 255);
@@ -220,9 +237,10 @@ bool SdlApp::Draw(DrawList list) {
             if (clip.w <= 0 || clip.h <= 0) continue;
             SDL_RenderSetClipRect(renderer, &clip);
         }
-        SDL_Texture* t = TextureOf(c.picture);
-        SDL_SetTextureBlendMode(t, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         if (geometry) {
+            SDL_Texture* t = textures->Of(c.picture).texture;
+            SDL_SetTextureBlendMode(t,
+                                    c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
             corners.clear();
             for (const Vertex& v : c.triangles)
                 corners.push_back({{v.position.x, CanvasHeight - v.position.y},
@@ -232,23 +250,13 @@ bool SdlApp::Draw(DrawList list) {
             SDL_SetTextureAlphaMod(t, 255);
             SDL_RenderGeometry(renderer, t, corners.data(), static_cast<int>(corners.size()), nullptr, 0);
         } else {
-            SDL_SetTextureColorMod(t, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
-            SDL_SetTextureAlphaMod(t, Byte(c.tint.a));
-            SDL_FRect dst{c.dst.x, CanvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
-            if (c.picture) {
-                SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y),
-                             static_cast<int>(std::ceil(c.src.width)),
-                             static_cast<int>(std::ceil(c.src.height))};
-                SDL_RenderCopyExF(renderer, t, &src, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
-            } else {
-                SDL_RenderCopyExF(renderer, t, nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
-            }
+            DrawRect(c);
         }
         if (c.clip) SDL_RenderSetClipRect(renderer, nullptr);
     }
     shown = std::move(list);
     shownBackground = back;
-    ForgetUnusedTextures();
+    textures->EndFrame();
     return true;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Picture.h"
 #include "platform/engine/PlayerInput.h"
+#include "platform/sdl/SdlTextures.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,16 +43,10 @@ public:
 
 private:
     PlayerInput Pointer(PlayerInput::Kind kind, int logicalX, int logicalY) const;
-    SDL_Texture* TextureOf(const std::shared_ptr<const Picture>& picture);
-    void ForgetUnusedTextures();
+    void DrawRect(const DrawCommand& c);
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* white = nullptr;
-    struct CachedTexture {
-        std::weak_ptr<const Picture> picture;
-        SDL_Texture* texture;
-    };
-    std::map<const Picture*, CachedTexture> textures;
+    std::unique_ptr<SdlTextures> textures;
     bool paused = false;
     bool minimised = false;
     DrawList shown;

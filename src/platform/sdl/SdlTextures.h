@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "platform/engine/Picture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// The renderer's copies of the scene's pictures. Each picture once as it is; and a part of a
+// picture that is drawn at one size and in one tint frame after frame once more, already scaled
+// to the window's pixels and tinted, so that drawing it is a plain copy: no scaling and no tint
+// mixed in on every frame. What the scene no longer draws is let go.
+class SdlTextures {
+public:
+    explicit SdlTextures(SDL_Renderer* renderer);
+    ~SdlTextures();
+    SdlTextures(const SdlTextures&) = delete;
+    SdlTextures& operator=(const SdlTextures&) = delete;
+
+    struct Drawn {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel covers what is under it
+    };
+    // The picture as it is; the white pixel for none.
+    Drawn Of(const std::shared_ptr<const Picture>& picture);
+    // The part (x, y, w, h) of the picture scaled to width × height pixels, its colours multiplied by
+    // tint (0xAABBGGRR). None the first frame it is asked for: a size or a tint that changes on every
+    // frame (a tween) is drawn from the picture as it is instead of being copied anew each time.
+    Drawn Fitted(const std::shared_ptr<const Picture>& picture, int x, int y, int w, int h, int width,
+                 int height, uint32_t tint);
+    // After each drawn frame: every so often, copies that have not been drawn for a while are let go.
+    void EndFrame();
+    // How many copies there are, and how many of them are fitted (for tests).
+    size_t size() const { return plain.size() + fitted.size(); }
+    size_t fittedCount() const;
+
+private:
+    struct Entry {
+        std::weak_ptr<const Picture> picture;
+        Drawn drawn;
+        uint64_t lastFrame = 0;
+    };
+    using Key = std::tuple<const Picture*, int, int, int, int, int, int, uint32_t>;
+    SDL_Renderer* renderer;
+    SDL_Texture* white = nullptr;
+    std::map<const Picture*, Entry> plain;
+    std::map<Key, Entry> fitted;
+    uint64_t frame = 1;
+};

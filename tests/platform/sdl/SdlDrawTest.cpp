@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "EngineFixture.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlTextures.h"
+
+namespace {
+
+// A picture with every kind of pixel: colour gradients, see-through and half see-through parts.
+std::shared_ptr<const Picture> Gradient(int w, int h, bool opaque) {
+    auto picture = std::make_shared<Picture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture->at(x, y) = Picture::Pack({static_cast<float>(x) / w, static_cast<float>(y) / h, 0.6f,
+                                               opaque             ? 1.f
+                                               : (x + y) % 7 == 0 ? 0.f
+                                                                  : 0.4f + 0.6f * x / w});
+    return picture;
+}
+
+int LargestDifference(const Picture& a, const Picture& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            largest = std::max(largest, std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) -
+                                                 static_cast<int>((b.pixels[i] >> shift) & 0xFF)));
+    return largest;
+}
+
+class SdlDrawTest : public EngineTest {
+protected:
+    SdlDrawTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    ~SdlDrawTest() override { unsetenv("SDL_VIDEODRIVER"); }
+};
+
+// The first frame draws every picture as it is, scaled and tinted by SDL; from the second frame on
+// the pictures that keep their size and tint come from copies fitted to the window. Both frames
+// must show the same, at the canvas's own size and at half of it.
+TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
+    const auto wide = Gradient(300, 120, false), solid = Gradient(64, 64, true);
+    const DrawList list{
+        {wide, {0, 0, 300, 120}, {40, 1500, 610, 250}, 0, Color::white(), std::nullopt},         // enlarged
+        {wide, {50, 20, 100, 60}, {100, 1000, 37, 29}, 0, {1, 0.5f, 0.2f, 0.7f}, std::nullopt},  // a part
+        {solid, {0, 0, 64, 64}, {500, 300, 400, 400}, 0, Color::white(), std::nullopt},          // opaque
+        {solid, {0, 0, 64, 64}, {600, 800, 64, 64}, 0, {0.3f, 1, 1, 0.5f}, std::nullopt},
+        {wide, {0, 0, 300, 120}, {100, 200, 300, 120}, 0, Color::white(), std::nullopt, BlendMode::Additive},
+        {nullptr, {}, {0, 0, 1080, 100}, 0, {0.1f, 0.2f, 0.9f, 0.5f}, std::nullopt},  // a plain band
+        {wide, {0, 0, 300, 120}, {700, 1200, 300, 120}, 0, Color::white(), Rect{750, 1100, 100, 300}},
+    };
+    for (int width : {540, 1080}) {
+        SCOPED_TRACE(width);
+        SdlApp app;
+        std::string error;
+        if (!app.Open(width, width * 16 / 9, error)) GTEST_SKIP() << error;
+        std::optional<Picture> first = app.ReadScreen(list);
+        ASSERT_TRUE(first);
+        app.ReadScreen(list);
+        std::optional<Picture> fitted = app.ReadScreen(list);
+        ASSERT_TRUE(fitted);
+        ASSERT_EQ(fitted->pixels.size(), first->pixels.size());
+        EXPECT_NE(first->pixels.back(), 0xFF000000u);  // the plain band along the bottom
+        EXPECT_LE(LargestDifference(*first, *fitted), 8);
+    }
+}
+
+// Copies are made only for what is drawn alike on two frames in a row, and are let go once the
+// scene stops drawing them.
+TEST(SdlTextures, FitsWhatStaysAndLetsGoWhatIsNoLongerDrawn) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    {
+        SdlTextures textures(renderer);
+        auto still = Gradient(40, 40, false), growing = Gradient(40, 40, false);
+        for (int frame = 0; frame < 5; ++frame) {
+            auto fitted = textures.Fitted(still, 0, 0, 40, 40, 20, 20, 0xFFFFFFFF);
+            EXPECT_EQ(fitted.texture != nullptr, frame > 0) << frame;
+            EXPECT_FALSE(textures.Fitted(growing, 0, 0, 40, 40, 20 + frame, 20, 0xFFFFFFFF).texture) << frame;
+            int w = 0, h = 0;
+            if (fitted.texture) {
+                SDL_QueryTexture(fitted.texture, nullptr, nullptr, &w, &h);
+                EXPECT_EQ(std::make_pair(w, h), std::make_pair(20, 20));
+            }
+            textures.EndFrame();
+        }
+        EXPECT_EQ(textures.fittedCount(), 1u);
+        // A part wholly outside the picture is nothing to draw.
+        EXPECT_FALSE(textures.Fitted(still, 50, 50, 10, 10, 20, 20, 0xFFFFFFFF).texture);
+        still.reset();
+        growing.reset();
+        for (int frame = 0; frame < 60; ++frame) textures.EndFrame();
+        EXPECT_EQ(textures.size(), 0u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+}  // namespace
