@@ -64,7 +64,10 @@ LetterStyle StyleOf(const std::string& theme, size_t i) {
     // Index s stands for colour s % 20, on a disc from 20 on.
     static const int alphabet[] = {13, 29, 14, 35, 19, 1, 20, 12, 5, 28, 11, 15, 9, 2, 18, 6, 8, 16, 10, 17};
     static const int numbers[] = {16, 35, 7, 18, 28, 0, 5, 11, 24, 29, 13, 9, 20, 19, 8, 14, 3, 22, 15, 6};
-    const int style = (theme == "Numbers" ? numbers : alphabet)[i % 20];
+    // Picked as a pointer: g++ 12 under -fsanitize=undefined misreads an index into the
+    // conditional of the two arrays themselves, and every letter came out in one style.
+    const int* table = theme == "Numbers" ? numbers : alphabet;
+    const int style = table[i % 20];
     return {style % 20, style >= 20};
 }
 

@@ -34,11 +34,6 @@ protected:
 };
 
 TEST_F(PictureSetsTest, NoTwoPicturesOfASetAreMistakenAtAGlance) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The unoptimised sanitizer build draws the letter tiles differently (the emoji sets agree),
-    // which is still to be explained; the check stands on the optimised build, which ships.
-    GTEST_SKIP() << "the picture check runs in the optimised build";
-#endif
     for (const std::string& theme : ThemePictures::TileThemes()) {
         const auto& symbols = ThemePictures::Symbols(theme);
         auto pairs = ClosestPairs(Pictures(theme));
