@@ -61,7 +61,8 @@ std::string UsageText(const std::vector<std::string>& pageNames) {
            "  --consent yes|no    the player's answer on analytics for this run (without it: the\n"
            "                      stored answer, else asked in a window and no when headless)\n"
 
-           "  --trace             print a JSON line for every page shown and every level started and ended\n"
+           "  --trace             print a JSON line for every page shown, every level started and ended,\n"
+           "                      every decoration quest bought and every room built\n"
            "  --record FILE       write the player's input of this run to FILE (JSON lines, the seed first)\n"
            "  --replay FILE       play a recorded run back, in the window or headless, and exit when it\n"
            "                      ends; on a fresh profile unless --data-dir is given\n";

@@ -17,9 +17,16 @@
 #include "utils/ProjectParameters.h"
 
 DecorationAssistant* DecorationAssistant::main = nullptr;
+std::vector<std::function<void(int)>> DecorationAssistant::onQuestBought;
+std::vector<std::function<void(const std::string&)>> DecorationAssistant::onRoomLoaded;
 
 namespace {
-const bool registered = (Engine::OnReset([] { DecorationAssistant::main = nullptr; }), true);
+const bool registered = (Engine::OnReset([] {
+                             DecorationAssistant::main = nullptr;
+                             DecorationAssistant::onQuestBought.clear();
+                             DecorationAssistant::onRoomLoaded.clear();
+                         }),
+                         true);
 
 // The quest table; an empty one while there is none (the application is closing).
 QuestData& Quests() {
@@ -149,6 +156,7 @@ void DecorationAssistant::LoadRoomInSprites(const std::string& roomName, bool al
         task.selfObject = child;
         currentDecoTask.emplace_back(child->name, task);
     }
+    for (auto& listener : std::vector(onRoomLoaded)) listener(roomName);
     // A new room is seen whole again, whatever an earlier object's zoom left.
     if (DecorationCamera::main) {
         DecorationCamera::main->UpdateParameters();
@@ -206,6 +214,7 @@ Routine DecorationAssistant::ShowObjectsRoutine(std::string _questId) {
         ProfileAssistant::main->IncreaseGem(-quest->NeedGems);
         ProfileAssistant::main->SaveUserInventory();
     }
+    for (auto& listener : std::vector(onQuestBought)) listener(quest->Id);
     CheckMission::DestroyAll();
     co_await OnShowObjects(_questId, 1, false);
 

@@ -14,6 +14,9 @@
 class DecorationAssistant : public Component {
 public:
     static DecorationAssistant* main;
+    // Raised when a quest has been bought (its id), and when a room has been built (its name).
+    static std::vector<std::function<void(int id)>> onQuestBought;
+    static std::vector<std::function<void(const std::string& room)>> onRoomLoaded;
     static constexpr float ALL_DECORATION_CREATE_TIME = 10.0f;
     static constexpr float DEFAULT_DECORATION_CREATE_TIME = 0.5f;
     static constexpr const char* FX_STARS_EXPLOSION = "fx_stars_explosion";
