@@ -33,7 +33,9 @@ Routine ProfileAssistant::OnProfileStart() {
         [] { return !ProfileLinks::startupReady || ProfileLinks::startupReady(); }, 0);
     InventoryRefresh();
     int starts = TarselPrefs::GetInt(keyFirstPass, 0);
-    if (starts == 0) {
+    // A first start plays level 1 at once, unless progress came before it (a transfer code
+    // claimed on this device): that player goes on from the level map.
+    if (starts == 0 && local_profile.current_level <= 1) {
         if (ProfileLinks::playFirstLevel) ProfileLinks::playFirstLevel();
     } else if (ProfileLinks::startLevelMapPopups) {
         ProfileLinks::startLevelMapPopups();

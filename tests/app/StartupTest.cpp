@@ -84,8 +84,12 @@ TEST_F(StartupTest, AnApplicationQuittingDuringTheStartUpEndsIt) {
     EXPECT_NE(Page(), "Field");
 }
 
-TEST_F(StartupTest, ALaterRunOpensTheLevelMapOnTheCurrentStage) {
-    TarselPrefs::SetInt(ProfileAssistant::keyFirstPass, 3);
+// A later run, and a first run with progress already here (a transfer code claimed before it).
+class StartupOnTheMapTest : public StartupTest, public testing::WithParamInterface<int> {};
+
+TEST_P(StartupOnTheMapTest, OpensTheLevelMapOnTheCurrentStage) {
+    const int starts = GetParam();
+    TarselPrefs::SetInt(ProfileAssistant::keyFirstPass, starts);
     TarselPrefs::SetInt(ProfileAssistant::keyCurrentLevel, 25);
     // The weekly bonus is not due yet, so no popup comes over the map.
     TarselPrefs::SetString(ProfileAssistant::keyWeekReward,
@@ -96,8 +100,10 @@ TEST_F(StartupTest, ALaterRunOpensTheLevelMapOnTheCurrentStage) {
     EXPECT_EQ(Page(), "MainUI");
     EXPECT_FALSE(SessionAssistant::main->isPlaying);
     EXPECT_EQ(FieldAssistant::main->loadedStage(), 0);
-    EXPECT_EQ(TarselPrefs::GetInt(ProfileAssistant::keyFirstPass, 0), 4);
+    EXPECT_EQ(TarselPrefs::GetInt(ProfileAssistant::keyFirstPass, 0), starts + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(LaterRunOrClaimedProgress, StartupOnTheMapTest, testing::Values(3, 0));
 
 TEST_F(StartupTest, TheRecordIsReadAndANewerEpisodeComesFromTheContentServer) {
     json item = {
