@@ -169,50 +169,64 @@ void SdlApp::Handle(const SDL_Event& e, std::vector<PlayerInput>& inputs) {
 
 void SdlApp::DrawRect(const DrawCommand& c) {
     const SDL_Color tint{Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b), Byte(c.tint.a)};
+    const uint32_t packedTint = static_cast<uint32_t>(tint.a) << 24 | static_cast<uint32_t>(tint.b) << 16 |
+                                static_cast<uint32_t>(tint.g) << 8 | tint.r;
     const SDL_BlendMode mixed = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_FRect dst{c.dst.x, CanvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
-    if (c.rotation != 0) {  // turning costs a copy of the picture on every frame: only turned pictures turn
-        SDL_Texture* t = textures->Of(c.picture).texture;
-        SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y),
-                     static_cast<int>(std::ceil(c.src.width)), static_cast<int>(std::ceil(c.src.height))};
-        SDL_SetTextureBlendMode(t, mixed);
-        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(t, tint.a);
-        SDL_RenderCopyExF(renderer, t, c.picture ? &src : nullptr, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
-        return;
-    }
-    if (!c.picture) {  // a plain rectangle is filled, not stretched from a pixel
+    if (!c.picture && c.rotation == 0) {  // a plain rectangle is filled, not stretched from a pixel
         SDL_SetRenderDrawBlendMode(
             renderer, tint.a == 255 && c.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : mixed);
         SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
         SDL_RenderFillRectF(renderer, &dst);
         return;
     }
-    // The window pixels SDL fills for dst, which it finds as below.
+    // SDL scales dst to the window and cuts the result to whole pixels as below.
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    const int width = static_cast<int>(dst.w * scaleX), height = static_cast<int>(dst.h * scaleY);
-    const int x = static_cast<int>(c.src.x), y = static_cast<int>(c.src.y);
-    const int w = static_cast<int>(std::ceil(c.src.width)), h = static_cast<int>(std::ceil(c.src.height));
-    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    SdlTextures::Drawn drawn;
-    SDL_Rect src{x, y, w, h};
-    const SDL_Rect* part = &src;
-    if (!untinted || w != width || h != height) {
-        drawn = textures->Fitted(c.picture, x, y, w, h, width, height,
-                                 static_cast<uint32_t>(tint.a) << 24 | static_cast<uint32_t>(tint.b) << 16 |
-                                     static_cast<uint32_t>(tint.g) << 8 | tint.r);
-        if (drawn.texture) part = nullptr;
+    SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y),
+                 static_cast<int>(std::ceil(c.src.width)), static_cast<int>(std::ceil(c.src.height))};
+    if (!c.picture) src = {0, 0, 1, 1};
+    SdlTextures::Fit fit{src.x,          src.y,      src.w, src.h, dst.w * scaleX,
+                         dst.h * scaleY, c.rotation, 0,     0,     packedTint};
+    SDL_FRect box = dst;
+    if (c.rotation == 0) {
+        fit.width = fit.boxWidth = static_cast<int>(fit.width);
+        fit.height = fit.boxHeight = static_cast<int>(fit.height);
+    } else {
+        // The turned picture's bounding box, a pixel wider for its smooth edge, about the same centre.
+        const float radians = c.rotation * 3.14159265f / 180;
+        const float cosine = std::abs(std::cos(radians)), sine = std::abs(std::sin(radians));
+        box.w = (std::ceil(fit.width * cosine + fit.height * sine) + 2) / scaleX;
+        box.h = (std::ceil(fit.width * sine + fit.height * cosine) + 2) / scaleY;
+        box.x = dst.x + (dst.w - box.w) / 2;
+        box.y = dst.y + (dst.h - box.h) / 2;
+        fit.boxWidth = static_cast<int>(box.w * scaleX);
+        fit.boxHeight = static_cast<int>(box.h * scaleY);
     }
-    bool fitted = drawn.texture != nullptr;
-    if (!fitted) drawn = textures->Of(c.picture);
-    SDL_SetTextureBlendMode(drawn.texture, c.blend == BlendMode::Additive              ? SDL_BLENDMODE_ADD
-                                           : drawn.opaque && (fitted || tint.a == 255) ? SDL_BLENDMODE_NONE
-                                                                                       : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(drawn.texture, fitted ? 255 : tint.r, fitted ? 255 : tint.g,
-                           fitted ? 255 : tint.b);
-    SDL_SetTextureAlphaMod(drawn.texture, fitted ? 255 : tint.a);
-    SDL_RenderCopyF(renderer, drawn.texture, part, &dst);
+    const bool asItIs = packedTint == 0xFFFFFFFF && c.rotation == 0 && src.w == fit.boxWidth &&
+                        src.h == fit.boxHeight && c.picture;
+    SdlTextures::Drawn drawn = asItIs ? SdlTextures::Drawn{} : textures->Fitted(c.picture, fit);
+    if (drawn.texture) {
+        SDL_SetTextureBlendMode(drawn.texture, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                               : drawn.opaque                 ? SDL_BLENDMODE_NONE
+                                                                              : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(drawn.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(drawn.texture, 255);
+        SDL_RenderCopyF(renderer, drawn.texture, nullptr, &box);
+        return;
+    }
+    drawn = textures->Of(c.picture);
+    SDL_SetTextureBlendMode(drawn.texture,
+                            c.blend == BlendMode::Normal && drawn.opaque && tint.a == 255 && c.rotation == 0
+                                ? SDL_BLENDMODE_NONE
+                                : mixed);
+    SDL_SetTextureColorMod(drawn.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(drawn.texture, tint.a);
+    const SDL_Rect* part = c.picture ? &src : nullptr;
+    if (c.rotation == 0)
+        SDL_RenderCopyF(renderer, drawn.texture, part, &dst);
+    else  // turning costs SDL a copy of the picture each time: the fitted copy saves it
+        SDL_RenderCopyExF(renderer, drawn.texture, part, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
 }
 
 bool SdlApp::Draw(DrawList list) {

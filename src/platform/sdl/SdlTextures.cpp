@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +42,73 @@ void Tint(SDL_Surface* surface, uint32_t tint) {
             *p = ((*p >> 24) * a / 255) << 24 | (((*p >> 16) & 0xFF) * r / 255) << 16 |
                  (((*p >> 8) & 0xFF) * g / 255) << 8 | (*p & 0xFF) * b / 255;
     }
+}
+
+// The part scaled as SDL scales a picture it draws, with its own linear filter.
+SDL_Surface* Scaled(const Picture& picture, const SdlTextures::Fit& fit) {
+    SDL_Surface* source = ArgbSurface(picture);
+    SDL_Surface* scaled =
+        SDL_CreateRGBSurfaceWithFormat(0, fit.boxWidth, fit.boxHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect part{fit.x, fit.y, fit.w, fit.h};
+    bool ok = source && scaled;
+    if (ok && (part.w != fit.boxWidth || part.h != fit.boxHeight)) {
+        ok = SDL_SoftStretchLinear(source, &part, scaled, nullptr) == 0;
+    } else if (ok) {
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        ok = SDL_BlitSurface(source, &part, scaled, nullptr) == 0;
+    }
+    if (source) SDL_FreeSurface(source);
+    if (!ok && scaled) SDL_FreeSurface(scaled);
+    return ok ? scaled : nullptr;
+}
+
+// The part scaled and turned in one step: every pixel of the box samples the picture where the
+// turn brings it from, between the four nearest pixels, mixed by alpha so no dark fringe shows.
+SDL_Surface* Turned(const Picture& picture, const SdlTextures::Fit& fit) {
+    SDL_Surface* turned =
+        SDL_CreateRGBSurfaceWithFormat(0, fit.boxWidth, fit.boxHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!turned) return nullptr;
+    const float radians = fit.degrees * 3.14159265f / 180, c = std::cos(radians), s = std::sin(radians);
+    const float toPictureX = fit.w / fit.width, toPictureY = fit.h / fit.height;
+    auto texel = [&](int px, int py) -> std::array<float, 4> {
+        Color k = Picture::Unpack(picture.at(px, py));
+        return {k.r * k.a, k.g * k.a, k.b * k.a, k.a};
+    };
+    for (int j = 0; j < fit.boxHeight; ++j) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(turned->pixels) +
+                                                static_cast<ptrdiff_t>(j) * turned->pitch);
+        for (int i = 0; i < fit.boxWidth; ++i) {
+            // From the box's centre, upwards positive, back through the turn to the unturned part.
+            const float qx = i + 0.5f - fit.boxWidth / 2.f, qy = fit.boxHeight / 2.f - (j + 0.5f);
+            const float ux = c * qx + s * qy, uy = -s * qx + c * qy;
+            const float sx = (ux + fit.width / 2) * toPictureX - 0.5f + fit.x;
+            const float sy = (fit.height / 2 - uy) * toPictureY - 0.5f + fit.y;
+            if (sx < fit.x - 1 || sy < fit.y - 1 || sx > fit.x + fit.w || sy > fit.y + fit.h) {
+                row[i] = 0;
+                continue;
+            }
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            const float fx = sx - x0, fy = sy - y0;
+            std::array<float, 4> mixed{};
+            const std::array<std::pair<int, float>, 4> corners{
+                {{0, (1 - fx) * (1 - fy)}, {1, fx * (1 - fy)}, {2, (1 - fx) * fy}, {3, fx * fy}}};
+            for (auto [corner, weight] : corners) {
+                int px = x0 + corner % 2, py = y0 + corner / 2;
+                // Outside the part counts as see-through, so the turned edge is smooth.
+                if (px < fit.x || py < fit.y || px >= fit.x + fit.w || py >= fit.y + fit.h) continue;
+                auto t = texel(px, py);
+                for (int k = 0; k < 4; ++k) mixed[k] += t[k] * weight;
+            }
+            const float a = mixed[3];
+            auto byte = [](float v) {
+                return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+            };
+            row[i] = a <= 0 ? 0
+                            : byte(a) << 24 | byte(mixed[0] / a) << 16 | byte(mixed[1] / a) << 8 |
+                                  byte(mixed[2] / a);
+        }
+    }
+    return turned;
 }
 
 SdlTextures::Drawn Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -96,12 +165,12 @@ SdlTextures::Drawn SdlTextures::Of(const std::shared_ptr<const Picture>& picture
     return entry.drawn.texture ? entry.drawn : Drawn{white, true};
 }
 
-SdlTextures::Drawn SdlTextures::Fitted(const std::shared_ptr<const Picture>& picture, int x, int y, int w,
-                                       int h, int width, int height, uint32_t tint) {
-    if (!picture || width <= 0 || height <= 0) return {};
-    SDL_Rect part{x, y, w, h}, whole{0, 0, picture->width, picture->height};
+SdlTextures::Drawn SdlTextures::Fitted(const std::shared_ptr<const Picture>& picture, Fit fit) {
+    if (!picture || fit.boxWidth <= 0 || fit.boxHeight <= 0 || fit.width <= 0 || fit.height <= 0) return {};
+    SDL_Rect part{fit.x, fit.y, fit.w, fit.h}, whole{0, 0, picture->width, picture->height};
     if (!SDL_IntersectRect(&part, &whole, &part)) return {};
-    Entry& entry = fitted[{picture.get(), part.x, part.y, part.w, part.h, width, height, tint}];
+    fit.x = part.x, fit.y = part.y, fit.w = part.w, fit.h = part.h;
+    Entry& entry = fitted[{picture.get(), fit}];
     bool fresh = entry.picture.expired();
     if (fresh && entry.drawn.texture) {
         SDL_DestroyTexture(entry.drawn.texture);
@@ -111,22 +180,10 @@ SdlTextures::Drawn SdlTextures::Fitted(const std::shared_ptr<const Picture>& pic
     entry.picture = picture;
     entry.lastFrame = frame;
     if (entry.drawn.texture || !lastFrameToo) return entry.drawn;
-    SDL_Surface* source = ArgbSurface(*picture);
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = source && scaled;
-    if (ok && (part.w != width || part.h != height)) {
-        ok = SDL_SoftStretchLinear(source, &part, scaled, nullptr) == 0;
-    } else if (ok) {
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        ok = SDL_BlitSurface(source, &part, scaled, nullptr) == 0;
-    }
-    if (source) SDL_FreeSurface(source);
-    if (!ok) {
-        if (scaled) SDL_FreeSurface(scaled);
-        return {};
-    }
-    if (tint != 0xFFFFFFFF) Tint(scaled, tint);
-    entry.drawn = Upload(renderer, scaled);
+    SDL_Surface* copy = fit.degrees != 0 ? Turned(*picture, fit) : Scaled(*picture, fit);
+    if (!copy) return {};
+    if (fit.tint != 0xFFFFFFFF) Tint(copy, fit.tint);
+    entry.drawn = Upload(renderer, copy);
     return entry.drawn;
 }
 

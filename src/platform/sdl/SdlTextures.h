@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <tuple>
+#include <utility>
 
 #include "platform/engine/Picture.h"
 
@@ -26,11 +26,20 @@ public:
     };
     // The picture as it is; the white pixel for none.
     Drawn Of(const std::shared_ptr<const Picture>& picture);
-    // The part (x, y, w, h) of the picture scaled to width × height pixels, its colours multiplied by
-    // tint (0xAABBGGRR). None the first frame it is asked for: a size or a tint that changes on every
-    // frame (a tween) is drawn from the picture as it is instead of being copied anew each time.
-    Drawn Fitted(const std::shared_ptr<const Picture>& picture, int x, int y, int w, int h, int width,
-                 int height, uint32_t tint);
+    // What a fitted copy shows: the part (x, y, w, h) of the picture scaled to width × height window
+    // pixels, turned counter-clockwise by degrees about its centre and tinted (0xAABBGGRR). The copy
+    // is boxWidth × boxHeight pixels about the same centre: the size itself when it is not turned.
+    struct Fit {
+        int x = 0, y = 0, w = 0, h = 0;
+        float width = 0, height = 0;
+        float degrees = 0;
+        int boxWidth = 0, boxHeight = 0;
+        uint32_t tint = 0xFFFFFFFF;
+        auto operator<=>(const Fit&) const = default;
+    };
+    // None the first frame it is asked for: a size, a turn or a tint that changes on every frame (a
+    // tween) is drawn from the picture as it is instead of being copied anew each time.
+    Drawn Fitted(const std::shared_ptr<const Picture>& picture, Fit fit);
     // After each drawn frame: every so often, copies that have not been drawn for a while are let go.
     void EndFrame();
     // How many copies there are, and how many of them are fitted (for tests).
@@ -43,7 +52,7 @@ private:
         Drawn drawn;
         uint64_t lastFrame = 0;
     };
-    using Key = std::tuple<const Picture*, int, int, int, int, int, int, uint32_t>;
+    using Key = std::pair<const Picture*, Fit>;
     SDL_Renderer* renderer;
     SDL_Texture* white = nullptr;
     std::map<const Picture*, Entry> plain;

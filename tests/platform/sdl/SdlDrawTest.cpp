@@ -33,6 +33,22 @@ int LargestDifference(const Picture& a, const Picture& b) {
     return largest;
 }
 
+// Of the pixels either picture shows (not black), the share that differ by more than a little.
+double ShareDiffering(const Picture& a, const Picture& b) {
+    int shown = 0, differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        if (a.pixels[i] == 0xFF000000u && b.pixels[i] == 0xFF000000u) continue;
+        ++shown;
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) -
+                         static_cast<int>((b.pixels[i] >> shift) & 0xFF)) > 24) {
+                ++differing;
+                break;
+            }
+    }
+    return shown ? static_cast<double>(differing) / shown : 1;
+}
+
 class SdlDrawTest : public EngineTest {
 protected:
     SdlDrawTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
@@ -53,6 +69,10 @@ TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
         {nullptr, {}, {0, 0, 1080, 100}, 0, {0.1f, 0.2f, 0.9f, 0.5f}, std::nullopt},  // a plain band
         {wide, {0, 0, 300, 120}, {700, 1200, 300, 120}, 0, Color::white(), Rect{750, 1100, 100, 300}},
     };
+    const DrawList turned{
+        {solid, {0, 0, 64, 64}, {200, 600, 300, 200}, 30, Color::white(), std::nullopt},
+        {wide, {0, 0, 300, 120}, {600, 500, 240, 100}, -75, {1, 1, 1, 0.5f}, std::nullopt},
+    };
     for (int width : {540, 1080}) {
         SCOPED_TRACE(width);
         SdlApp app;
@@ -66,6 +86,12 @@ TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
         ASSERT_EQ(fitted->pixels.size(), first->pixels.size());
         EXPECT_NE(first->pixels.back(), 0xFF000000u);  // the plain band along the bottom
         EXPECT_LE(LargestDifference(*first, *fitted), 8);
+        std::optional<Picture> firstTurned = app.ReadScreen(turned);
+        app.ReadScreen(turned);
+        std::optional<Picture> fittedTurned = app.ReadScreen(turned);
+        ASSERT_TRUE(firstTurned && fittedTurned);
+        // SDL turns with harder edges and its own filter: edges and single see-through pixels differ.
+        EXPECT_LT(ShareDiffering(*firstTurned, *fittedTurned), 0.1);
     }
 }
 
@@ -79,9 +105,11 @@ TEST(SdlTextures, FitsWhatStaysAndLetsGoWhatIsNoLongerDrawn) {
         SdlTextures textures(renderer);
         auto still = Gradient(40, 40, false), growing = Gradient(40, 40, false);
         for (int frame = 0; frame < 5; ++frame) {
-            auto fitted = textures.Fitted(still, 0, 0, 40, 40, 20, 20, 0xFFFFFFFF);
+            auto fitted = textures.Fitted(still, {0, 0, 40, 40, 20, 20, 0, 20, 20});
             EXPECT_EQ(fitted.texture != nullptr, frame > 0) << frame;
-            EXPECT_FALSE(textures.Fitted(growing, 0, 0, 40, 40, 20 + frame, 20, 0xFFFFFFFF).texture) << frame;
+            EXPECT_FALSE(
+                textures.Fitted(growing, {0, 0, 40, 40, 20.f + frame, 20, 0, 20 + frame, 20}).texture)
+                << frame;
             int w = 0, h = 0;
             if (fitted.texture) {
                 SDL_QueryTexture(fitted.texture, nullptr, nullptr, &w, &h);
@@ -91,7 +119,7 @@ TEST(SdlTextures, FitsWhatStaysAndLetsGoWhatIsNoLongerDrawn) {
         }
         EXPECT_EQ(textures.fittedCount(), 1u);
         // A part wholly outside the picture is nothing to draw.
-        EXPECT_FALSE(textures.Fitted(still, 50, 50, 10, 10, 20, 20, 0xFFFFFFFF).texture);
+        EXPECT_FALSE(textures.Fitted(still, {50, 50, 10, 10, 20, 20, 0, 20, 20}).texture);
         still.reset();
         growing.reset();
         for (int frame = 0; frame < 60; ++frame) textures.EndFrame();
