@@ -243,7 +243,10 @@ void BuildScene(const Settings& settings, const SceneServices& services) {
 
     GameObject* ui = GameObject::Create("UI");
     ui->AddComponent<Canvas>();
-    ui->AddComponent<RectTransform>()->Stretch();
+    // The pages stand in a portrait column in the middle of the screen; in a landscape window
+    // their backgrounds reach the sides (ScreenWide).
+    ui->AddComponent<RectTransform>()->Anchor({0.5f, 0.5f}, {0, 0},
+                                              {Canvas::referenceWidth, Canvas::referenceHeight});
     // Every page change writes the profile to the device.
     UIAssistant::onShowPage.push_back([](const std::string& page) {
         if (ProfileAssistant::main) ProfileAssistant::main->TryToSaveProfile(page);

@@ -14,6 +14,7 @@
 #include "profile/SyncAssistant.h"
 #include "screens/IdleAnimations.h"
 #include "screens/PageBook.h"
+#include "screens/PixelFont.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
@@ -79,8 +80,8 @@ CPanel* BuildLoading(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "Loading");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
-    Text* title = Ui::Label(o, "Title", "Quorlin", 150, white, {0.5f, 0.6f}, {0, 0}, {1000, 200});
-    title->shadowOffset = 8;
+    // The game's name in tiles of the player's theme, new ones at every showing.
+    PixelWord(o, "Title", "QUORLIN", 25, {0.5f, 0.6f}, {0, 0});
     Ui::Label(o, "Status", Ui::Tr("loading"), Skin::bodySize, white, {0.5f, 0.4f}, {0, 70}, {800, 70},
               FontStyle::Regular);
     GameObject* track = Ui::Node("Progress", o, {0.5f, 0.4f}, {0, 0}, {700, 44});

@@ -37,13 +37,14 @@ void GameCamera::OnDestroy() {
 Vector3 GameCamera::Fit() {
     FieldArea::main->UpdateParameters();
     const float offset = ProjectParameters::main->slot_offset;
-    const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
     const Vector2 area = FieldArea::size, screen = FieldArea::screen_size, at = FieldArea::position;
     if (area.x <= 0 || area.y <= 0 || screen.x <= 0 || screen.y <= 0) return transform().localPosition;
-    float size = std::max(offset * base_field_width * (screen.x / area.x) * 0.5f * height / width,
+    // The area's page is as tall as the camera's view and drawn at its scale; it may be narrower
+    // (the page column of a landscape window), so widths are measured in the page's pixels.
+    float size = std::max(offset * base_field_width * 0.5f * screen.y / area.x,
                           offset * base_field_height * (screen.y / area.y) * 0.5f);
     if (cam) cam->orthographicSize = size;
-    Vector3 position{-2 * at.x / screen.x * size * width / height, -2 * at.y / screen.y * size, -10};
+    Vector3 position{-2 * at.x / screen.y * size, -2 * at.y / screen.y * size, -10};
     transform().localPosition = position;
     return position;
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/ItemCounter.h"
+#include "screens/ItemMask.h"
 #include "screens/UIAssistant.h"
 
 std::string BoosterButton::boosterSelectedId;
@@ -29,6 +30,10 @@ void BoosterButton::Awake() {
     for (ItemCounter* counter : gameObject->GetComponentsInChildren<ItemCounter>(true)) {
         counter->itemID = boosterItemId;
         counter->Refresh();
+    }
+    for (ItemMask* mask : gameObject->GetComponentsInChildren<ItemMask>(true)) {
+        mask->itemID = boosterItemId;
+        mask->Refresh();
     }
     bnt = GetComponent<Button>();
     if (bnt) bnt->AddListener([this] { OnClick(); });

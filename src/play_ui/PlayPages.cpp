@@ -14,6 +14,7 @@
 #include "screens/IPhoneX.h"
 #include "screens/IdleAnimations.h"
 #include "screens/ItemCounter.h"
+#include "screens/ItemMask.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
@@ -27,13 +28,27 @@ SessionAssistant& Session() {
     return *SessionAssistant::main;
 }
 
-// A count badge in the corner of a button.
-Text* Badge(GameObject* parent, const std::string& itemId) {
-    GameObject* badge = Ui::Node("Badge", parent, {1, 1}, {-22, -22}, {76, 76});
-    Ui::AddImage(badge, Skin::Circle(), red);
-    Text* count = Ui::Label(badge, "Count", "0", 40, white, {0.5f, 0.5f}, {0, 2}, {64, 56});
-    count->gameObject->AddComponent<ItemCounter>()->itemID = itemId;
-    return count;
+// Shows its children while the player's count of the button's item compares so with 0.
+GameObject* CountMask(GameObject* parent, const std::string& name, ItemMask::ComparisonOperator mustBe) {
+    GameObject* o = Ui::Node(name, parent);
+    auto* mask = o->AddComponent<ItemMask>();
+    mask->mustBe = mustBe;
+    mask->value = 0;
+    return o;
+}
+
+// The corner of a booster's button: the count while the player has some, else a "+" that says
+// a press buys more. The button names the item.
+void Badge(GameObject* parent) {
+    GameObject* some = CountMask(parent, "Some", ItemMask::ComparisonOperator::Greater);
+    GameObject* badge = Ui::Node("Badge", some, {1, 1}, {-22, -22}, {76, 76});
+    Ui::AddImage(badge, Skin::Circle(), red)->raycastTarget = false;
+    Ui::Label(badge, "Count", "0", 40, white, {0.5f, 0.5f}, {0, 2}, {64, 56})
+        ->gameObject->AddComponent<ItemCounter>();
+    GameObject* none = CountMask(parent, "None", ItemMask::ComparisonOperator::EqualLess);
+    GameObject* plus = Ui::Node("Badge", none, {1, 1}, {-22, -22}, {76, 76});
+    Ui::AddImage(plus, Skin::Circle(), green)->raycastTarget = false;
+    Ui::Label(plus, "Plus", "+", 52, white, {0.5f, 0.5f}, {0, 3}, {64, 60});
 }
 
 // A star picture from the emoji font, for images that fill and fade.
@@ -264,7 +279,7 @@ CPanel* BuildLevelStartPopup(GameObject* root) {
         o->AddComponent<Button>();
         GameObject* on = Ui::Node("Active", o);
         Ui::Icon(on, IconOf(key), 100, {0.5f, 0.5f}, {0, 8});
-        Badge(on, key);
+        Badge(on);
         GameObject* ring = Ui::Node("Selected", on, {0.5f, 0.5f}, {0, 0}, {224, 224});
         Ui::AddImage(ring, Skin::Rounded(), green.WithAlpha(0.45f));
         ring->SetSiblingIndex(0);
@@ -306,7 +321,7 @@ GameObject* AddBoosterButton(GameObject* bar, const char* name, const std::strin
         Ui::AddImage(badge, Skin::Rounded(), green);
         Ui::Label(badge, "Free", Ui::Tr("free"), 36, white, {0.5f, 0.5f}, {0, 2}, {116, 52});
     } else {
-        Badge(o, "");
+        Badge(o);
     }
     o->AddComponent<BoosterButton>(type, isTutorial);  // after its badge: it names the badge's item
     if (!isTutorial) {

@@ -13,6 +13,7 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/ItemCounter.h"
+#include "screens/ItemMask.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
 #include "services/TrackingAssistant.h"
@@ -44,6 +45,10 @@ void SUBoosterButton::Awake() {
     for (ItemCounter* counter : gameObject->GetComponentsInChildren<ItemCounter>(true)) {
         counter->itemID = boosterItemId;
         counter->Refresh();
+    }
+    for (ItemMask* mask : gameObject->GetComponentsInChildren<ItemMask>(true)) {
+        mask->itemID = boosterItemId;
+        mask->Refresh();
     }
     if (button) button->AddListener([this] { OnClick(); });
     SetEquiped(false);  // a new button never starts equipped

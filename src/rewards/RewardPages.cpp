@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/engine/Clip.h"
+#include "platform/engine/Slider.h"
 #include "platform/engine/Tween.h"
+#include "profile/ProfileAssistant.h"
 #include "rewards/BonusTab.h"
 #include "rewards/FreeCoins.h"
 #include "rewards/HourlyBonus.h"
@@ -12,6 +14,7 @@
 #include "rewards/WeekBonus.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
+#include "screens/SliderValueFromMemory.h"
 #include "screens/Ui.h"
 #include "services/ButtonSound.h"
 
@@ -106,6 +109,19 @@ CPanel* BuildWeekReward(GameObject* root) {
     GameObject* window = Ui::WindowOf(panel);
     Ui::Label(window, "Message", Ui::Tr("weekreward_message"), Skin::smallSize, inkSoft, {0.5f, 1}, {0, -170},
               {860, 60}, FontStyle::Regular);
+    // How far through the week's calendar the player is, as stored with the profile.
+    GameObject* progress = Ui::Node("WeekProgress", window, {0.5f, 1}, {0, -226}, {640, 22});
+    progress->SetActive(false);  // the slider is set up before it first reads its value
+    Ui::AddImage(progress, Skin::Rounded(), Color::Hex(0xE6DAF7))->raycastTarget = false;
+    GameObject* fill = Ui::Node("Fill", progress);
+    Ui::AddImage(fill, Skin::Rounded(), gold)->raycastTarget = false;
+    auto* slider = progress->AddComponent<Slider>();
+    slider->maxValue = 7;
+    slider->wholeNumbers = true;
+    slider->interactable = false;
+    slider->fillRect = &Ui::Rect(fill);
+    progress->AddComponent<SliderValueFromMemory>()->key = ProfileAssistant::keyWeekRewardCount;
+    progress->SetActive(true);
     GameObject* days = Ui::Node("Days", window);
     auto* tab = window->AddComponent<WeekBonusTab>();
     constexpr Vector2 small{200, 280};

@@ -11,6 +11,7 @@
 #include "play_ui/LevelDisplay.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/PageBook.h"
+#include "screens/ScreenWide.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
 #include "services/ServiceAssistant.h"
@@ -163,6 +164,7 @@ CPanel* BuildLoadingSimple(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "LoadingSimple");
     GameObject* o = panel->gameObject;
     Ui::AddImage(o, nullptr, Color{0, 0, 0, 0.45f});
+    o->AddComponent<ScreenWide>();
     GameObject* spinner = Ui::Node("Spinner", o, {0.5f, 0.5f}, {0, 0}, {160, 160});
     for (int i = 0; i < 8; ++i) {
         float a = i * Mathf::PI / 4;

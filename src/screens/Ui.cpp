@@ -4,6 +4,7 @@
 
 #include "screens/ItemCounter.h"
 #include "screens/LocalizedText.h"
+#include "screens/ScreenWide.h"
 #include "screens/UIAssistant.h"
 #include "services/ButtonSound.h"
 
@@ -140,7 +141,10 @@ CPanel* ScreenPanel(GameObject* root, const std::string& name) {
 CPanel* PopupPanel(GameObject* root, const std::string& name, Vector2 windowSize, const Caption& title) {
     GameObject* o = Node(name, root);
     o->SetActive(false);  // panels wake when a page first shows them, never while being built
-    AddImage(o, nullptr, Skin::Palette::dim);  // also keeps taps off what lies beneath
+    // The dimmer reaches the screen's sides; it also keeps taps off what lies beneath.
+    GameObject* dim = Node("Dim", o);
+    AddImage(dim, nullptr, Skin::Palette::dim);
+    dim->AddComponent<ScreenWide>();
     GameObject* window = Node("Window", o, {0.5f, 0.5f}, {0, 0}, windowSize);
     AddImage(window, Skin::Panel());
     if (!title.empty())
@@ -164,6 +168,7 @@ GameObject* WindowOf(CPanel* popup) {
 GameObject* Background(GameObject* panel, Color top, Color bottom) {
     GameObject* back = Node("Background", panel);
     AddImage(back, Skin::Gradient(top, bottom));
+    back->AddComponent<ScreenWide>();
     return back;
 }
 

@@ -112,7 +112,8 @@ TEST(InputRouter, WindowPixelsLandOnTheCanvasThroughTheBars) {
         {540, 960, 0, 0, {1, 1919}},         // the default window: half the canvas, no bars
         {540, 960, 539, 959, {1079, 1}},     //
         {540, 1200, 270, 120, {541, 1919}},  // taller: bars of 120 above and below
-        {1080, 960, 270, 480, {1, 959}},     // wider: bars of 270 left and right
+        {1080, 960, 270, 480, {541, 959}},   // wider: the canvas takes the window's shape
+        {960, 960, 210, 480, {1, 959}},      // square: the portrait canvas, bars of 210 at the sides
     };
     for (const Case& c : cases) {
         InputRouter router(c.width, c.height);

@@ -1,4 +1,5 @@
 #include "BonusFixture.h"
+#include "platform/engine/Slider.h"
 #include "rewards/BonusTab.h"
 #include "rewards/CountDownTimer.h"
 #include "rewards/FreeCoins.h"
@@ -81,6 +82,17 @@ TEST_F(TimedBonus, TheSeventhDayPaysItsBundleAndTheNextCycleStartsEmpty) {
     for (WeekBonus* d : calendar()->days) EXPECT_FALSE(d->stamp->activeSelf());
     EXPECT_TRUE(calendar()->days[0]->active);
     EXPECT_TRUE(calendar()->bntClaim->activeSelf());
+}
+
+// The bar over the calendar shows the days claimed in this cycle, as the profile keeps them.
+TEST_F(TimedBonus, TheCalendarsBarShowsTheDaysClaimedSoFar) {
+    for (int day = 0; day < 3; ++day) {
+        SetLocal(2026, 3, 2 + day, 12, 0);
+        Show("LevelList");
+        Show("WeekReward");
+        EXPECT_FLOAT_EQ(On<Slider>("WeekReward")->value(), static_cast<float>(day));
+        calendar()->Claim();
+    }
 }
 
 // Each bonus pays once per period, and a clock turned forward and back again pays no more.

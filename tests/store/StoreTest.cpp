@@ -9,6 +9,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Text.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "platform/services/ScriptedPaymentStore.h"
@@ -18,6 +19,7 @@
 #include "profile/TarselPrefs.h"
 #include "profile/UserProfileUtils.h"
 #include "screens/CPanel.h"
+#include "screens/ItemCounter.h"
 #include "screens/UIAssistant.h"
 #include "services/Consent.h"
 #include "services/TrackingAssistant.h"
@@ -150,6 +152,24 @@ TEST_F(Store, TheBoosterStoreSellsTheBoosterAskedForAndGoesBack) {
             EXPECT_EQ(Page(), "Field");
             EXPECT_EQ(profile()["coins"], coins - 250);
             EXPECT_EQ(profile()["hint"], hints + 3);
+        }
+    }
+}
+
+// The corner of a booster's button: its count while the player has some, a "+" at none.
+TEST_F(Store, ABoosterButtonShowsItsCountOrAPlusAtNone) {
+    Show("Field");
+    GameObject* hint = GameObject::FindInScene("Field")->Find("Boosters/Hint");
+    ASSERT_NE(hint, nullptr);
+    for (int count : {0, 2, 0}) {
+        SCOPED_TRACE(count);
+        profile()["hint"] = count;
+        ItemCounter::RefreshAll();
+        run.RunFrames(1);
+        EXPECT_EQ(hint->Find("Some/Badge")->activeInHierarchy(), count > 0);
+        EXPECT_EQ(hint->Find("None/Badge")->activeInHierarchy(), count == 0);
+        if (count > 0) {
+            EXPECT_EQ(hint->Find("Some/Badge/Count")->GetComponent<Text>()->text, "2");
         }
     }
 }

@@ -1,9 +1,16 @@
 #include "platform/engine/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
+
+Vector2 Canvas::SizeFor(int windowWidth, int windowHeight) {
+    if (windowWidth <= windowHeight || windowHeight <= 0) return {referenceWidth, referenceHeight};
+    return {std::round(referenceHeight * static_cast<float>(windowWidth) / static_cast<float>(windowHeight)),
+            referenceHeight};
+}
 
 namespace {
 

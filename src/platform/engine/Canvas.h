@@ -8,6 +8,10 @@
 class Canvas : public Component {
 public:
     static constexpr float referenceWidth = 1080, referenceHeight = 1920;
+    // The canvas a window shows, in canvas pixels: the portrait reference for a window taller than
+    // wide (bars fill the rest), and for a wider one the reference height with the window's shape,
+    // so the screen grows at the sides.
+    static Vector2 SizeFor(int windowWidth, int windowHeight);
     int sortingOrder = 0;
     bool behindWorld = false;  // drawn before the world (full-screen backgrounds)
 };

@@ -5,26 +5,29 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/World.h"
 
 float InputRouter::Scale() const {
-    return std::min(static_cast<float>(width) / Canvas::referenceWidth,
-                    static_cast<float>(height) / Canvas::referenceHeight);
+    Vector2 canvas = Canvas::SizeFor(width, height);
+    return std::min(static_cast<float>(width) / canvas.x, static_cast<float>(height) / canvas.y);
 }
 
 Vector2 InputRouter::ToCanvas(int x, int y) const {
+    Vector2 canvas = Canvas::SizeFor(width, height);
     float scale = Scale();
-    float left = (static_cast<float>(width) - Canvas::referenceWidth * scale) / 2;
-    float top = (static_cast<float>(height) - Canvas::referenceHeight * scale) / 2;
+    float left = (static_cast<float>(width) - canvas.x * scale) / 2;
+    float top = (static_cast<float>(height) - canvas.y * scale) / 2;
     // The centre of the pixel, so a round trip through ToWindow lands on the same pixel.
     return {(static_cast<float>(x) + 0.5f - left) / scale,
-            Canvas::referenceHeight - (static_cast<float>(y) + 0.5f - top) / scale};
+            canvas.y - (static_cast<float>(y) + 0.5f - top) / scale};
 }
 
-Vector2 InputRouter::ToWindow(Vector2 canvas) const {
+Vector2 InputRouter::ToWindow(Vector2 point) const {
+    Vector2 canvas = Canvas::SizeFor(width, height);
     float scale = Scale();
-    float left = (static_cast<float>(width) - Canvas::referenceWidth * scale) / 2;
-    float top = (static_cast<float>(height) - Canvas::referenceHeight * scale) / 2;
-    return {left + canvas.x * scale, top + (Canvas::referenceHeight - canvas.y) * scale};
+    float left = (static_cast<float>(width) - canvas.x * scale) / 2;
+    float top = (static_cast<float>(height) - canvas.y * scale) / 2;
+    return {left + point.x * scale, top + (canvas.y - point.y) * scale};
 }
 
 void InputRouter::Apply(const PlayerInput& input, Engine& engine) {
@@ -48,10 +51,16 @@ void InputRouter::Apply(const PlayerInput& input, Engine& engine) {
         case Kind::Text:
             EventSystem::Type(static_cast<char32_t>(input.amount));
             break;
-        case Kind::Resize:
+        case Kind::Resize: {
             width = std::max(1, input.x);
             height = std::max(1, input.y);
+            // The screen takes the window's shape; the pages follow it on the next frame.
+            Vector2 canvas = Canvas::SizeFor(width, height);
+            Screen::width = static_cast<int>(canvas.x);
+            Screen::height = static_cast<int>(canvas.y);
+            Engine::RequestRedraw();
             break;
+        }
         case Kind::Pause:
             engine.SetApplicationPause(input.amount != 0);
             break;

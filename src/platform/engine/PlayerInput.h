@@ -15,7 +15,8 @@ struct PlayerInput {
 };
 
 // Hands the player's input to the engine. The window shows the whole canvas scaled to fit, with
-// bars on two sides; a place in the window is found on the canvas the same way.
+// bars on two sides; a place in the window is found on the canvas the same way. A resize gives
+// the screen the canvas of the window's new shape (Canvas::SizeFor).
 class InputRouter {
 public:
     InputRouter(int width, int height) : width(width), height(height) {}
@@ -23,7 +24,7 @@ public:
     void Apply(const PlayerInput& input, Engine& engine);
     // Window pixels to canvas pixels (origin at the lower left), and back.
     Vector2 ToCanvas(int x, int y) const;
-    Vector2 ToWindow(Vector2 canvas) const;
+    Vector2 ToWindow(Vector2 point) const;
 
 private:
     float Scale() const;

@@ -18,8 +18,6 @@
 #include "platform/sdl/SdlText.h"
 
 namespace {
-constexpr int CanvasWidth = static_cast<int>(Canvas::referenceWidth);
-constexpr int CanvasHeight = static_cast<int>(Canvas::referenceHeight);
 
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -74,15 +72,20 @@ bool SdlApp::Open(int width, int height, std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    // The whole game draws on the reference canvas; SDL fits it to the window with bars.
-    SDL_RenderSetLogicalSize(renderer, CanvasWidth, CanvasHeight);
+    // The whole game draws on the canvas of the window's shape; SDL fits it to the window with bars.
+    Vector2 canvas = Canvas::SizeFor(width, height);
+    Screen::width = static_cast<int>(canvas.x);
+    Screen::height = static_cast<int>(canvas.y);
+    FitCanvas();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    Screen::width = CanvasWidth;
-    Screen::height = CanvasHeight;
     textures = std::make_unique<SdlTextures>(renderer);
     TextRenderer::Install(std::make_shared<SdlTextRenderer>(fonts));
     VectorArt::drawPictures = true;  // someone looks: the rooms' art is drawn
     return true;
+}
+
+void SdlApp::FitCanvas() {
+    SDL_RenderSetLogicalSize(renderer, Screen::width, Screen::height);
 }
 
 PlayerInput SdlApp::Pointer(PlayerInput::Kind kind, int logicalX, int logicalY) const {
@@ -172,7 +175,8 @@ void SdlApp::DrawRect(const DrawCommand& c) {
     const uint32_t packedTint = static_cast<uint32_t>(tint.a) << 24 | static_cast<uint32_t>(tint.b) << 16 |
                                 static_cast<uint32_t>(tint.g) << 8 | tint.r;
     const SDL_BlendMode mixed = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_FRect dst{c.dst.x, CanvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
+    SDL_FRect dst{c.dst.x, static_cast<float>(Screen::height) - c.dst.y - c.dst.height, c.dst.width,
+                  c.dst.height};
     if (!c.picture && c.rotation == 0) {  // a plain rectangle is filled, not stretched from a pixel
         SDL_SetRenderDrawBlendMode(
             renderer, tint.a == 255 && c.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : mixed);
@@ -233,11 +237,15 @@ bool SdlApp::Draw(DrawList list) {
     Color back = Camera::main ? Camera::main->backgroundColor : Color::black();
     if (!repaint && back == shownBackground && list == shown) return false;
     repaint = false;
+    int logicalWidth = 0, logicalHeight = 0;
+    SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
+    if (logicalWidth != Screen::width || logicalHeight != Screen::height) FitCanvas();  // resized
+    const float canvasHeight = static_cast<float>(Screen::height);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);  // the bars outside the canvas
     SDL_SetRenderDrawColor(renderer, Byte(back.r), Byte(back.g), Byte(back.b), 255);
-    SDL_Rect canvas{0, 0, CanvasWidth, CanvasHeight};
+    SDL_Rect canvas{0, 0, Screen::width, Screen::height};
     SDL_RenderFillRect(renderer, &canvas);
     std::vector<SDL_Vertex> corners;
     for (const DrawCommand& c : list) {
@@ -245,7 +253,7 @@ bool SdlApp::Draw(DrawList list) {
         if (!geometry && (c.tint.a <= 0 || c.dst.width <= 0 || c.dst.height <= 0)) continue;
         if (c.clip) {
             SDL_Rect clip{static_cast<int>(std::floor(c.clip->x)),
-                          static_cast<int>(std::floor(CanvasHeight - c.clip->y - c.clip->height)),
+                          static_cast<int>(std::floor(canvasHeight - c.clip->y - c.clip->height)),
                           static_cast<int>(std::ceil(c.clip->width)),
                           static_cast<int>(std::ceil(c.clip->height))};
             if (clip.w <= 0 || clip.h <= 0) continue;
@@ -257,7 +265,7 @@ bool SdlApp::Draw(DrawList list) {
                                     c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
             corners.clear();
             for (const Vertex& v : c.triangles)
-                corners.push_back({{v.position.x, CanvasHeight - v.position.y},
+                corners.push_back({{v.position.x, canvasHeight - v.position.y},
                                    {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
                                    {v.uv.x, v.uv.y}});
             SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -290,7 +298,7 @@ bool SdlApp::SaveScreenshot(const std::string& path, std::string& error) {
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
         IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) error = std::string("cannot write the screenshot ") + path + ": " + SDL_GetError();
-    SDL_RenderSetLogicalSize(renderer, CanvasWidth, CanvasHeight);
+    FitCanvas();
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }
@@ -307,7 +315,7 @@ std::optional<Picture> SdlApp::ReadScreen(DrawList list) {
     // ABGR8888 keeps the bytes R, G, B, A in memory on this little-endian machine, as Picture does.
     bool ok =
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, picture.pixels.data(), w * 4) == 0;
-    SDL_RenderSetLogicalSize(renderer, CanvasWidth, CanvasHeight);
+    FitCanvas();
     if (!ok) return std::nullopt;
     for (uint32_t& pixel : picture.pixels) pixel |= 0xFF000000u;  // the screen is opaque
     return picture;

@@ -44,6 +44,8 @@ public:
 private:
     PlayerInput Pointer(PlayerInput::Kind kind, int logicalX, int logicalY) const;
     void DrawRect(const DrawCommand& c);
+    // The renderer draws the screen's canvas (Screen), fitted to the window.
+    void FitCanvas();
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlTextures> textures;
