@@ -15,6 +15,7 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/VectorArt.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/Cover.h"
 #include "platform/sdl/SdlText.h"
 
 namespace {
@@ -77,6 +78,8 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     Screen::width = static_cast<int>(canvas.x);
     Screen::height = static_cast<int>(canvas.y);
     FitCanvas();
+    SDL_RendererInfo info;
+    pixelExact = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     textures = std::make_unique<SdlTextures>(renderer);
     TextRenderer::Install(std::make_shared<SdlTextRenderer>(fonts));
@@ -170,23 +173,85 @@ void SdlApp::Handle(const SDL_Event& e, std::vector<PlayerInput>& inputs) {
     }
 }
 
-void SdlApp::DrawRect(const DrawCommand& c) {
+// One drawing of a frame as SDL is told it.
+struct SdlApp::Step {
+    enum Kind { Fill, Copy, Turn, Geometry } kind = Fill;
+    const DrawCommand* command = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_Color mod{255, 255, 255, 255};  // the fill's colour, or the texture's colour and alpha
+    std::optional<SDL_Rect> src;        // the part of the texture; none: all of it
+    SDL_FRect dst{};
+    std::optional<SDL_Rect> clip;
+    // Drawn one texture pixel to one window pixel onto `pixels`, so that it can be cut into parts.
+    bool exact = false;
+    PixelRect pixels;              // the window pixels it draws on (exact), or may draw on
+    PixelRect solid;               // of those, the ones it covers with opaque pixels
+    std::vector<PixelRect> parts;  // the uncovered parts left to draw
+};
+
+namespace {
+
+// Window pixels as SDL finds them for canvas coordinates: scaled, then cut to whole pixels.
+int Pixel(float v, float scale) {
+    return static_cast<int>(v * scale);
+}
+
+// Canvas coordinates that SDL turns back into exactly the window pixel p.
+float ToCanvas(int p, float scale) {
+    return (static_cast<float>(p) + (p < 0 ? -0.01f : 0.01f)) / scale;
+}
+
+// Window pixels a drawing may touch when SDL scales, turns or fills it as it likes.
+PixelRect Bound(float left, float top, float right, float bottom, float scaleX, float scaleY) {
+    int x0 = static_cast<int>(std::floor(left * scaleX)) - 2,
+        y0 = static_cast<int>(std::floor(top * scaleY)) - 2;
+    int x1 = static_cast<int>(std::ceil(right * scaleX)) + 2,
+        y1 = static_cast<int>(std::ceil(bottom * scaleY)) + 2;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
+    const float canvasHeight = static_cast<float>(Screen::height);
+    Step step;
+    step.command = &c;
     const SDL_Color tint{Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b), Byte(c.tint.a)};
     const uint32_t packedTint = static_cast<uint32_t>(tint.a) << 24 | static_cast<uint32_t>(tint.b) << 16 |
                                 static_cast<uint32_t>(tint.g) << 8 | tint.r;
     const SDL_BlendMode mixed = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_FRect dst{c.dst.x, static_cast<float>(Screen::height) - c.dst.y - c.dst.height, c.dst.width,
-                  c.dst.height};
-    if (!c.picture && c.rotation == 0) {  // a plain rectangle is filled, not stretched from a pixel
-        SDL_SetRenderDrawBlendMode(
-            renderer, tint.a == 255 && c.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : mixed);
-        SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
-        SDL_RenderFillRectF(renderer, &dst);
-        return;
+    if (c.clip) {
+        step.clip =
+            SDL_Rect{static_cast<int>(std::floor(c.clip->x)),
+                     static_cast<int>(std::floor(canvasHeight - c.clip->y - c.clip->height)),
+                     static_cast<int>(std::ceil(c.clip->width)), static_cast<int>(std::ceil(c.clip->height))};
     }
-    // SDL scales dst to the window and cuts the result to whole pixels as below.
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    if (!c.triangles.empty()) {
+        step.kind = Step::Geometry;
+        step.texture = textures->Of(c.picture).texture;
+        step.mode = mixed;
+        float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (const Vertex& v : c.triangles) {
+            left = std::min(left, v.position.x), right = std::max(right, v.position.x);
+            top = std::min(top, canvasHeight - v.position.y),
+            bottom = std::max(bottom, canvasHeight - v.position.y);
+        }
+        step.pixels = Bound(left, top, right, bottom, scaleX, scaleY);
+        return step;
+    }
+    step.dst = {c.dst.x, canvasHeight - c.dst.y - c.dst.height, c.dst.width, c.dst.height};
+    const SDL_FRect& dst = step.dst;
+    if (!c.picture && c.rotation == 0) {  // a plain rectangle is filled, not stretched from a pixel
+        step.kind = Step::Fill;
+        step.mode = tint.a == 255 && c.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : mixed;
+        step.mod = tint;
+        step.exact = true;
+        step.pixels = {Pixel(dst.x, scaleX), Pixel(dst.y, scaleY), std::max(Pixel(dst.w, scaleX), 1),
+                       std::max(Pixel(dst.h, scaleY), 1)};
+        if (step.mode == SDL_BLENDMODE_NONE) step.solid = step.pixels;
+        return step;
+    }
     SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y),
                  static_cast<int>(std::ceil(c.src.width)), static_cast<int>(std::ceil(c.src.height))};
     if (!c.picture) src = {0, 0, 1, 1};
@@ -194,8 +259,8 @@ void SdlApp::DrawRect(const DrawCommand& c) {
                          dst.h * scaleY, c.rotation, 0,     0,     packedTint};
     SDL_FRect box = dst;
     if (c.rotation == 0) {
-        fit.width = fit.boxWidth = static_cast<int>(fit.width);
-        fit.height = fit.boxHeight = static_cast<int>(fit.height);
+        fit.width = fit.boxWidth = Pixel(dst.w, scaleX);
+        fit.height = fit.boxHeight = Pixel(dst.h, scaleY);
     } else {
         // The turned picture's bounding box, a pixel wider for its smooth edge, about the same centre.
         const float radians = c.rotation * 3.14159265f / 180;
@@ -204,33 +269,98 @@ void SdlApp::DrawRect(const DrawCommand& c) {
         box.h = (std::ceil(fit.width * sine + fit.height * cosine) + 2) / scaleY;
         box.x = dst.x + (dst.w - box.w) / 2;
         box.y = dst.y + (dst.h - box.h) / 2;
-        fit.boxWidth = static_cast<int>(box.w * scaleX);
-        fit.boxHeight = static_cast<int>(box.h * scaleY);
+        fit.boxWidth = Pixel(box.w, scaleX);
+        fit.boxHeight = Pixel(box.h, scaleY);
     }
     const bool asItIs = packedTint == 0xFFFFFFFF && c.rotation == 0 && src.w == fit.boxWidth &&
                         src.h == fit.boxHeight && c.picture;
     SdlTextures::Drawn drawn = asItIs ? SdlTextures::Drawn{} : textures->Fitted(c.picture, fit);
-    if (drawn.texture) {
-        SDL_SetTextureBlendMode(drawn.texture, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                               : drawn.opaque                 ? SDL_BLENDMODE_NONE
-                                                                              : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(drawn.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(drawn.texture, 255);
-        SDL_RenderCopyF(renderer, drawn.texture, nullptr, &box);
-        return;
+    step.kind = Step::Copy;
+    if (drawn.texture) {  // the fitted copy, mixed in as it is
+        step.texture = drawn.texture;
+        step.mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                    : drawn.opaque                 ? SDL_BLENDMODE_NONE
+                                                   : SDL_BLENDMODE_BLEND;
+        step.dst = box;
+        step.exact = true;
+        step.pixels = {Pixel(box.x, scaleX), Pixel(box.y, scaleY), fit.boxWidth, fit.boxHeight};
+        step.src = SDL_Rect{0, 0, fit.boxWidth, fit.boxHeight};
+    } else {
+        drawn = textures->Of(c.picture);
+        step.texture = drawn.texture;
+        step.mode = c.blend == BlendMode::Normal && drawn.opaque && tint.a == 255 && c.rotation == 0
+                        ? SDL_BLENDMODE_NONE
+                        : mixed;
+        step.mod = tint;
+        if (c.picture) step.src = src;
+        if (c.rotation != 0) {  // turning costs SDL a copy of the picture each time: the fitted copy saves it
+            step.kind = Step::Turn;
+            step.pixels = Bound(box.x, box.y, box.x + box.w, box.y + box.h, scaleX, scaleY);
+            return step;
+        }
+        step.exact = asItIs;
+        step.pixels = asItIs ? PixelRect{Pixel(dst.x, scaleX), Pixel(dst.y, scaleY), src.w, src.h}
+                             : Bound(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, scaleX, scaleY);
     }
-    drawn = textures->Of(c.picture);
-    SDL_SetTextureBlendMode(drawn.texture,
-                            c.blend == BlendMode::Normal && drawn.opaque && tint.a == 255 && c.rotation == 0
-                                ? SDL_BLENDMODE_NONE
-                                : mixed);
-    SDL_SetTextureColorMod(drawn.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(drawn.texture, tint.a);
-    const SDL_Rect* part = c.picture ? &src : nullptr;
-    if (c.rotation == 0)
-        SDL_RenderCopyF(renderer, drawn.texture, part, &dst);
-    else  // turning costs SDL a copy of the picture each time: the fitted copy saves it
-        SDL_RenderCopyExF(renderer, drawn.texture, part, &dst, -c.rotation, nullptr, SDL_FLIP_NONE);
+    if (step.exact && step.mode != SDL_BLENDMODE_ADD && !step.clip && step.mod.a == 255) {
+        // The solid part of the texture where the step draws it.
+        PixelRect solid{drawn.solidX, drawn.solidY, drawn.solidW, drawn.solidH};
+        const SDL_Rect& part = *step.src;
+        solid = solid.Intersect({part.x, part.y, part.w, part.h});
+        if (!solid.empty())
+            step.solid = {step.pixels.x + solid.x - part.x, step.pixels.y + solid.y - part.y, solid.w,
+                          solid.h};
+    }
+    return step;
+}
+
+void SdlApp::Issue(const Step& step, float scaleX, float scaleY) {
+    if (step.clip) {
+        if (step.clip->w <= 0 || step.clip->h <= 0) return;
+        SDL_RenderSetClipRect(renderer, &*step.clip);
+    }
+    const DrawCommand& c = *step.command;
+    const float canvasHeight = static_cast<float>(Screen::height);
+    if (step.kind == Step::Fill) {
+        SDL_SetRenderDrawBlendMode(renderer, step.mode);
+        SDL_SetRenderDrawColor(renderer, step.mod.r, step.mod.g, step.mod.b, step.mod.a);
+    } else {
+        SDL_SetTextureBlendMode(step.texture, step.mode);
+        SDL_SetTextureColorMod(step.texture, step.mod.r, step.mod.g, step.mod.b);
+        SDL_SetTextureAlphaMod(step.texture, step.mod.a);
+    }
+    const bool whole = step.parts.size() == 1 && step.parts.front() == step.pixels;
+    if (step.kind == Step::Geometry) {
+        std::vector<SDL_Vertex> corners;
+        corners.reserve(c.triangles.size());
+        for (const Vertex& v : c.triangles)
+            corners.push_back({{v.position.x, canvasHeight - v.position.y},
+                               {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                               {v.uv.x, v.uv.y}});
+        SDL_RenderGeometry(renderer, step.texture, corners.data(), static_cast<int>(corners.size()), nullptr,
+                           0);
+    } else if (step.kind == Step::Turn) {
+        SDL_RenderCopyExF(renderer, step.texture, step.src ? &*step.src : nullptr, &step.dst, -c.rotation,
+                          nullptr, SDL_FLIP_NONE);
+    } else if (!step.exact || whole) {
+        if (step.kind == Step::Fill)
+            SDL_RenderFillRectF(renderer, &step.dst);
+        else
+            SDL_RenderCopyF(renderer, step.texture, step.src ? &*step.src : nullptr, &step.dst);
+    } else {
+        // Only the parts nothing opaque covers later: each from its own pixels of the texture.
+        for (const PixelRect& p : step.parts) {
+            SDL_FRect dst{ToCanvas(p.x, scaleX), ToCanvas(p.y, scaleY), ToCanvas(p.w, scaleX),
+                          ToCanvas(p.h, scaleY)};
+            if (step.kind == Step::Fill) {
+                SDL_RenderFillRectF(renderer, &dst);
+            } else {
+                SDL_Rect src{step.src->x + p.x - step.pixels.x, step.src->y + p.y - step.pixels.y, p.w, p.h};
+                SDL_RenderCopyF(renderer, step.texture, &src, &dst);
+            }
+        }
+    }
+    if (step.clip) SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 bool SdlApp::Draw(DrawList list) {
@@ -240,42 +370,35 @@ bool SdlApp::Draw(DrawList list) {
     int logicalWidth = 0, logicalHeight = 0;
     SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
     if (logicalWidth != Screen::width || logicalHeight != Screen::height) FitCanvas();  // resized
-    const float canvasHeight = static_cast<float>(Screen::height);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);  // the bars outside the canvas
-    SDL_SetRenderDrawColor(renderer, Byte(back.r), Byte(back.g), Byte(back.b), 255);
-    SDL_Rect canvas{0, 0, Screen::width, Screen::height};
-    SDL_RenderFillRect(renderer, &canvas);
-    std::vector<SDL_Vertex> corners;
-    for (const DrawCommand& c : list) {
-        bool geometry = !c.triangles.empty();
-        if (!geometry && (c.tint.a <= 0 || c.dst.width <= 0 || c.dst.height <= 0)) continue;
-        if (c.clip) {
-            SDL_Rect clip{static_cast<int>(std::floor(c.clip->x)),
-                          static_cast<int>(std::floor(canvasHeight - c.clip->y - c.clip->height)),
-                          static_cast<int>(std::ceil(c.clip->width)),
-                          static_cast<int>(std::ceil(c.clip->height))};
-            if (clip.w <= 0 || clip.h <= 0) continue;
-            SDL_RenderSetClipRect(renderer, &clip);
-        }
-        if (geometry) {
-            SDL_Texture* t = textures->Of(c.picture).texture;
-            SDL_SetTextureBlendMode(t,
-                                    c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            corners.clear();
-            for (const Vertex& v : c.triangles)
-                corners.push_back({{v.position.x, canvasHeight - v.position.y},
-                                   {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
-                                   {v.uv.x, v.uv.y}});
-            SDL_SetTextureColorMod(t, 255, 255, 255);
-            SDL_SetTextureAlphaMod(t, 255);
-            SDL_RenderGeometry(renderer, t, corners.data(), static_cast<int>(corners.size()), nullptr, 0);
-        } else {
-            DrawRect(c);
-        }
-        if (c.clip) SDL_RenderSetClipRect(renderer, nullptr);
+    const float canvasWidth = static_cast<float>(Screen::width),
+                canvasHeight = static_cast<float>(Screen::height);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    if (Pixel(canvasWidth, scaleX) < outputWidth || Pixel(canvasHeight, scaleY) < outputHeight) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);  // the bars beside the canvas
     }
+    const DrawCommand background{nullptr,           {},          {0, 0, canvasWidth, canvasHeight}, 0,
+                                 back.WithAlpha(1), std::nullopt};
+    std::vector<Step> steps;
+    steps.reserve(list.size() + 1);
+    steps.push_back(Prepare(background, scaleX, scaleY));
+    for (const DrawCommand& c : list)
+        if (!c.triangles.empty() || (c.tint.a > 0 && c.dst.width > 0 && c.dst.height > 0))
+            steps.push_back(Prepare(c, scaleX, scaleY));
+    // From the top drawing down: what opaque drawings above cover is left out of those below. Only
+    // where the renderer puts pixels exactly where they were told (a graphics card's renderer
+    // places and filters them between pixels).
+    Cover cover(Pixel(canvasWidth, scaleX), Pixel(canvasHeight, scaleY));
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        step->parts = pixelExact ? cover.Uncovered(step->pixels) : std::vector<PixelRect>{step->pixels};
+        if (pixelExact && !step->parts.empty() && !step->solid.empty()) cover.Add(step->solid);
+    }
+    for (const Step& step : steps)
+        if (!step.parts.empty()) Issue(step, scaleX, scaleY);
     shown = std::move(list);
     shownBackground = back;
     textures->EndFrame();

@@ -43,12 +43,15 @@ public:
 
 private:
     PlayerInput Pointer(PlayerInput::Kind kind, int logicalX, int logicalY) const;
-    void DrawRect(const DrawCommand& c);
+    struct Step;
+    Step Prepare(const DrawCommand& c, float scaleX, float scaleY);
+    void Issue(const Step& step, float scaleX, float scaleY);
     // The renderer draws the screen's canvas (Screen), fitted to the window.
     void FitCanvas();
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlTextures> textures;
+    bool pixelExact = false;  // the renderer draws whole pixels where it is told (SDL's own)
     bool paused = false;
     bool minimised = false;
     DrawList shown;

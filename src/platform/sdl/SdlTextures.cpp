@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,13 +24,46 @@ SDL_Surface* ArgbSurface(const Picture& picture) {
     return argb;
 }
 
-bool Opaque(const SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
+// A large rectangle of opaque pixels: from the whole surface, the side whose edge holds the
+// fewest opaque pixels gives way until no see-through pixel is left inside. A sum table counts the
+// see-through pixels of any rectangle at once.
+void FindSolidPart(const SDL_Surface* surface, SdlTextures::Drawn& drawn) {
+    const int w = surface->w, h = surface->h;
+    std::vector<int> sums(static_cast<size_t>(w + 1) * (h + 1), 0);
+    auto sum = [&](int x, int y) -> int& { return sums[static_cast<size_t>(y) * (w + 1) + x]; };
+    for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
                                                       static_cast<ptrdiff_t>(y) * surface->pitch);
-        if (!std::all_of(row, row + surface->w, [](uint32_t p) { return (p >> 24) == 0xFF; })) return false;
+        for (int x = 0; x < w; ++x)
+            sum(x + 1, y + 1) = sum(x, y + 1) + sum(x + 1, y) - sum(x, y) + ((row[x] >> 24) != 0xFF);
     }
-    return true;
+    auto holes = [&](int l, int t, int r, int b) { return sum(r, b) - sum(l, b) - sum(r, t) + sum(l, t); };
+    int l = 0, t = 0, r = w, b = h;
+    while (l < r && t < b && holes(l, t, r, b) > 0) {
+        // Give up the edge with the most see-through pixels for each pixel of its length.
+        const double edges[4] = {holes(l, t, l + 1, b) / double(b - t), holes(r - 1, t, r, b) / double(b - t),
+                                 holes(l, t, r, t + 1) / double(r - l),
+                                 holes(l, b - 1, r, b) / double(r - l)};
+        switch (std::max_element(edges, edges + 4) - edges) {
+            case 0:
+                ++l;
+                break;
+            case 1:
+                --r;
+                break;
+            case 2:
+                ++t;
+                break;
+            default:
+                --b;
+                break;
+        }
+    }
+    constexpr int WorthTelling = 32 * 32;
+    if ((r - l) * (b - t) >= WorthTelling) {
+        drawn.solidX = l, drawn.solidY = t, drawn.solidW = r - l, drawn.solidH = b - t;
+    }
+    drawn.opaque = l == 0 && t == 0 && r == w && b == h;
 }
 
 // Multiplies every pixel by the tint as SDL's colour and alpha modulation would when drawing.
@@ -118,7 +152,7 @@ SdlTextures::Drawn Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
                                       surface->w, surface->h);
     if (drawn.texture) {
         SDL_UpdateTexture(drawn.texture, nullptr, surface->pixels, surface->pitch);
-        drawn.opaque = Opaque(surface);
+        FindSolidPart(surface, drawn);
     }
     SDL_FreeSurface(surface);
     return drawn;

@@ -23,6 +23,9 @@ public:
     struct Drawn {
         SDL_Texture* texture = nullptr;
         bool opaque = false;  // every pixel covers what is under it
+        // A large rectangle of the texture's pixels that all cover what is under them (x, y, w, h);
+        // empty when there is none worth telling.
+        int solidX = 0, solidY = 0, solidW = 0, solidH = 0;
     };
     // The picture as it is; the white pixel for none.
     Drawn Of(const std::shared_ptr<const Picture>& picture);

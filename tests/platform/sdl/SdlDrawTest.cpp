@@ -56,14 +56,17 @@ protected:
 };
 
 // The first frame draws every picture as it is, scaled and tinted by SDL; from the second frame on
-// the pictures that keep their size and tint come from copies fitted to the window. Both frames
-// must show the same, at the canvas's own size and at half of it.
+// the pictures that keep their size and tint come from copies fitted to the window, and what their
+// opaque parts cover is left out. Both frames must show the same, at the canvas's size and at half.
 TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
     const auto wide = Gradient(300, 120, false), solid = Gradient(64, 64, true);
     const DrawList list{
         {wide, {0, 0, 300, 120}, {40, 1500, 610, 250}, 0, Color::white(), std::nullopt},         // enlarged
         {wide, {50, 20, 100, 60}, {100, 1000, 37, 29}, 0, {1, 0.5f, 0.2f, 0.7f}, std::nullopt},  // a part
-        {solid, {0, 0, 64, 64}, {500, 300, 400, 400}, 0, Color::white(), std::nullopt},          // opaque
+        // Partly under the opaque one that follows: only what shows of them is drawn.
+        {wide, {0, 0, 300, 120}, {450, 350, 500, 120}, 0, Color::white(), std::nullopt},
+        {nullptr, {}, {520, 320, 500, 60}, 0, {0.9f, 0.9f, 0.2f, 1}, std::nullopt},
+        {solid, {0, 0, 64, 64}, {500, 300, 400, 400}, 0, Color::white(), std::nullopt},  // opaque
         {solid, {0, 0, 64, 64}, {600, 800, 64, 64}, 0, {0.3f, 1, 1, 0.5f}, std::nullopt},
         {wide, {0, 0, 300, 120}, {100, 200, 300, 120}, 0, Color::white(), std::nullopt, BlendMode::Additive},
         {nullptr, {}, {0, 0, 1080, 100}, 0, {0.1f, 0.2f, 0.9f, 0.5f}, std::nullopt},  // a plain band
