@@ -80,6 +80,7 @@ CPanel* BuildLoading(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "Loading");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
+    Ui::LandscapeSides(o);
     // The game's name in tiles of the player's theme, new ones at every showing.
     PixelWord(o, "Title", "QUORLIN", 25, {0.5f, 0.6f}, {0, 0});
     Ui::Label(o, "Status", Ui::Tr("loading"), Skin::bodySize, white, {0.5f, 0.4f}, {0, 70}, {800, 70},

@@ -54,6 +54,7 @@ CPanel* BuildTitle(GameObject* root) {
     CPanel* panel = Ui::ScreenPanel(root, "TitleUI");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
+    Ui::LandscapeSides(o);
     GameObject* stack = Ui::Node("Tiles", o, {0.5f, 0.5f}, {0, 0}, {900, 600});
     const char* pictures[] = {"\xF0\x9F\x8D\x93", "\xF0\x9F\x90\xBC", "\xF0\x9F\x8C\xBB", "\xF0\x9F\x8D\x8B",
                               "\xF0\x9F\x90\xB3", "\xF0\x9F\x8D\x84", "\xF0\x9F\x8E\x88"};
@@ -98,6 +99,7 @@ CPanel* BuildMainUI(GameObject* root, const std::vector<StripPageSpec>& stripPag
     CPanel* panel = Ui::ScreenPanel(root, "MainUI");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x8EDBF0), Color::Hex(0xA9B8FF));
+    Ui::LandscapeSides(o);
 
     GameObject* strip = Ui::Node("Strip", o);
     Ui::Rect(strip).sizeDelta = {0, -TabBarHeight};

@@ -4,6 +4,7 @@
 
 #include "screens/ItemCounter.h"
 #include "screens/LocalizedText.h"
+#include "screens/ScreenOrientationMask.h"
 #include "screens/ScreenWide.h"
 #include "screens/UIAssistant.h"
 #include "services/ButtonSound.h"
@@ -170,6 +171,39 @@ GameObject* Background(GameObject* panel, Color top, Color bottom) {
     AddImage(back, Skin::Gradient(top, bottom));
     back->AddComponent<ScreenWide>();
     return back;
+}
+
+GameObject* LandscapeSides(GameObject* panel) {
+    GameObject* sides = Node("LandscapeSides", panel);
+    sides->SetActive(false);  // sized and masked before it first shows
+    sides->AddComponent<ScreenWide>();
+    sides->AddComponent<ScreenOrientationMask>()->screenOrientation =
+        ScreenOrientationMask::ScreenOrientation::Landscape;
+    if (GameObject* background = panel->Find("Background"))
+        sides->SetSiblingIndex(background->GetSiblingIndex() + 1);
+    struct Scattered {
+        const char* picture;
+        float fromEdge, height, size;
+    };
+    constexpr Scattered tiles[] = {
+        {"🍓", 170, 0.84f, 190}, {"🐼", 390, 0.66f, 160}, {"🌻", 200, 0.47f, 210},
+        {"🍋", 420, 0.30f, 170}, {"🐳", 180, 0.13f, 190},
+    };
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 0;
+        GameObject* column = Node(left ? "Left" : "Right", sides);
+        for (size_t i = 0; i < std::size(tiles); ++i) {
+            // The right side mirrors the left, its pictures in the other order.
+            const Scattered& t = tiles[left ? i : std::size(tiles) - 1 - i];
+            const float height = tiles[i].height;
+            GameObject* tile = Node("Tile", column, {left ? 0.f : 1.f, height},
+                                    {left ? t.fromEdge : -t.fromEdge, 0}, {t.size, t.size});
+            AddImage(tile, Skin::ButtonFace(), Color::Hex(0xFFFDF6))->raycastTarget = false;
+            Icon(tile, t.picture, static_cast<int>(t.size * 0.52f), {0.5f, 0.5f}, {0, 8});
+        }
+    }
+    sides->SetActive(true);
+    return sides;
 }
 
 Text* StripTitle(GameObject* page, const Caption& title) {

@@ -67,6 +67,9 @@ GameObject* WindowOf(CPanel* popup);
 
 // A vertical gradient filling panel, behind everything else on it.
 GameObject* Background(GameObject* panel, Color top, Color bottom);
+// Tiles scattered on the screen's sides beside the page column, shown only while the screen is
+// wider than tall; laid over the panel's background, under the rest.
+GameObject* LandscapeSides(GameObject* panel);
 // The title of a page of the main screen's strip.
 Text* StripTitle(GameObject* page, const Caption& title);
 // Goes back to the page before, as a close button or OK does.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "app/Scene.h"
+#include "board/SessionAssistant.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerInput.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/World.h"
 #include "screens/IPhoneX.h"
@@ -59,6 +62,56 @@ TEST_F(ScreenShapeTest, MasksShowTheirChildrenForTheScreensShapeAndFollowAResize
     EXPECT_TRUE(portrait->activeSelf());  // a square screen is not wider than tall
     Screen::width = 1080;
     Screen::height = 1920;
+}
+
+// A window turned wider than tall: the screen takes its shape, the pages keep their portrait
+// column in the middle, backgrounds and dimmers reach the sides, the sides' tiles show, and a
+// click lands on the button under it. Turned back, all is as before.
+TEST_F(ScreenShapeTest, TheGameFollowsTheWindowIntoLandscapeAndBack) {
+    BuildScene();
+    SessionAssistant::main->TestMode = true;
+    run.RunFrames(2);
+    UIAssistant::main->ShowPage("MainUI");
+    run.RunFor(0.5f);
+    GameObject* ui = UIAssistant::main->gameObject;
+    auto width = [ui](const std::string& path) {
+        return ui->Find(path)->GetComponent<RectTransform>()->CanvasRect().width;
+    };
+    InputRouter router(540, 960);
+    struct Case {
+        int windowWidth, windowHeight;
+        float screenWidth;
+        bool sides;
+    };
+    for (Case c : {Case{1600, 900, 3413, true}, Case{540, 960, 1080, false}, Case{1000, 600, 3200, true}}) {
+        SCOPED_TRACE(c.windowWidth);
+        router.Apply({PlayerInput::Kind::Resize, c.windowWidth, c.windowHeight}, engine);
+        run.RunFrames(2);
+        EXPECT_EQ(Screen::width, static_cast<int>(c.screenWidth));
+        EXPECT_EQ(Screen::height, 1920);
+        Rect column = ui->GetComponent<RectTransform>()->CanvasRect();
+        EXPECT_FLOAT_EQ(column.width, 1080);
+        EXPECT_FLOAT_EQ(column.x, (c.screenWidth - 1080) / 2);
+        EXPECT_FLOAT_EQ(width("MainUI/Background"), c.screenWidth);
+        GameObject* sides = ui->Find("MainUI/LandscapeSides");
+        for (int i = 0; i < sides->childCount(); ++i) EXPECT_EQ(sides->GetChild(i)->activeSelf(), c.sides);
+
+        // A popup dims the whole screen, its window in the middle.
+        UIAssistant::main->StackPage("Quitthegame", true);
+        run.RunFor(1);
+        EXPECT_FLOAT_EQ(width("Quitthegame/Dim"), c.screenWidth);
+        EXPECT_FLOAT_EQ(
+            ui->Find("Quitthegame/Window")->GetComponent<RectTransform>()->CanvasRect().center().x,
+            c.screenWidth / 2);
+        // A click at the window's pixel of "Stay" presses it.
+        Vector2 stay =
+            ui->Find("Quitthegame/Window/Stay")->GetComponent<RectTransform>()->CanvasRect().center();
+        Vector2 at = router.ToWindow(stay);
+        for (auto kind : {PlayerInput::Kind::Press, PlayerInput::Kind::Release})
+            router.Apply({kind, static_cast<int>(at.x), static_cast<int>(at.y)}, engine);
+        run.RunFor(1);
+        EXPECT_EQ(UIAssistant::main->CurrentPage, "MainUI");
+    }
 }
 
 }  // namespace
