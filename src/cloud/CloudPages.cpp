@@ -53,8 +53,8 @@ private:
                        CPanel::uiAnimation == 0 && (!settled || settled());
             },
             0.2f);
-        device->text = ProgressSummary(CloudAssistant::Snapshot());
-        cloud->text = ProgressSummary(*CloudAssistant::main->conflict());
+        Ui::SetCaption(device, ProgressSummary(CloudAssistant::Snapshot()));
+        Ui::SetCaption(cloud, ProgressSummary(*CloudAssistant::main->conflict()));
         UIAssistant::main->StackPage(conflictPage, true);
     }
     std::function<bool()> settled;
@@ -122,15 +122,17 @@ void AddTransferPopup(PageBook& book) {
 
 }  // namespace
 
-std::string ProgressSummary(const json& profile) {
+Ui::Caption ProgressSummary(const json& profile) {
     const json inventory = json::parse(Member(profile, "pf_inventory"), nullptr, false);
     const json rooms = json::parse(Member(profile, "pf_deco_complete"), nullptr, false);
     const auto coins = inventory.is_object() ? inventory.find("coins") : inventory.end();
     const int level = std::max(1, Number(profile, "pf_current_level"));
-    return "Level " + std::to_string(level) + "\n" +
-           std::to_string(coins != inventory.end() && coins->is_number_integer() ? coins->get<int>() : 0) +
-           " coins\n" + std::to_string(Number(profile, "pf_user_gem")) + " gems\n" +
-           std::to_string(rooms.is_object() ? rooms.size() : 0) + " rooms";
+    return Ui::Tr(
+        "cloud_summary",
+        {std::to_string(level),
+         std::to_string(coins != inventory.end() && coins->is_number_integer() ? coins->get<int>() : 0),
+         std::to_string(Number(profile, "pf_user_gem")),
+         std::to_string(rooms.is_object() ? rooms.size() : 0)});
 }
 
 void AddCloudPages(PageBook& book, std::function<bool()> settled) {

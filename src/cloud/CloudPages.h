@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "screens/Ui.h"
+
 class GameObject;
 class PageBook;
 
@@ -16,5 +18,6 @@ void AddCloudPages(PageBook& book, std::function<bool()> settled);
 // the cloud is on.
 void AddCloudSettings(GameObject* page);
 
-// One side of a conflict as the player reads it: level, coins, gems and rooms finished.
-std::string ProgressSummary(const nlohmann::json& profile);
+// One side of a conflict as the player reads it, in the player's language: level, coins, gems and
+// rooms finished.
+Ui::Caption ProgressSummary(const nlohmann::json& profile);

@@ -6,6 +6,7 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/ItemCounter.h"
 #include "screens/UIAssistant.h"
+#include "screens/Ui.h"
 #include "services/TrackingAssistant.h"
 #include "store/AdsAssistantS.h"
 
@@ -26,7 +27,7 @@ void BoosterShopButton::OnEnable() {
     if (inactive) inactive->SetActive(locked);
     if (active) active->SetActive(!locked);
     if (button) button->SetInteractable(!locked && (!active || active->activeInHierarchy()));
-    if (txtLimitLevel) txtLimitLevel->text = "LV." + std::to_string(limit_level);
+    if (txtLimitLevel) Ui::SetCaption(txtLimitLevel, Ui::Tr("level_short", {std::to_string(limit_level)}));
 }
 
 void BoosterShopButton::OnClick() {

@@ -290,7 +290,7 @@ CPanel* BuildLevelStartPopup(GameObject* root) {
         GameObject* locked = Ui::Node("Locked", o);
         Ui::AddImage(locked, Skin::Rounded(), Color{0.3f, 0.3f, 0.35f, 0.55f});
         Ui::Icon(locked, "🔒", 72, {0.5f, 0.5f}, {0, 20});
-        Text* lv = Ui::Label(locked, "Level", "LV.", 40, white, {0.5f, 0}, {0, 36}, {180, 50});
+        Text* lv = Ui::Label(locked, "Level", "", 40, white, {0.5f, 0}, {0, 36}, {180, 50});
         auto* sub = o->AddComponent<SUBoosterButton>();
         sub->boosterItemId = key;
         sub->limit_level = from;

@@ -60,7 +60,7 @@ void SUBoosterButton::OnEnable() {
     if (inactive) inactive->SetActive(locked);
     if (active) active->SetActive(!locked);
     if (button) button->SetInteractable(active ? active->activeInHierarchy() : !locked);
-    if (txtLimitLevel) txtLimitLevel->text = "LV." + std::to_string(limit_level);
+    if (txtLimitLevel) Ui::SetCaption(txtLimitLevel, Ui::Tr("level_short", {std::to_string(limit_level)}));
     if (locked) std::erase(bag, boosterItemId);
     SetEquiped(std::find(bag.begin(), bag.end(), boosterItemId) != bag.end());
     if (boosterTitle && boosterTitle->activeInHierarchy()) boosterTitle->SetActive(!bag.empty());
