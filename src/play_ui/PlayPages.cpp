@@ -58,7 +58,7 @@ SpritePtr StarSprite(int size) {
 }
 
 // The time budget as a bar under the level's name, with a star at each threshold.
-void StarBar(GameObject* page) {
+GameObject* StarBar(GameObject* page) {
     GameObject* bar = Ui::Node("StarBar", page, {0.5f, 1}, {0, -196}, {620, 44});
     Ui::AddImage(bar, Skin::Rounded(), Color{0, 0, 0, 0.3f});
     GameObject* inner = Ui::Node("Fill", bar);
@@ -78,6 +78,7 @@ void StarBar(GameObject* page) {
         mark->starType = type;
         mark->image = Ui::AddImage(lit, star);
     }
+    return bar;
 }
 
 CPanel* BuildFieldPage(GameObject* root) {
@@ -91,8 +92,9 @@ CPanel* BuildFieldPage(GameObject* root) {
     Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
     Ui::IconButton(top, "Settings", Skin::IconSettings(), {1, 0.5f}, {-90, 0}, 120,
                    [] { Session().ShowSettingPopup(); });
-    StarBar(o);
+    StarBar(o)->AddComponent<IPhoneX>();  // under the top bar, wherever a notch puts it
     Text* goal = Ui::Label(o, "Goal", "", 34, white, {0.5f, 1}, {0, -258}, {760, 46});
+    goal->gameObject->AddComponent<IPhoneX>();
     goal->shadowOffset = 3;
     goal->gameObject->AddComponent<GoalLabel>()->text = goal;
     GameObject* bar = Ui::Node("Boosters", o, {0.5f, 0}, {0, 160}, {1000, 220});
@@ -147,6 +149,7 @@ CPanel* BuildWinPage(GameObject* root) {
     Ui::Icon(reward, Skin::IconCoin(), 90, {0.5f, 0.5f}, {-110, 0});
     Text* amount = Ui::Label(reward, "Amount", "x 50", 80, ink, {0.5f, 0.5f}, {70, 0}, {260, 110});
     GameObject* coinTarget = Ui::CoinCounter(panel->gameObject, {0, 1}, {190, -90});
+    coinTarget->AddComponent<IPhoneX>();  // clear of a notch, over the counter of the page beneath
     Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0.5f}, {0, -130}, {420, 140}, nullptr,
                                    {blue, white, 60});
     Ui::Icon(twice->gameObject, "🎬", 56, {0, 0.5f}, {70, 6});

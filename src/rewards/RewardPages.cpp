@@ -12,6 +12,7 @@
 #include "rewards/RewardBox.h"
 #include "rewards/SpinWheel.h"
 #include "rewards/WeekBonus.h"
+#include "screens/IPhoneX.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/SliderValueFromMemory.h"
@@ -271,6 +272,7 @@ void AddRewardPages(PageBook& book) {
 
 void AddBonusButtons(GameObject* homePage) {
     GameObject* bar = Ui::Node("Bonuses", homePage, {0.5f, 1}, {0, -90}, {1080, 150});
+    bar->AddComponent<IPhoneX>();  // along the map's top bar, clear of a notch
     GameObject* timer = nullptr;
 
     Button* week = BonusButton(bar, "DailyBonus", "📅", -80, &timer, nullptr);

@@ -114,4 +114,38 @@ TEST_F(ScreenShapeTest, TheGameFollowsTheWindowIntoLandscapeAndBack) {
     }
 }
 
+// With a notch, everything along the top of the map, the level and the win page moves down by
+// the same amount: the win page's counter stays over the map's, the bar under the level's name.
+TEST_F(ScreenShapeTest, TheTopsOfThePagesMoveClearOfTheNotchTogether) {
+    for (float inset : {0.f, 80.f}) {
+        SCOPED_TRACE(inset);
+        BuildScene({.safeAreaTop = inset});
+        SessionAssistant::main->TestMode = true;
+        run.RunFrames(2);
+        GameObject* ui = UIAssistant::main->gameObject;
+        auto rect = [ui](const std::string& path) {
+            GameObject* o = ui->Find(path);
+            EXPECT_NE(o, nullptr) << path;
+            return o ? o->GetComponent<RectTransform>()->CanvasRect() : Rect{};
+        };
+        const float moved = inset > 0 ? inset : 0;
+        UIAssistant::main->ShowPage("MainUI");
+        run.RunFor(0.5f);
+        const Rect mapCoins = rect("MainUI/Strip/Content/Home/Top/Coins");
+        EXPECT_FLOAT_EQ(mapCoins.center().y, 1920 - 90 - moved);
+        EXPECT_FLOAT_EQ(rect("MainUI/Strip/Content/Home/Bonuses").center().y, 1920 - 90 - moved);
+        UIAssistant::main->StackPage("YouWin", true);
+        run.RunFor(1);
+        EXPECT_FLOAT_EQ(rect("YouWin/Coins").center().y, mapCoins.center().y);
+        UIAssistant::main->ShowPage("Field");
+        run.RunFor(1);
+        EXPECT_FLOAT_EQ(rect("Field/Top").center().y, 1920 - 90 - moved);
+        EXPECT_FLOAT_EQ(rect("Field/StarBar").center().y, 1920 - 196 - moved);
+        EXPECT_FLOAT_EQ(rect("Field/Goal").center().y, 1920 - 258 - moved);
+        for (auto& root : Engine::current().roots()) GameObject::Destroy(root.get());
+        run.RunFrames(1);
+    }
+    Application::safeAreaInset = 0;
+}
+
 }  // namespace
