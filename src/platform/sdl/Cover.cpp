@@ -9,6 +9,18 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
     return {left, top, right - left, bottom - top};
 }
 
+std::vector<PixelRect> Subtract(const PixelRect& p, const PixelRect& c) {
+    PixelRect hit = p.Intersect(c);
+    if (hit.empty()) return {p};
+    std::vector<PixelRect> strips;
+    for (const PixelRect& s : {PixelRect{p.x, p.y, p.w, hit.y - p.y},                               // above
+                               PixelRect{p.x, hit.y + hit.h, p.w, p.y + p.h - hit.y - hit.h},       // below
+                               PixelRect{p.x, hit.y, hit.x - p.x, hit.h},                           // left
+                               PixelRect{hit.x + hit.w, hit.y, p.x + p.w - hit.x - hit.w, hit.h}})  // right
+        if (!s.empty()) strips.push_back(s);
+    return strips;
+}
+
 Cover::Cover(int width, int height)
     : columns(std::max(1, (width + CellSize - 1) / CellSize)),
       rows(std::max(1, (height + CellSize - 1) / CellSize)),
@@ -47,20 +59,8 @@ std::vector<PixelRect> Cover::Uncovered(const PixelRect& r, size_t most) const {
                 if (c.Intersect(r).empty()) continue;
                 // Each part loses what c covers: up to four strips around the covered middle.
                 std::vector<PixelRect> left;
-                for (const PixelRect& p : parts) {
-                    PixelRect hit = p.Intersect(c);
-                    if (hit.empty()) {
-                        left.push_back(p);
-                        continue;
-                    }
-                    const PixelRect strips[4] = {
-                        {p.x, p.y, p.w, hit.y - p.y},                               // above
-                        {p.x, hit.y + hit.h, p.w, p.y + p.h - hit.y - hit.h},       // below
-                        {p.x, hit.y, hit.x - p.x, hit.h},                           // left
-                        {hit.x + hit.w, hit.y, p.x + p.w - hit.x - hit.w, hit.h}};  // right
-                    for (const PixelRect& s : strips)
-                        if (!s.empty()) left.push_back(s);
-                }
+                for (const PixelRect& p : parts)
+                    for (const PixelRect& strip : Subtract(p, c)) left.push_back(strip);
                 if (left.size() > most) return {r};
                 parts = std::move(left);
                 if (parts.empty()) break;

@@ -10,6 +10,9 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// What is left of p without c: up to four strips around their common part (p itself if none).
+std::vector<PixelRect> Subtract(const PixelRect& p, const PixelRect& c);
+
 // What the opaque parts of drawings cover of the window, gathered from the last drawing of a frame
 // back to the first: under a covered part nothing drawn earlier shows, so it need not be drawn.
 class Cover {

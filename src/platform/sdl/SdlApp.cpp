@@ -16,6 +16,7 @@
 #include "platform/engine/VectorArt.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/Cover.h"
+#include "platform/sdl/Mix.h"
 #include "platform/sdl/SdlText.h"
 
 namespace {
@@ -80,8 +81,13 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     FitCanvas();
     SDL_RendererInfo info;
     pixelExact = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // SDL's own renderer draws on the window's surface; in its usual layout the window mixes most
+    // drawings in itself, several times faster than SDL does.
+    SDL_Surface* surface = pixelExact ? SDL_GetWindowSurface(window) : nullptr;
+    ownMixing = surface && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface->format->format == SDL_PIXELFORMAT_ARGB8888);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    textures = std::make_unique<SdlTextures>(renderer);
+    textures = std::make_unique<SdlTextures>(renderer, ownMixing);
     TextRenderer::Install(std::make_shared<SdlTextRenderer>(fonts));
     VectorArt::drawPictures = true;  // someone looks: the rooms' art is drawn
     return true;
@@ -178,6 +184,7 @@ struct SdlApp::Step {
     enum Kind { Fill, Copy, Turn, Geometry } kind = Fill;
     const DrawCommand* command = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // a fitted copy the window mixes in itself
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_Color mod{255, 255, 255, 255};  // the fill's colour, or the texture's colour and alpha
     std::optional<SDL_Rect> src;        // the part of the texture; none: all of it
@@ -188,6 +195,26 @@ struct SdlApp::Step {
     PixelRect pixels;              // the window pixels it draws on (exact), or may draw on
     PixelRect solid;               // of those, the ones it covers with opaque pixels
     std::vector<PixelRect> parts;  // the uncovered parts left to draw
+    // The pieces of an exact step to draw, each with its own mixing: the uncovered parts, and of a
+    // picture mixed by alpha its solid middle unmixed, which is the same and several times faster.
+    std::vector<std::pair<PixelRect, SDL_BlendMode>> pieces() const {
+        std::vector<std::pair<PixelRect, SDL_BlendMode>> out;
+        for (const PixelRect& p : parts) {
+            PixelRect middle = splitsSolid() ? p.Intersect(solid) : PixelRect{};
+            if (middle.empty()) {
+                out.emplace_back(p, mode);
+                continue;
+            }
+            out.emplace_back(middle, SDL_BLENDMODE_NONE);
+            for (const PixelRect& rim : Subtract(p, middle)) out.emplace_back(rim, mode);
+        }
+        return out;
+    }
+    // A picture mixed by alpha whose solid middle is worth copying on its own.
+    bool splitsSolid() const {
+        constexpr int Worth = 48 * 48;
+        return kind == Copy && mode == SDL_BLENDMODE_BLEND && solid.w * solid.h >= Worth;
+    }
 };
 
 namespace {
@@ -272,12 +299,13 @@ SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
         fit.boxWidth = Pixel(box.w, scaleX);
         fit.boxHeight = Pixel(box.h, scaleY);
     }
-    const bool asItIs = packedTint == 0xFFFFFFFF && c.rotation == 0 && src.w == fit.boxWidth &&
+    const bool asItIs = !ownMixing && packedTint == 0xFFFFFFFF && c.rotation == 0 && src.w == fit.boxWidth &&
                         src.h == fit.boxHeight && c.picture;
     SdlTextures::Drawn drawn = asItIs ? SdlTextures::Drawn{} : textures->Fitted(c.picture, fit);
     step.kind = Step::Copy;
-    if (drawn.texture) {  // the fitted copy, mixed in as it is
+    if (drawn.made()) {  // the fitted copy, mixed in as it is
         step.texture = drawn.texture;
+        step.surface = drawn.surface;
         step.mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                     : drawn.opaque                 ? SDL_BLENDMODE_NONE
                                                    : SDL_BLENDMODE_BLEND;
@@ -315,6 +343,11 @@ SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
 }
 
 void SdlApp::Issue(const Step& step, float scaleX, float scaleY) {
+    if (ownMixing && step.exact && (step.surface || step.kind == Step::Fill)) {
+        Mix(step, scaleX, scaleY);
+        return;
+    }
+    queued = true;
     if (step.clip) {
         if (step.clip->w <= 0 || step.clip->h <= 0) return;
         SDL_RenderSetClipRect(renderer, &*step.clip);
@@ -342,25 +375,67 @@ void SdlApp::Issue(const Step& step, float scaleX, float scaleY) {
     } else if (step.kind == Step::Turn) {
         SDL_RenderCopyExF(renderer, step.texture, step.src ? &*step.src : nullptr, &step.dst, -c.rotation,
                           nullptr, SDL_FLIP_NONE);
-    } else if (!step.exact || whole) {
+    } else if (!step.exact || (whole && !step.splitsSolid())) {
         if (step.kind == Step::Fill)
             SDL_RenderFillRectF(renderer, &step.dst);
         else
             SDL_RenderCopyF(renderer, step.texture, step.src ? &*step.src : nullptr, &step.dst);
     } else {
-        // Only the parts nothing opaque covers later: each from its own pixels of the texture.
-        for (const PixelRect& p : step.parts) {
+        // Only the parts nothing opaque covers later, each from its own pixels of the texture.
+        const auto pieces = step.pieces();
+        for (const auto& [p, mode] : pieces) {
             SDL_FRect dst{ToCanvas(p.x, scaleX), ToCanvas(p.y, scaleY), ToCanvas(p.w, scaleX),
                           ToCanvas(p.h, scaleY)};
             if (step.kind == Step::Fill) {
                 SDL_RenderFillRectF(renderer, &dst);
             } else {
                 SDL_Rect src{step.src->x + p.x - step.pixels.x, step.src->y + p.y - step.pixels.y, p.w, p.h};
+                SDL_SetTextureBlendMode(step.texture, mode);
                 SDL_RenderCopyF(renderer, step.texture, &src, &dst);
             }
         }
     }
     if (step.clip) SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlApp::Mix(const Step& step, float scaleX, float scaleY) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    if (queued) SDL_RenderFlush(renderer);  // what SDL was told to draw goes first
+    queued = false;
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    const int offsetX = static_cast<int>(std::lround(view.x * scaleX)),
+              offsetY = static_cast<int>(std::lround(view.y * scaleY));
+    PixelRect clip{0, 0, Pixel(static_cast<float>(Screen::width), scaleX),
+                   Pixel(static_cast<float>(Screen::height), scaleY)};
+    if (step.clip) {
+        const SDL_Rect& c = *step.clip;
+        const int x0 = static_cast<int>(std::floor(c.x * scaleX)),
+                  y0 = static_cast<int>(std::floor(c.y * scaleY));
+        clip = clip.Intersect(
+            {x0, y0, static_cast<int>(std::ceil(c.w * scaleX)), static_cast<int>(std::ceil(c.h * scaleY))});
+    }
+    clip.x += offsetX, clip.y += offsetY;
+    const PixelRows window{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+    auto mixing = [](SDL_BlendMode mode) {
+        return mode == SDL_BLENDMODE_NONE  ? Mixing::Copy
+               : mode == SDL_BLENDMODE_ADD ? Mixing::Add
+                                           : Mixing::Blend;
+    };
+    for (const auto& [p, mode] : step.pieces()) {
+        if (step.kind == Step::Fill) {
+            const uint32_t colour =
+                static_cast<uint32_t>(step.mod.a) << 24 | step.mod.r << 16 | step.mod.g << 8 | step.mod.b;
+            MixFill(window, {p.x + offsetX, p.y + offsetY, p.w, p.h}, colour, clip, mixing(mode));
+        } else {
+            const PixelRows picture{static_cast<uint32_t*>(step.surface->pixels), step.surface->w,
+                                    step.surface->h, step.surface->pitch};
+            MixPicture(window, p.x + offsetX, p.y + offsetY, picture,
+                       {step.src->x + p.x - step.pixels.x, step.src->y + p.y - step.pixels.y, p.w, p.h}, clip,
+                       mixing(mode));
+        }
+    }
 }
 
 bool SdlApp::Draw(DrawList list) {
@@ -380,6 +455,7 @@ bool SdlApp::Draw(DrawList list) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);  // the bars beside the canvas
+        queued = true;
     }
     const DrawCommand background{nullptr,           {},          {0, 0, canvasWidth, canvasHeight}, 0,
                                  back.WithAlpha(1), std::nullopt};

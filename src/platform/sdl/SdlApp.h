@@ -46,12 +46,16 @@ private:
     struct Step;
     Step Prepare(const DrawCommand& c, float scaleX, float scaleY);
     void Issue(const Step& step, float scaleX, float scaleY);
+    // Mixes an exact step into the window's surface itself.
+    void Mix(const Step& step, float scaleX, float scaleY);
     // The renderer draws the screen's canvas (Screen), fitted to the window.
     void FitCanvas();
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlTextures> textures;
     bool pixelExact = false;  // the renderer draws whole pixels where it is told (SDL's own)
+    bool ownMixing = false;   // and on the window's surface, which the window mixes into itself
+    bool queued = false;      // SDL has drawings queued that it has not drawn yet
     bool paused = false;
     bool minimised = false;
     DrawList shown;

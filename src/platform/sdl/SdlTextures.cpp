@@ -145,24 +145,32 @@ SDL_Surface* Turned(const Picture& picture, const SdlTextures::Fit& fit) {
     return turned;
 }
 
-SdlTextures::Drawn Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+SdlTextures::Drawn Upload(SDL_Renderer* renderer, SDL_Surface* surface, bool keep) {
     SdlTextures::Drawn drawn;
     if (!surface) return drawn;
+    FindSolidPart(surface, drawn);
+    if (keep) {
+        drawn.surface = surface;
+        return drawn;
+    }
     drawn.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       surface->w, surface->h);
-    if (drawn.texture) {
-        SDL_UpdateTexture(drawn.texture, nullptr, surface->pixels, surface->pitch);
-        FindSolidPart(surface, drawn);
-    }
+    if (drawn.texture) SDL_UpdateTexture(drawn.texture, nullptr, surface->pixels, surface->pitch);
     SDL_FreeSurface(surface);
     return drawn;
+}
+
+void Release(SdlTextures::Drawn& drawn) {
+    if (drawn.texture) SDL_DestroyTexture(drawn.texture);
+    if (drawn.surface) SDL_FreeSurface(drawn.surface);
+    drawn = {};
 }
 
 template <typename Map>
 void Forget(Map& map, uint64_t before) {
     for (auto it = map.begin(); it != map.end();) {
         if (it->second.lastFrame < before || it->second.picture.expired()) {
-            if (it->second.drawn.texture) SDL_DestroyTexture(it->second.drawn.texture);
+            Release(it->second.drawn);
             it = map.erase(it);
         } else {
             ++it;
@@ -172,7 +180,7 @@ void Forget(Map& map, uint64_t before) {
 
 }  // namespace
 
-SdlTextures::SdlTextures(SDL_Renderer* r) : renderer(r) {
+SdlTextures::SdlTextures(SDL_Renderer* r, bool keep) : renderer(r), keepPixels(keep) {
     uint32_t pixel = 0xFFFFFFFF;
     white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white) SDL_UpdateTexture(white, nullptr, &pixel, 4);
@@ -185,7 +193,7 @@ SdlTextures::~SdlTextures() {
 }
 
 SdlTextures::Drawn SdlTextures::Of(const std::shared_ptr<const Picture>& picture) {
-    if (!picture) return {white, true};
+    if (!picture) return {white, nullptr, true};
     Entry& entry = plain[picture.get()];
     if (entry.drawn.texture && entry.picture.expired()) {  // a new picture where a dropped one lived
         SDL_DestroyTexture(entry.drawn.texture);
@@ -194,9 +202,9 @@ SdlTextures::Drawn SdlTextures::Of(const std::shared_ptr<const Picture>& picture
     entry.lastFrame = frame;
     if (!entry.drawn.texture) {
         entry.picture = picture;
-        entry.drawn = Upload(renderer, ArgbSurface(*picture));
+        entry.drawn = Upload(renderer, ArgbSurface(*picture), false);
     }
-    return entry.drawn.texture ? entry.drawn : Drawn{white, true};
+    return entry.drawn.texture ? entry.drawn : Drawn{white, nullptr, true};
 }
 
 SdlTextures::Drawn SdlTextures::Fitted(const std::shared_ptr<const Picture>& picture, Fit fit) {
@@ -206,18 +214,15 @@ SdlTextures::Drawn SdlTextures::Fitted(const std::shared_ptr<const Picture>& pic
     fit.x = part.x, fit.y = part.y, fit.w = part.w, fit.h = part.h;
     Entry& entry = fitted[{picture.get(), fit}];
     bool fresh = entry.picture.expired();
-    if (fresh && entry.drawn.texture) {
-        SDL_DestroyTexture(entry.drawn.texture);
-        entry.drawn = {};
-    }
+    if (fresh) Release(entry.drawn);
     const bool lastFrameToo = !fresh && entry.lastFrame + 1 == frame;
     entry.picture = picture;
     entry.lastFrame = frame;
-    if (entry.drawn.texture || !lastFrameToo) return entry.drawn;
+    if (entry.drawn.made() || !lastFrameToo) return entry.drawn;
     SDL_Surface* copy = fit.degrees != 0 ? Turned(*picture, fit) : Scaled(*picture, fit);
     if (!copy) return {};
     if (fit.tint != 0xFFFFFFFF) Tint(copy, fit.tint);
-    entry.drawn = Upload(renderer, copy);
+    entry.drawn = Upload(renderer, copy, keepPixels);
     return entry.drawn;
 }
 
@@ -229,5 +234,5 @@ void SdlTextures::EndFrame() {
 }
 
 size_t SdlTextures::fittedCount() const {
-    return std::count_if(fitted.begin(), fitted.end(), [](const auto& e) { return e.second.drawn.texture; });
+    return std::count_if(fitted.begin(), fitted.end(), [](const auto& e) { return e.second.drawn.made(); });
 }

@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 // The renderer's copies of the scene's pictures. Each picture once as it is; and a part of a
 // picture that is drawn at one size and in one tint frame after frame once more, already scaled
@@ -15,13 +16,17 @@ struct SDL_Texture;
 // mixed in on every frame. What the scene no longer draws is let go.
 class SdlTextures {
 public:
-    explicit SdlTextures(SDL_Renderer* renderer);
+    // keepPixels: fitted copies stay pixels in memory, which the window mixes in itself.
+    SdlTextures(SDL_Renderer* renderer, bool keepPixels);
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
 
     struct Drawn {
         SDL_Texture* texture = nullptr;
+        // A fitted copy kept as pixels instead of a texture, for the window's own mixing.
+        SDL_Surface* surface = nullptr;
+        bool made() const { return texture || surface; }
         bool opaque = false;  // every pixel covers what is under it
         // A large rectangle of the texture's pixels that all cover what is under them (x, y, w, h);
         // empty when there is none worth telling.
@@ -57,6 +62,7 @@ private:
     };
     using Key = std::pair<const Picture*, Fit>;
     SDL_Renderer* renderer;
+    bool keepPixels;
     SDL_Texture* white = nullptr;
     std::map<const Picture*, Entry> plain;
     std::map<Key, Entry> fitted;

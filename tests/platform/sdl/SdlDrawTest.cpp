@@ -87,7 +87,11 @@ TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
         std::optional<Picture> fitted = app.ReadScreen(list);
         ASSERT_TRUE(fitted);
         ASSERT_EQ(fitted->pixels.size(), first->pixels.size());
-        EXPECT_NE(first->pixels.back(), 0xFF000000u);  // the plain band along the bottom
+        // The plain band along the bottom, half see-through over black.
+        const Color band = Picture::Unpack(first->pixels.back());
+        EXPECT_NEAR(band.r, 0.05f, 0.01f);
+        EXPECT_NEAR(band.g, 0.1f, 0.01f);
+        EXPECT_NEAR(band.b, 0.45f, 0.01f);
         EXPECT_LE(LargestDifference(*first, *fitted), 8);
         std::optional<Picture> firstTurned = app.ReadScreen(turned);
         app.ReadScreen(turned);
@@ -104,25 +108,27 @@ TEST(SdlTextures, FitsWhatStaysAndLetsGoWhatIsNoLongerDrawn) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
     ASSERT_TRUE(renderer) << SDL_GetError();
-    {
-        SdlTextures textures(renderer);
+    for (bool keepPixels : {false, true}) {  // as textures, and as pixels the window mixes in itself
+        SCOPED_TRACE(keepPixels);
+        SdlTextures textures(renderer, keepPixels);
         auto still = Gradient(40, 40, false), growing = Gradient(40, 40, false);
         for (int frame = 0; frame < 5; ++frame) {
             auto fitted = textures.Fitted(still, {0, 0, 40, 40, 20, 20, 0, 20, 20});
-            EXPECT_EQ(fitted.texture != nullptr, frame > 0) << frame;
-            EXPECT_FALSE(
-                textures.Fitted(growing, {0, 0, 40, 40, 20.f + frame, 20, 0, 20 + frame, 20}).texture)
+            EXPECT_EQ(fitted.made(), frame > 0) << frame;
+            EXPECT_FALSE(textures.Fitted(growing, {0, 0, 40, 40, 20.f + frame, 20, 0, 20 + frame, 20}).made())
                 << frame;
             int w = 0, h = 0;
-            if (fitted.texture) {
-                SDL_QueryTexture(fitted.texture, nullptr, nullptr, &w, &h);
+            if (fitted.texture) SDL_QueryTexture(fitted.texture, nullptr, nullptr, &w, &h);
+            if (fitted.surface) w = fitted.surface->w, h = fitted.surface->h;
+            if (fitted.made()) {
                 EXPECT_EQ(std::make_pair(w, h), std::make_pair(20, 20));
             }
+            EXPECT_EQ(fitted.surface != nullptr, fitted.made() && keepPixels);
             textures.EndFrame();
         }
         EXPECT_EQ(textures.fittedCount(), 1u);
         // A part wholly outside the picture is nothing to draw.
-        EXPECT_FALSE(textures.Fitted(still, {50, 50, 10, 10, 20, 20, 0, 20, 20}).texture);
+        EXPECT_FALSE(textures.Fitted(still, {50, 50, 10, 10, 20, 20, 0, 20, 20}).made());
         still.reset();
         growing.reset();
         for (int frame = 0; frame < 60; ++frame) textures.EndFrame();
