@@ -9,16 +9,17 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
     return {left, top, right - left, bottom - top};
 }
 
-std::vector<PixelRect> Subtract(const PixelRect& p, const PixelRect& c) {
+void Subtract(const PixelRect& p, const PixelRect& c, std::vector<PixelRect>& out) {
     PixelRect hit = p.Intersect(c);
-    if (hit.empty()) return {p};
-    std::vector<PixelRect> strips;
+    if (hit.empty()) {
+        out.push_back(p);
+        return;
+    }
     for (const PixelRect& s : {PixelRect{p.x, p.y, p.w, hit.y - p.y},                               // above
                                PixelRect{p.x, hit.y + hit.h, p.w, p.y + p.h - hit.y - hit.h},       // below
                                PixelRect{p.x, hit.y, hit.x - p.x, hit.h},                           // left
                                PixelRect{hit.x + hit.w, hit.y, p.x + p.w - hit.x - hit.w, hit.h}})  // right
-        if (!s.empty()) strips.push_back(s);
-    return strips;
+        if (!s.empty()) out.push_back(s);
 }
 
 Cover::Cover(int width, int height)
@@ -58,11 +59,10 @@ std::vector<PixelRect> Cover::Uncovered(const PixelRect& r, size_t most) const {
                 const PixelRect& c = rects[index];
                 if (c.Intersect(r).empty()) continue;
                 // Each part loses what c covers: up to four strips around the covered middle.
-                std::vector<PixelRect> left;
-                for (const PixelRect& p : parts)
-                    for (const PixelRect& strip : Subtract(p, c)) left.push_back(strip);
+                left.clear();
+                for (const PixelRect& p : parts) Subtract(p, c, left);
                 if (left.size() > most) return {r};
-                parts = std::move(left);
+                parts.swap(left);
                 if (parts.empty()) break;
             }
     return parts;

@@ -10,8 +10,9 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// What is left of p without c: up to four strips around their common part (p itself if none).
-std::vector<PixelRect> Subtract(const PixelRect& p, const PixelRect& c);
+// Adds to `out` what is left of p without c: up to four strips around their common part (p itself
+// if they have none).
+void Subtract(const PixelRect& p, const PixelRect& c, std::vector<PixelRect>& out);
 
 // What the opaque parts of drawings cover of the window, gathered from the last drawing of a frame
 // back to the first: under a covered part nothing drawn earlier shows, so it need not be drawn.
@@ -32,4 +33,5 @@ private:
     std::vector<std::vector<int>> cells;  // the rects touching each cell, by index
     mutable std::vector<unsigned> seen;   // the query that last looked at each rect
     mutable unsigned query = 0;
+    mutable std::vector<PixelRect> left;  // room for the parts while they are cut
 };

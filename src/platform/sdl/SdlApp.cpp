@@ -199,6 +199,7 @@ struct SdlApp::Step {
     // picture mixed by alpha its solid middle unmixed, which is the same and several times faster.
     std::vector<std::pair<PixelRect, SDL_BlendMode>> pieces() const {
         std::vector<std::pair<PixelRect, SDL_BlendMode>> out;
+        std::vector<PixelRect> rims;
         for (const PixelRect& p : parts) {
             PixelRect middle = splitsSolid() ? p.Intersect(solid) : PixelRect{};
             if (middle.empty()) {
@@ -206,7 +207,9 @@ struct SdlApp::Step {
                 continue;
             }
             out.emplace_back(middle, SDL_BLENDMODE_NONE);
-            for (const PixelRect& rim : Subtract(p, middle)) out.emplace_back(rim, mode);
+            rims.clear();
+            Subtract(p, middle, rims);
+            for (const PixelRect& rim : rims) out.emplace_back(rim, mode);
         }
         return out;
     }
