@@ -66,7 +66,7 @@ void DinaLabel::Initialize() {
     words["NextHourlyBonusTimer"] = [] {
         return Profile() ? Countdown(Profile()->hourly_reward) : Countdown({});
     };
-    words["Version"] = [] { return "Version : " + Application::version; };
+    words["Version"] = [] { return LA::Phrase("version_label", {Application::version}); };
     words["FreeCoins"] = [] { return LA::Format("{0} {1}", {LA::Phrase("free"), LA::Phrase("coins")}); };
     initialized = true;
 }

@@ -25,22 +25,24 @@ void LanguageToggle::SetLanguage(GameObject* child) {
 void LanguagesDropdownMenu::Awake() {
     auto* dropdown = GetComponent<Dropdown>();
     if (!dropdown) return;
-    dropdown->onValueChanged.push_back([](int index) {
+    dropdown->onValueChanged.push_back([this](int index) {
         auto* assistant = LocalizationAssistant::main;
         if (!assistant || index < 0 || index >= static_cast<int>(assistant->languages.size())) return;
         assistant->LearnLanguage(assistant->languages[index]);
         ItemCounter::RefreshAll();
+        Fill();  // the names in the new language
     });
 }
 
-void LanguagesDropdownMenu::OnEnable() {
+void LanguagesDropdownMenu::Fill() {
     auto* dropdown = GetComponent<Dropdown>();
     auto* assistant = LocalizationAssistant::main;
     if (!dropdown || !assistant) return;
     dropdown->options.clear();
     int selected = 0;
     for (size_t i = 0; i < assistant->languages.size(); ++i) {
-        dropdown->options.push_back(LanguageName(assistant->languages[i]));
+        dropdown->options.push_back(
+            LocalizationAssistant::Phrase("language_" + LanguageName(assistant->languages[i])));
         if (assistant->languages[i] == assistant->current_language) selected = static_cast<int>(i);
     }
     dropdown->SetValueWithoutNotify(selected);

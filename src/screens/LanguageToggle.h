@@ -15,8 +15,12 @@ protected:
 };
 
 // A drop-down of the offered languages by name, starting at the player's; a choice switches to it.
+// The names are phrases, so they read in the player's language.
 class LanguagesDropdownMenu : public Component {
 protected:
     void Awake() override;
-    void OnEnable() override;
+    void OnEnable() override { Fill(); }
+
+private:
+    void Fill();
 };

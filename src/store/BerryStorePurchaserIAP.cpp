@@ -4,7 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "screens/CPanel.h"
-#include "screens/LocalizationAssistant.h"
+#include "screens/Ui.h"
 
 std::vector<BerryStorePurchaserIAP*> BerryStorePurchaserIAP::all;
 
@@ -48,8 +48,7 @@ void BerryStorePurchaserIAP::Refresh() {
             text->text = std::to_string(it->second);
             if (txtbonusCoins) {
                 txtbonusCoins->gameObject->SetActive(bonusCoins != 0);
-                txtbonusCoins->text =
-                    LocalizationAssistant::Phrase("store_bonus", {std::to_string(bonusCoins)});
+                Ui::SetCaption(txtbonusCoins, Ui::Tr("store_bonus", {std::to_string(bonusCoins)}));
             }
         } else {
             text->text = "x" + std::to_string(it->second);

@@ -4,8 +4,8 @@
 #include "platform/engine/Engine.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
-#include "screens/LocalizationAssistant.h"
 #include "screens/UIAssistant.h"
+#include "screens/Ui.h"
 #include "services/TrackingAssistant.h"
 #include "themes/ThemeAssistant.h"
 #include "utils/ProjectParameters.h"
@@ -35,7 +35,7 @@ void ThemeBGItem::Start() {
     if (ProjectParameters::main)
         for (const BGReward& row : ProjectParameters::main->bgRewards)
             if (row.themebg == themebg) needLevel = row.level;
-    if (txtPrice) txtPrice->text = LocalizationAssistant::Phrase("levelN", {std::to_string(needLevel)});
+    if (txtPrice) Ui::SetCaption(txtPrice, Ui::Tr("levelN", {std::to_string(needLevel)}));
     started = true;
     Refresh();
 }

@@ -186,7 +186,7 @@ TEST_F(LocalizationTest, TheTitlesDropDownOffersTheLanguagesAndSwitches) {
     ASSERT_NE(korean, nullptr);
     tap(korean);
     EXPECT_EQ(LocalizationAssistant::main->current_language, L::Korean);
-    EXPECT_EQ(menu->Find("Caption")->GetComponent<Text>()->text, "Korean");
+    EXPECT_EQ(menu->Find("Caption")->GetComponent<Text>()->text, "한국어");  // named in its own words
     EXPECT_EQ(UIAssistant::main->gameObject->Find("TitleUI/Play/Label")->GetComponent<Text>()->text,
               "플레이");
 }
