@@ -7,6 +7,7 @@
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
+#include "screens/ScreenOrientationMask.h"
 
 namespace ThemePictures {
 namespace {
@@ -226,11 +227,30 @@ GameObject* BuildBackground(const std::string& theme, GameObject* parent) {
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 4; ++col) {
             GameObject* m = GameObject::Create("Motif", root);
-            float x = 135 + col * 270 + (row % 2) * 135 + jitter(rng), y = 140 + row * 280 + jitter(rng);
-            m->AddComponent<RectTransform>()->Anchor({0, 0}, {x, y}, {150, 150});
+            // From the middle of the screen: under the pages' column whatever the screen's shape.
+            float x = -405 + col * 270 + (row % 2) * 135 + jitter(rng), y = 140 + row * 280 + jitter(rng);
+            m->AddComponent<RectTransform>()->Anchor({0.5f, 0}, {x, y}, {150, 150});
             m->transform.localEulerAngles.z = turn(rng);
             Motif(m, look.motifs[static_cast<size_t>(n++) % look.motifs.size()], 96, 0.22f);
         }
+    // A landscape screen is wider than the grid: more of it on either side, shown only then.
+    GameObject* sides = GameObject::Create("LandscapeMotifs", root);
+    sides->SetActive(false);
+    sides->AddComponent<RectTransform>()->Stretch();
+    sides->AddComponent<ScreenOrientationMask>()->screenOrientation =
+        ScreenOrientationMask::ScreenOrientation::Landscape;
+    GameObject* motifs = GameObject::Create("Motifs", sides);
+    motifs->AddComponent<RectTransform>()->Stretch();
+    for (int row = 0; row < 7; ++row)
+        for (int col : {-7, -6, -5, -4, -3, -2, -1, 4, 5, 6, 7, 8, 9, 10}) {
+            GameObject* m = GameObject::Create("Motif", motifs);
+            // On the same grid, beyond the column.
+            float x = -405 + col * 270 + (row % 2) * 135 + jitter(rng), y = 140 + row * 280 + jitter(rng);
+            m->AddComponent<RectTransform>()->Anchor({0.5f, 0}, {x, y}, {150, 150});
+            m->transform.localEulerAngles.z = turn(rng);
+            Motif(m, look.motifs[static_cast<size_t>(n++) % look.motifs.size()], 96, 0.22f);
+        }
+    sides->SetActive(true);
     return root;
 }
 
