@@ -36,10 +36,7 @@ void BuildPages(UIAssistant& ui) {
                                             {"themes_rooms", FillRoomsTab}}});
                       }},
                      {"Settings", "tab_settings", "⚙️",
-                      [](GameObject* page) {
-                          FillSettingsStripPage(page);
-                          AddCloudSettings(page);
-                      }},
+                      [](GameObject* page) { AddCloudSettings(FillSettingsStripPage(page)); }},
                  });
     AddStartupPages(book);
     AddSaveNotices(book);

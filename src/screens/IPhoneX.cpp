@@ -10,7 +10,13 @@
 void IPhoneX::OnEnable() {
     auto* rt = GetComponent<RectTransform>();
     if (applied || !rt || Application::safeAreaInset <= 0) return;
-    rt->anchoredPosition.y -= std::max(margin, Application::safeAreaInset);
+    const float inset = std::max(margin, Application::safeAreaInset);
+    if (fit == Fit::Shrink) {
+        rt->sizeDelta.y -= inset;
+        rt->anchoredPosition.y -= inset * rt->pivot.y;  // the bottom edge stays
+    } else {
+        rt->anchoredPosition.y -= inset;
+    }
     applied = true;
     Engine::RequestRedraw();
 }

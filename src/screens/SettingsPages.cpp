@@ -1,10 +1,13 @@
 #include "screens/SettingsPages.h"
 
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Language.h"
 #include "platform/engine/Resources.h"
 #include "play_ui/DinaLabel.h"
+#include "screens/IPhoneX.h"
 #include "screens/LanguageToggle.h"
 #include "screens/PageBook.h"
+#include "screens/ScrollScript.h"
 #include "screens/SettingsToggle.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
@@ -50,20 +53,29 @@ void LanguageCard(GameObject* page) {
 
 }  // namespace
 
-void FillSettingsStripPage(GameObject* page) {
-    Ui::StripTitle(page, Ui::Tr("settings_title"));
-    GameObject* card = Ui::Node("Switches", page, {0.5f, 1}, {0, -515}, {920, 590});
+GameObject* FillSettingsStripPage(GameObject* page) {
+    // The cards run nearly the page's height: on a short screen, or below a notch, the page scrolls.
+    page->AddComponent<IPhoneX>(IPhoneX::Fit::Shrink);
+    Ui::AddImage(page, nullptr, Color::clear());
+    page->AddComponent<RectMask2D>();
+    GameObject* content = Ui::Node("Content", page, {0.5f, 1}, {0, 0}, {Canvas::referenceWidth, 1700});
+    Ui::Rect(content).pivot = {0.5f, 1};
+    page->AddComponent<ScrollScript>()->content = &Ui::Rect(content);
+
+    Ui::StripTitle(content, Ui::Tr("settings_title"));
+    GameObject* card = Ui::Node("Switches", content, {0.5f, 1}, {0, -515}, {920, 590});
     Ui::AddImage(card, Skin::Panel());
     ToggleRow(card, "Music", "🎵", Ui::Tr("settings_music"), SettingsToggle::Setting::Music, -100);
     ToggleRow(card, "Sound effects", "🔊", Ui::Tr("settings_sfx"), SettingsToggle::Setting::SFX, -230);
     ToggleRow(card, "Reminders", "🔔", Ui::Tr("settings_reminders"), SettingsToggle::Setting::Notification,
               -360);
     ToggleRow(card, "Battery saver", "🔋", Ui::Tr("settings_battery"), SettingsToggle::Setting::Battery, -490);
-    LanguageCard(page);
-    FillLinkButtons(page);
-    Text* version = Ui::Label(page, "Version", "", Skin::smallSize, white.WithAlpha(0.85f), {0.5f, 0},
-                              {0, 36}, {700, 50}, FontStyle::Regular);
+    LanguageCard(content);
+    FillLinkButtons(content);
+    Text* version = Ui::Label(content, "Version", "", Skin::smallSize, white.WithAlpha(0.85f), {0.5f, 0},
+                              {0, 26}, {700, 50}, FontStyle::Regular);
     auto* words = version->gameObject->AddComponent<DinaLabel>();
     words->text = "{v}";
     words->masks = {{"v", "Version"}};
+    return content;
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Resources.h"
 #include "play_ui/BoosterShop.h"
 #include "play_ui/StoreBoosterTab.h"
+#include "screens/IPhoneX.h"
 #include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/ScrollScript.h"
@@ -261,7 +262,9 @@ void AddStorePages(PageBook& book) {
 }
 
 void FillStoreStripPage(GameObject* page) {
-    // The goods run longer than the page: the whole page scrolls, drags anywhere on it move it.
+    // The goods run longer than the page: the whole page scrolls, drags anywhere on it move it. Its
+    // window begins below a notch.
+    page->AddComponent<IPhoneX>(IPhoneX::Fit::Shrink);
     Ui::AddImage(page, nullptr, Color::clear());
     page->AddComponent<RectMask2D>();
     GameObject* content = Ui::Node("Content", page, {0.5f, 1}, {0, 0}, {Canvas::referenceWidth, 0});

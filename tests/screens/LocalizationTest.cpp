@@ -139,7 +139,7 @@ TEST_F(LocalizationTest, TheSettingsPageSwitchesEveryTextToKoreanAndBack) {
     run.RunFor(0.5f);
     NestedScrollManager::main->TabClick(4);
     run.RunFor(1.5f);
-    GameObject* page = UIAssistant::main->gameObject->Find("MainUI/Strip/Content/Settings");
+    GameObject* page = UIAssistant::main->gameObject->Find("MainUI/Strip/Content/Settings/Content");
     ASSERT_NE(page, nullptr);
     auto title = [page] { return page->Find("Title")->GetComponent<Text>()->text; };
     auto press = [&](const char* language) {

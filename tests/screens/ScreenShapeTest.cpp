@@ -30,6 +30,29 @@ TEST_F(ScreenShapeTest, ATopElementMovesClearOfTheNotchOnce) {
     }
 }
 
+TEST_F(ScreenShapeTest, AScrollingPageGivesUpItsTopToTheNotchAndKeepsItsBottom) {
+    struct Case {
+        float inset, pivot, top;  // the rectangle's top edge after; its bottom stays at 0
+    };
+    const Case cases[] = {{0, 0.5f, 1690}, {30, 0.5f, 1640}, {80, 0.5f, 1610}, {80, 1, 1610}, {80, 0, 1610}};
+    for (const Case& c : cases) {
+        Application::safeAreaInset = c.inset;
+        GameObject* page = GameObject::Create("Page");
+        page->SetActive(false);
+        auto* rt = page->AddComponent<RectTransform>();
+        rt->Anchor({0.5f, 0}, {0, c.pivot * 1690}, {1080, 1690});
+        rt->pivot = {0.5f, c.pivot};
+        page->AddComponent<IPhoneX>(IPhoneX::Fit::Shrink);
+        for (int shown = 0; shown < 2; ++shown) {
+            page->SetActive(true);
+            page->SetActive(false);
+        }
+        const float bottom = rt->anchoredPosition.y - rt->sizeDelta.y * c.pivot;
+        EXPECT_FLOAT_EQ(bottom, 0) << c.inset << " " << c.pivot;
+        EXPECT_FLOAT_EQ(bottom + rt->sizeDelta.y, c.top) << c.inset << " " << c.pivot;
+    }
+}
+
 TEST_F(ScreenShapeTest, MasksShowTheirChildrenForTheScreensShapeAndFollowAResize) {
     using O = ScreenOrientationMask::ScreenOrientation;
     GameObject* ui = GameObject::Create("UI");

@@ -25,7 +25,7 @@ protected:
         run.RunFor(1.5f);
     }
     static GameObject* Switch(const std::string& row) {
-        return UIAssistant::main->gameObject->Find("MainUI/Strip/Content/Settings/Switches/" + row +
+        return UIAssistant::main->gameObject->Find("MainUI/Strip/Content/Settings/Content/Switches/" + row +
                                                    "/Switch");
     }
     void Press(GameObject* target) {

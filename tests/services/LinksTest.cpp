@@ -68,7 +68,7 @@ protected:
         EventSystem::Tap(target->GetComponent<RectTransform>()->CanvasRect().center());
         run.RunFrames(2);
     }
-    void TapLink(const std::string& name) { Tap("MainUI/Strip/Content/Settings/Links/" + name + "/Button"); }
+    void TapLink(const std::string& name) { Tap("MainUI/Strip/Content/Settings/Content/Links/" + name + "/Button"); }
     // The button events reported so far, as "button:page:action".
     static std::string ButtonEvents() {
         std::ifstream in(Application::persistentDataPath() / "analytics" / "design.jsonl");
