@@ -59,13 +59,52 @@ void MixPicture(const PixelRows& window, int x, int y, const PixelRows& picture,
                 std::memcpy(d, s, static_cast<size_t>(target.w) * 4);
                 break;
             case Mixing::Blend:
-                BlendRow(d, s, target.w);
+                if (picture.spans) {
+                    // Columns of the picture: skip what is see-through, copy what is opaque.
+                    const RowSpan& span = picture.spans[sy + row];
+                    const int left = sx, right = sx + target.w;
+                    auto blend = [&](int a, int b) {
+                        a = std::max(a, left), b = std::min(b, right);
+                        if (a < b) BlendRow(d + (a - left), s + (a - left), b - a);
+                    };
+                    blend(span.start, span.solidStart);
+                    const int a = std::max(span.solidStart, left), b = std::min(span.solidEnd, right);
+                    if (a < b) std::memcpy(d + (a - left), s + (a - left), static_cast<size_t>(b - a) * 4);
+                    blend(span.solidEnd, span.end);
+                } else {
+                    BlendRow(d, s, target.w);
+                }
                 break;
             case Mixing::Add:
                 AddRow(d, s, target.w);
                 break;
         }
     }
+}
+
+std::vector<RowSpan> FindSpans(const PixelRows& picture) {
+    std::vector<RowSpan> spans(static_cast<size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+        const uint32_t* p = picture.row(y);
+        RowSpan& span = spans[static_cast<size_t>(y)];
+        int start = 0, end = picture.width;
+        while (start < end && (p[start] >> 24) == 0) ++start;
+        while (end > start && (p[end - 1] >> 24) == 0) --end;
+        span.start = start, span.end = end;
+        span.solidStart = span.solidEnd = start;
+        // The longest run of opaque pixels.
+        for (int x = start; x < end;) {
+            if ((p[x] >> 24) != 0xFF) {
+                ++x;
+                continue;
+            }
+            int runEnd = x;
+            while (runEnd < end && (p[runEnd] >> 24) == 0xFF) ++runEnd;
+            if (runEnd - x > span.solidEnd - span.solidStart) span.solidStart = x, span.solidEnd = runEnd;
+            x = runEnd;
+        }
+    }
+    return spans;
 }
 
 void MixFill(const PixelRows& window, const PixelRect& r, uint32_t colour, const PixelRect& clip,

@@ -185,6 +185,7 @@ struct SdlApp::Step {
     const DrawCommand* command = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = nullptr;  // a fitted copy the window mixes in itself
+    const RowSpan* spans = nullptr;  // what its rows hold
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_Color mod{255, 255, 255, 255};  // the fill's colour, or the texture's colour and alpha
     std::optional<SDL_Rect> src;        // the part of the texture; none: all of it
@@ -309,6 +310,7 @@ SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
     if (drawn.made()) {  // the fitted copy, mixed in as it is
         step.texture = drawn.texture;
         step.surface = drawn.surface;
+        step.spans = drawn.spans ? drawn.spans->data() : nullptr;
         step.mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                     : drawn.opaque                 ? SDL_BLENDMODE_NONE
                                                    : SDL_BLENDMODE_BLEND;
@@ -433,7 +435,7 @@ void SdlApp::Mix(const Step& step, float scaleX, float scaleY) {
             MixFill(window, {p.x + offsetX, p.y + offsetY, p.w, p.h}, colour, clip, mixing(mode));
         } else {
             const PixelRows picture{static_cast<uint32_t*>(step.surface->pixels), step.surface->w,
-                                    step.surface->h, step.surface->pitch};
+                                    step.surface->h, step.surface->pitch, step.spans};
             MixPicture(window, p.x + offsetX, p.y + offsetY, picture,
                        {step.src->x + p.x - step.pixels.x, step.src->y + p.y - step.pixels.y, p.w, p.h}, clip,
                        mixing(mode));

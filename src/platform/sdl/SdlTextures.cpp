@@ -151,6 +151,8 @@ SdlTextures::Drawn Upload(SDL_Renderer* renderer, SDL_Surface* surface, bool kee
     FindSolidPart(surface, drawn);
     if (keep) {
         drawn.surface = surface;
+        drawn.spans = std::make_shared<const std::vector<RowSpan>>(
+            FindSpans({static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch}));
         return drawn;
     }
     drawn.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -192,8 +194,15 @@ SdlTextures::~SdlTextures() {
     if (white) SDL_DestroyTexture(white);
 }
 
+SdlTextures::Drawn SdlTextures::WhitePixel() const {
+    Drawn drawn;
+    drawn.texture = white;
+    drawn.opaque = true;
+    return drawn;
+}
+
 SdlTextures::Drawn SdlTextures::Of(const std::shared_ptr<const Picture>& picture) {
-    if (!picture) return {white, nullptr, true};
+    if (!picture) return WhitePixel();
     Entry& entry = plain[picture.get()];
     if (entry.drawn.texture && entry.picture.expired()) {  // a new picture where a dropped one lived
         SDL_DestroyTexture(entry.drawn.texture);
@@ -204,7 +213,7 @@ SdlTextures::Drawn SdlTextures::Of(const std::shared_ptr<const Picture>& picture
         entry.picture = picture;
         entry.drawn = Upload(renderer, ArgbSurface(*picture), false);
     }
-    return entry.drawn.texture ? entry.drawn : Drawn{white, nullptr, true};
+    return entry.drawn.texture ? entry.drawn : WhitePixel();
 }
 
 SdlTextures::Drawn SdlTextures::Fitted(const std::shared_ptr<const Picture>& picture, Fit fit) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Picture.h"
+#include "platform/sdl/Mix.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -31,6 +32,7 @@ public:
         // A large rectangle of the texture's pixels that all cover what is under them (x, y, w, h);
         // empty when there is none worth telling.
         int solidX = 0, solidY = 0, solidW = 0, solidH = 0;
+        std::shared_ptr<const std::vector<RowSpan>> spans;  // what the surface's rows hold
     };
     // The picture as it is; the white pixel for none.
     Drawn Of(const std::shared_ptr<const Picture>& picture);
@@ -61,6 +63,7 @@ private:
         uint64_t lastFrame = 0;
     };
     using Key = std::pair<const Picture*, Fit>;
+    Drawn WhitePixel() const;
     SDL_Renderer* renderer;
     bool keepPixels;
     SDL_Texture* white = nullptr;

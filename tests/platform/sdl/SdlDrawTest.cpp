@@ -12,15 +12,18 @@
 
 namespace {
 
-// A picture with every kind of pixel: colour gradients, see-through and half see-through parts.
-std::shared_ptr<const Picture> Gradient(int w, int h, bool opaque) {
+// A picture with every kind of pixel: colour gradients, see-through and half see-through parts;
+// or opaque; or opaque with see-through holes.
+enum class Kind { Mixed, Opaque, Holed };
+std::shared_ptr<const Picture> Gradient(int w, int h, Kind kind) {
     auto picture = std::make_shared<Picture>(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            picture->at(x, y) = Picture::Pack({static_cast<float>(x) / w, static_cast<float>(y) / h, 0.6f,
-                                               opaque             ? 1.f
-                                               : (x + y) % 7 == 0 ? 0.f
-                                                                  : 0.4f + 0.6f * x / w});
+        for (int x = 0; x < w; ++x) {
+            const bool hole = kind != Kind::Opaque && (x + y) % 7 == 0;
+            const float alpha = hole ? 0.f : kind == Kind::Mixed ? 0.4f + 0.6f * x / w : 1.f;
+            picture->at(x, y) =
+                Picture::Pack({static_cast<float>(x) / w, static_cast<float>(y) / h, 0.6f, alpha});
+        }
     return picture;
 }
 
@@ -59,7 +62,8 @@ protected:
 // the pictures that keep their size and tint come from copies fitted to the window, and what their
 // opaque parts cover is left out. Both frames must show the same, at the canvas's size and at half.
 TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
-    const auto wide = Gradient(300, 120, false), solid = Gradient(64, 64, true);
+    const auto wide = Gradient(300, 120, Kind::Mixed), solid = Gradient(64, 64, Kind::Opaque),
+               holed = Gradient(90, 50, Kind::Holed);
     const DrawList list{
         {wide, {0, 0, 300, 120}, {40, 1500, 610, 250}, 0, Color::white(), std::nullopt},         // enlarged
         {wide, {50, 20, 100, 60}, {100, 1000, 37, 29}, 0, {1, 0.5f, 0.2f, 0.7f}, std::nullopt},  // a part
@@ -70,6 +74,8 @@ TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
         {solid, {0, 0, 64, 64}, {600, 800, 64, 64}, 0, {0.3f, 1, 1, 0.5f}, std::nullopt},
         {wide, {0, 0, 300, 120}, {100, 200, 300, 120}, 0, Color::white(), std::nullopt, BlendMode::Additive},
         {nullptr, {}, {0, 0, 1080, 100}, 0, {0.1f, 0.2f, 0.9f, 0.5f}, std::nullopt},  // a plain band
+        {holed, {0, 0, 90, 50}, {80, 1480, 90, 50}, 0, Color::white(), std::nullopt},
+        {holed, {0, 0, 90, 50}, {300, 1400, 180, 100}, 0, Color::white(), std::nullopt},
         {wide, {0, 0, 300, 120}, {700, 1200, 300, 120}, 0, Color::white(), Rect{750, 1100, 100, 300}},
     };
     const DrawList turned{
@@ -111,7 +117,7 @@ TEST(SdlTextures, FitsWhatStaysAndLetsGoWhatIsNoLongerDrawn) {
     for (bool keepPixels : {false, true}) {  // as textures, and as pixels the window mixes in itself
         SCOPED_TRACE(keepPixels);
         SdlTextures textures(renderer, keepPixels);
-        auto still = Gradient(40, 40, false), growing = Gradient(40, 40, false);
+        auto still = Gradient(40, 40, Kind::Mixed), growing = Gradient(40, 40, Kind::Mixed);
         for (int frame = 0; frame < 5; ++frame) {
             auto fitted = textures.Fitted(still, {0, 0, 40, 40, 20, 20, 0, 20, 20});
             EXPECT_EQ(fitted.made(), frame > 0) << frame;
