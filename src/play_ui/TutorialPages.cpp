@@ -4,6 +4,7 @@
 #include "play_ui/PlayPages.h"
 #include "play_ui/TutorialPage.h"
 #include "play_ui/TutorialPageTab.h"
+#include "screens/ScreenWide.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
 #include "utils/ContentAssistant.h"
@@ -90,7 +91,11 @@ void BoosterLesson(GameObject* tab, const char* kind, BoosterButton::BoosterButt
 CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings) {
     AddHandTemplate();
     CPanel* panel = Ui::ScreenPanel(root, "Tutorial");
-    Ui::AddImage(panel->gameObject, nullptr, Color{0.05f, 0.03f, 0.12f, 0.72f})->SetEnabled(false);
+    // The darkening reaches the screen's sides; each lesson turns it on and off.
+    GameObject* dim = Ui::Node("Dim", panel->gameObject);
+    dim->AddComponent<ScreenWide>();
+    Image* darkening = Ui::AddImage(dim, nullptr, Color{0.05f, 0.03f, 0.12f, 0.72f});
+    darkening->SetEnabled(false);
     GameObject* tab = Ui::Node("Steps", panel->gameObject);
     tab->AddComponent<TutorialPageTab>();
     MatchLesson(tab, settings);
@@ -99,6 +104,7 @@ CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings) {
     BoosterLesson(tab, "BOOSTER_HINT", Type::Hint, Skin::IconHint(), 0, Ui::Tr("tutorial_hint"), settings);
     BoosterLesson(tab, "BOOSTER_SHUFFLE", Type::Shuffle, Skin::IconShuffle(), 260, Ui::Tr("tutorial_shuffle"),
                   settings);
+    for (TutorialPage* lesson : tab->GetComponentsInChildren<TutorialPage>(true)) lesson->imgBG = darkening;
     return panel;
 }
 

@@ -17,7 +17,9 @@ protected:
         GameObject* o = TutorialPageTab::main ? TutorialPageTab::main->gameObject->Find(path) : nullptr;
         return o ? o->GetComponent<TutorialPage>() : nullptr;
     }
-    static Image* Darkening() { return UIAssistant::main->FindPanel("Tutorial")->GetComponent<Image>(); }
+    static Image* Darkening() {
+        return UIAssistant::main->FindPanel("Tutorial")->gameObject->Find("Dim")->GetComponent<Image>();
+    }
     static bool Dark() { return Darkening()->enabled() && Darkening()->gameObject->activeInHierarchy(); }
     static bool Calm() { return CPanel::uiAnimation == 0; }
 
