@@ -228,6 +228,14 @@ int Pixel(float v, float scale) {
     return static_cast<int>(v * scale);
 }
 
+// The window pixels from the one SDL finds for the left edge to the one it finds for the right,
+// and so for the top and bottom: drawings side by side (the parts of a nine-slice picture) meet
+// without the seam SDL leaves where it cuts the position and the size to whole pixels apart.
+PixelRect Span(const SDL_FRect& r, float scaleX, float scaleY) {
+    const int x = Pixel(r.x, scaleX), y = Pixel(r.y, scaleY);
+    return {x, y, std::max(Pixel(r.x + r.w, scaleX) - x, 1), std::max(Pixel(r.y + r.h, scaleY) - y, 1)};
+}
+
 // Canvas coordinates that SDL turns back into exactly the window pixel p.
 float ToCanvas(int p, float scale) {
     return (static_cast<float>(p) + (p < 0 ? -0.01f : 0.01f)) / scale;
@@ -278,8 +286,10 @@ SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
         step.mode = tint.a == 255 && c.blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : mixed;
         step.mod = tint;
         step.exact = true;
-        step.pixels = {Pixel(dst.x, scaleX), Pixel(dst.y, scaleY), std::max(Pixel(dst.w, scaleX), 1),
-                       std::max(Pixel(dst.h, scaleY), 1)};
+        step.pixels = ownMixing
+                          ? Span(dst, scaleX, scaleY)
+                          : PixelRect{Pixel(dst.x, scaleX), Pixel(dst.y, scaleY),
+                                      std::max(Pixel(dst.w, scaleX), 1), std::max(Pixel(dst.h, scaleY), 1)};
         if (step.mode == SDL_BLENDMODE_NONE) step.solid = step.pixels;
         return step;
     }
@@ -290,8 +300,9 @@ SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
                          dst.h * scaleY, c.rotation, 0,     0,     packedTint};
     SDL_FRect box = dst;
     if (c.rotation == 0) {
-        fit.width = fit.boxWidth = Pixel(dst.w, scaleX);
-        fit.height = fit.boxHeight = Pixel(dst.h, scaleY);
+        const PixelRect span = Span(dst, scaleX, scaleY);
+        fit.width = fit.boxWidth = ownMixing ? span.w : Pixel(dst.w, scaleX);
+        fit.height = fit.boxHeight = ownMixing ? span.h : Pixel(dst.h, scaleY);
     } else {
         // The turned picture's bounding box, a pixel wider for its smooth edge, about the same centre.
         const float radians = c.rotation * 3.14159265f / 180;

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "EngineFixture.h"
@@ -66,7 +67,7 @@ TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
                holed = Gradient(90, 50, Kind::Holed);
     const DrawList list{
         {wide, {0, 0, 300, 120}, {40, 1500, 610, 250}, 0, Color::white(), std::nullopt},         // enlarged
-        {wide, {50, 20, 100, 60}, {100, 1000, 37, 29}, 0, {1, 0.5f, 0.2f, 0.7f}, std::nullopt},  // a part
+        {wide, {50, 20, 100, 60}, {100, 1000, 38, 30}, 0, {1, 0.5f, 0.2f, 0.7f}, std::nullopt},  // a part
         // Partly under the opaque one that follows: only what shows of them is drawn.
         {wide, {0, 0, 300, 120}, {450, 350, 500, 120}, 0, Color::white(), std::nullopt},
         {nullptr, {}, {520, 320, 500, 60}, 0, {0.9f, 0.9f, 0.2f, 1}, std::nullopt},
@@ -106,6 +107,33 @@ TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
         // SDL turns with harder edges and its own filter: edges and single see-through pixels differ.
         EXPECT_LT(ShareDiffering(*firstTurned, *fittedTurned), 0.1);
     }
+}
+
+// At a scale that cuts pixels in pieces, pictures side by side (the parts of a nine-slice picture)
+// still meet without a seam of what is under them.
+TEST_F(SdlDrawTest, PicturesSideBySideMeetWithoutASeam) {
+    SdlApp app;
+    std::string error;
+    if (!app.Open(600, 1000, error)) GTEST_SKIP() << error;
+    const auto solid = Gradient(64, 64, Kind::Opaque);
+    const DrawList list{
+        {solid, {0, 0, 64, 64}, {100.4f, 500, 333.3f, 200}, 0, Color::white(), std::nullopt},
+        {solid, {0, 0, 64, 64}, {433.7f, 500, 200.2f, 200}, 0, Color::white(), std::nullopt},
+        {nullptr, {}, {633.9f, 500, 101, 200}, 0, {0.2f, 0.8f, 0.4f, 1}, std::nullopt},
+    };
+    app.ReadScreen(list);
+    app.ReadScreen(list);
+    std::optional<Picture> shown = app.ReadScreen(list);
+    ASSERT_TRUE(shown);
+    // Along a row through all three, nothing black between the first drawn pixel and the last.
+    const int y = static_cast<int>((1920 - 600) * 1000.f / 1920);
+    std::vector<uint32_t> row;
+    for (int x = 0; x < shown->width; ++x) row.push_back(shown->at(x, y));
+    auto first = std::find_if(row.begin(), row.end(), [](uint32_t p) { return p != 0xFF000000u; });
+    auto last = std::find_if(row.rbegin(), row.rend(), [](uint32_t p) { return p != 0xFF000000u; }).base();
+    ASSERT_LT(first, last);
+    EXPECT_GT(last - first, 600 * 630 / 1080 / 2) << "the three are drawn";
+    EXPECT_EQ(std::count(first, last, 0xFF000000u), 0);
 }
 
 // Copies are made only for what is drawn alike on two frames in a row, and are let go once the
