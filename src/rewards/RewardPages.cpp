@@ -5,7 +5,6 @@
 #include "platform/engine/Clip.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Tween.h"
-#include "profile/ProfileAssistant.h"
 #include "rewards/BonusTab.h"
 #include "rewards/FreeCoins.h"
 #include "rewards/HourlyBonus.h"
@@ -15,7 +14,6 @@
 #include "screens/IPhoneX.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
-#include "screens/SliderValueFromMemory.h"
 #include "screens/Ui.h"
 #include "services/ButtonSound.h"
 
@@ -110,9 +108,8 @@ CPanel* BuildWeekReward(GameObject* root) {
     GameObject* window = Ui::WindowOf(panel);
     Ui::Label(window, "Message", Ui::Tr("weekreward_message"), Skin::smallSize, inkSoft, {0.5f, 1}, {0, -170},
               {860, 60}, FontStyle::Regular);
-    // How far through the week's calendar the player is, as stored with the profile.
+    // How far through the week's calendar the player is; the calendar keeps it up to date.
     GameObject* progress = Ui::Node("WeekProgress", window, {0.5f, 1}, {0, -226}, {640, 22});
-    progress->SetActive(false);  // the slider is set up before it first reads its value
     Ui::AddImage(progress, Skin::Rounded(), Color::Hex(0xE6DAF7))->raycastTarget = false;
     GameObject* fill = Ui::Node("Fill", progress);
     Ui::AddImage(fill, Skin::Rounded(), gold)->raycastTarget = false;
@@ -121,10 +118,9 @@ CPanel* BuildWeekReward(GameObject* root) {
     slider->wholeNumbers = true;
     slider->interactable = false;
     slider->fillRect = &Ui::Rect(fill);
-    progress->AddComponent<SliderValueFromMemory>()->key = ProfileAssistant::keyWeekRewardCount;
-    progress->SetActive(true);
     GameObject* days = Ui::Node("Days", window);
     auto* tab = window->AddComponent<WeekBonusTab>();
+    tab->progress = slider;
     constexpr Vector2 small{200, 280};
     for (int d = 0; d < 6; ++d) {
         float column = static_cast<float>(d % 3), row = static_cast<float>(d / 3);

@@ -76,8 +76,9 @@ void WeekBonusTab::Refresh() {
     bool due = DailyBonus::isEnabled() && BundleOf(0);
     if (bntClaim) bntClaim->SetActive(due);
     if (bntNextDaily) bntNextDaily->SetActive(!due);
-    if (ProfileAssistant::main)
-        BonusClock::ShowTimeLeft(txtNextDaily, Profile().week_reward, "weekreward_next");
+    if (!ProfileAssistant::main) return;
+    BonusClock::ShowTimeLeft(txtNextDaily, Profile().week_reward, "weekreward_next");
+    if (progress) progress->SetValue(static_cast<float>(Profile().week_reward_count));
 }
 
 void WeekBonusTab::Claim() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/engine/Button.h"
+#include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
 #include "rewards/RewardRecords.h"
 
@@ -34,6 +35,7 @@ public:
     GameObject* bntClaim = nullptr;      // shown while today's day can be claimed
     GameObject* bntNextDaily = nullptr;  // shown otherwise, with the time left
     Text* txtNextDaily = nullptr;
+    Slider* progress = nullptr;    // the days claimed in this cycle
     std::vector<WeekBonus*> days;  // day 0 to 6
 
     // Pays today's bundle and moves the calendar on; nothing while today's day is taken.

@@ -84,7 +84,8 @@ TEST_F(TimedBonus, TheSeventhDayPaysItsBundleAndTheNextCycleStartsEmpty) {
     EXPECT_TRUE(calendar()->bntClaim->activeSelf());
 }
 
-// The bar over the calendar shows the days claimed in this cycle, as the profile keeps them.
+// The bar over the calendar shows the days claimed in this cycle, as the profile keeps them, and
+// moves on with a claim while the calendar is open.
 TEST_F(TimedBonus, TheCalendarsBarShowsTheDaysClaimedSoFar) {
     for (int day = 0; day < 3; ++day) {
         SetLocal(2026, 3, 2 + day, 12, 0);
@@ -92,6 +93,7 @@ TEST_F(TimedBonus, TheCalendarsBarShowsTheDaysClaimedSoFar) {
         Show("WeekReward");
         EXPECT_FLOAT_EQ(On<Slider>("WeekReward")->value(), static_cast<float>(day));
         calendar()->Claim();
+        EXPECT_FLOAT_EQ(On<Slider>("WeekReward")->value(), static_cast<float>(day + 1));
     }
 }
 
