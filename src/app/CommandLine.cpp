@@ -54,8 +54,8 @@ std::string UsageText(const std::vector<std::string>& pageNames) {
            "                      without it the window asks on the test purchase sheet (or QUORLIN_STORE)\n"
            "  --level FILE        play the level of FILE (a level record, or an episode with \"levels\")\n"
            "  --level-number N    the level of the episode FILE to play\n"
-           "  --autoplay [N]      a built-in player plays N levels (default 1) and prints one JSON line "
-           "each\n"
+           "  --autoplay [N]      with --headless: a built-in player plays N levels (default 1) and\n"
+           "                      prints one JSON line each\n"
            "  --autoplay-boosters the built-in player uses its boosters when stuck\n"
            "  --stats             at exit, print frame count, frame times and peak memory as JSON\n"
            "  --consent yes|no    the player's answer on analytics for this run (without it: the\n"
@@ -179,5 +179,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.replay.empty() && (o.seed || o.autoplay))
         result.error = "--replay plays the recorded run: it takes neither --seed nor --autoplay";
+    else if (o.autoplay && !o.headless)
+        result.error = "--autoplay plays without a window: add --headless";
     return result;
 }

@@ -210,6 +210,12 @@ TEST(CommandLineTest, TakesTheServerSettings) {
     EXPECT_NE(ParseCommandLine({"--gateway-url"}).error, "");
 }
 
+TEST(CommandLineTest, TheBuiltInPlayerPlaysOnlyWithoutAWindow) {
+    EXPECT_EQ(ParseCommandLine({"--headless", "--autoplay", "3"}).error, "");
+    EXPECT_NE(ParseCommandLine({"--autoplay", "3"}).error, "");  // a window would wait for a player
+    EXPECT_NE(ParseCommandLine({"--level", "l.json", "--autoplay"}).error, "");
+}
+
 TEST(CommandLineTest, ConsentIsYesOrNoOrLeftToThePlayer) {
     EXPECT_EQ(ParseCommandLine({}).options.consent, std::nullopt);
     EXPECT_EQ(ParseCommandLine({"--consent", "yes"}).options.consent, true);
