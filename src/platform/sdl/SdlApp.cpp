@@ -316,7 +316,9 @@ SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
     }
     const bool asItIs = !ownMixing && packedTint == 0xFFFFFFFF && c.rotation == 0 && src.w == fit.boxWidth &&
                         src.h == fit.boxHeight && c.picture;
-    SdlTextures::Drawn drawn = asItIs ? SdlTextures::Drawn{} : textures->Fitted(c.picture, fit);
+    // Fitted copies serve the window's own mixing. A GPU renderer scales, tints and turns the
+    // picture itself: copies stretched for it left a bright line above every button's label.
+    SdlTextures::Drawn drawn = ownMixing ? textures->Fitted(c.picture, fit) : SdlTextures::Drawn{};
     step.kind = Step::Copy;
     if (drawn.made()) {  // the fitted copy, mixed in as it is
         step.texture = drawn.texture;
