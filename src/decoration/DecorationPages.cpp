@@ -87,6 +87,7 @@ void FillDecorationStripPage(GameObject* page) {
     top->AddComponent<IPhoneX>();
     Text* title = Ui::StripTitle(top, Ui::Tr("decoration_title"));
     title->gameObject->AddComponent<RoomTitle>()->label = title;
+    title->shadowColor = {0.24f, 0.14f, 0.08f, 0.75f};  // the rooms' walls are light: a deeper shadow
     GameObject* pill = Ui::Node("Gems", top, {0, 1}, {160, -80}, {260, 100});
     Ui::AddImage(pill, Skin::Rounded(), Color{0, 0, 0, 0.28f});
     Ui::Icon(pill, Skin::IconGem(), 64, {0, 0.5f}, {50, 0});

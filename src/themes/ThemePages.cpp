@@ -177,6 +177,7 @@ CPanel* BuildNeedMoreLevel(GameObject* root) {
     Ui::Label(window, "Message", Ui::Tr("needmorelevel_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, -60},
               {700, 140}, FontStyle::Regular);
     Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {400, 150}, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
     return panel;
 }
 
