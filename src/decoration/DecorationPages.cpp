@@ -89,7 +89,7 @@ void FillDecorationStripPage(GameObject* page) {
     title->gameObject->AddComponent<RoomTitle>()->label = title;
     title->shadowColor = {0.24f, 0.14f, 0.08f, 0.75f};  // the rooms' walls are light: a deeper shadow
     GameObject* pill = Ui::Node("Gems", top, {0, 1}, {160, -80}, {260, 100});
-    Ui::AddImage(pill, Skin::Rounded(), Color{0, 0, 0, 0.28f});
+    Ui::AddImage(pill, Skin::Rounded(), Skin::Palette::counter);
     Ui::Icon(pill, Skin::IconGem(), 64, {0, 0.5f}, {50, 0});
     Text* count = Ui::Label(pill, "Count", "0", Skin::bodySize, white, {0.5f, 0.5f}, {30, 0}, {150, 80});
     pill->AddComponent<GemCounter>()->label = count;

@@ -17,7 +17,8 @@ constexpr Color orange = Color::Hex(0xFF9F43);     // a second action
 constexpr Color blue = Color::Hex(0x4C9BEF);
 constexpr Color red = Color::Hex(0xEF5B5B);
 constexpr Color gold = Color::Hex(0xFFC83D);
-constexpr Color dim{0.08f, 0.05f, 0.15f, 0.6f};  // behind popups
+constexpr Color dim{0.08f, 0.05f, 0.15f, 0.6f};      // behind popups
+constexpr Color counter{0.2f, 0.14f, 0.36f, 0.86f};  // under the coin and gem counts, over whatever scrolls
 constexpr Color white = Color::white();
 }  // namespace Palette
 

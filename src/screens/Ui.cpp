@@ -126,7 +126,7 @@ Button* MakeSwitch(GameObject* parent, SettingsToggle::Setting setting, Vector2 
 
 GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position) {
     GameObject* pill = Node("Coins", parent, anchor, position, {300, 100});
-    AddImage(pill, Skin::Rounded(), Color{0, 0, 0, 0.28f});
+    AddImage(pill, Skin::Rounded(), Skin::Palette::counter);
     Icon(pill, Skin::IconCoin(), 64, {0, 0.5f}, {50, 0});
     Text* count = Label(pill, "Count", "0", Skin::bodySize, Color::white(), {0.5f, 0.5f}, {35, 0}, {190, 80});
     count->gameObject->AddComponent<ItemCounter>()->itemID = "coins";
