@@ -194,7 +194,9 @@ void BM_WindowIdleOnMap(benchmark::State& state) {
             state.SkipWithError("the game drew no page within 20 s");
             return;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(4));  // the start-up and the page change settle
+        // The start-up and the page change settle, and the endless motions' few seconds for a
+        // player who just came end.
+        std::this_thread::sleep_for(std::chrono::seconds(8));
         double before = run.CpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(10));
         state.counters["idle_cpu_s_per_10s"] = run.CpuSeconds() - before;

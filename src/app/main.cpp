@@ -139,6 +139,10 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings, 
     const bool fixedStep = !options.screenshot.empty() || input.tape || input.recorder;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // Endless motion plays while the window has the focus and the player did something in the
+    // last few seconds; then it holds still and the game rests until the next input.
+    constexpr auto attention = std::chrono::seconds(5);
+    auto lastInput = last;
     int code = 0;
     bool moving = true;  // something changed in the last frame: the next one follows at once
     for (int frame = 1;; ++frame) {
@@ -152,6 +156,8 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings, 
         if (rest == 0) std::this_thread::sleep_until(last + frameTime);
         std::vector<PlayerInput> live;
         if (!app.HandleEvents(live, rest) || Application::quitRequested) break;
+        if (!live.empty()) lastInput = Clock::now();
+        Engine::SetAttended(fixedStep || (!app.inBackground() && Clock::now() - lastInput < attention));
         for (const PlayerInput& in : input.ForFrame(Time::frameCount, std::move(live)))
             router.Apply(in, engine);
         auto start = Clock::now();
@@ -174,7 +180,7 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings, 
         }
         if (drawn) app.Present();
         engine.EndFrame();
-        moving = draw || Engine::redrawPending() || engine.SecondsUntilNextFrame() == 0;
+        moving = drawn || Engine::redrawPending() || engine.SecondsUntilNextFrame() == 0;
         if ((options.frames && frame >= *options.frames) || input.Ended(Time::frameCount)) break;
     }
     if (input.recorder) input.recorder->End(Time::frameCount);

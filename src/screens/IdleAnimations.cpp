@@ -44,19 +44,22 @@ Routine ShinyEffect::Shine() {
     auto* area = GetComponent<RectTransform>();
     auto* band = light->gameObject->GetComponent<RectTransform>();
     while (true) {
-        const float width = area ? area->rect().width : 0;
-        band->sizeDelta = {width * 0.3f, 0};
-        sweep = Tweens::Float(
-            0, 1, sweepSeconds,
-            [this, band, width](float t) {
-                band->anchoredPosition = {width * (-0.15f + 1.3f * t), 0};
-                light->color = Color{1, 1, 1, std::max(0.f, 0.55f * std::sin(t * 3.14159265f))};
-            },
-            gameObject);
-        sweep->SetRealtime();
-        co_await WaitRealtime(sweepSeconds);
-        sweep->Kill();
-        light->color = Color{1, 1, 1, 0};
+        // Nobody looks: no sweep, only a look each rest whether someone is back.
+        if (Engine::attended()) {
+            const float width = area ? area->rect().width : 0;
+            band->sizeDelta = {width * 0.3f, 0};
+            sweep = Tweens::Float(
+                0, 1, sweepSeconds,
+                [this, band, width](float t) {
+                    band->anchoredPosition = {width * (-0.15f + 1.3f * t), 0};
+                    light->color = Color{1, 1, 1, std::max(0.f, 0.55f * std::sin(t * 3.14159265f))};
+                },
+                gameObject);
+            sweep->SetRealtime();
+            co_await WaitRealtime(sweepSeconds);
+            sweep->Kill();
+            light->color = Color{1, 1, 1, 0};
+        }
         co_await WaitRealtime(restSeconds);
     }
 }
@@ -75,6 +78,7 @@ void HaleAnimation::Awake() {
 }
 
 void LinearAnimatior::Awake() {
+    clock = Time::realtimeSinceStartup;
     const Transform& t = transform();
     sizeXoffset = t.localScale.x;
     sizeYoffset = t.localScale.y;
@@ -89,7 +93,9 @@ void LinearAnimatior::Awake() {
 }
 
 void LinearAnimatior::Update() {
-    const float t = static_cast<float>(Time::realtimeSinceStartup);
+    if (!Engine::attended()) return;  // holds still, and goes on from there
+    clock += Time::unscaledDeltaTime;
+    const float t = static_cast<float>(clock);
     Transform& tr = transform();
     if (rotZ)
         tr.localEulerAngles.z =
@@ -122,6 +128,7 @@ void NoticeAnimation::Update() {
     auto* animation = GetComponent<Animation>();
     const Clip* clip = animation ? animation->Get(anim) : nullptr;
     if (!clip || !playing || clip->length <= 0) return;
+    if (loop && !Engine::attended()) return;  // holds still; a last cycle always ends
     time += Time::unscaledDeltaTime;
     if (time >= clip->length) {
         if (loop) {

@@ -7,8 +7,8 @@
 
 class Image;
 
-// Small decorative movements. Each moves only while its object is shown, so a screen without
-// them, or a hidden one, lets the game rest.
+// Small decorative movements. Each moves only while its object is shown and someone looks
+// (Engine::attended), so a screen without them, a hidden one or one left alone lets the game rest.
 
 // A soft light sweeps over the picture for 2 s, then 2 s of rest, again and again while shown.
 class ShinyEffect : public Component {
@@ -34,7 +34,7 @@ protected:
 };
 
 // Sine movements of rotation, scale and position around where the object was placed, on real
-// time; only the channels switched on are touched.
+// time (less the time it held still); only the channels switched on are touched.
 class LinearAnimatior : public Component {
 public:
     bool rotZ = false, sizeX = false, sizeY = false, posX = false, posY = false;
@@ -50,6 +50,7 @@ protected:
 
 private:
     float rotZoffset = 0, sizeXoffset = 1, sizeYoffset = 1, posXoffset = 1, posYoffset = 1;
+    double clock = 0;
 };
 
 // Plays the named clip of the object's Animation in a loop while shown; hidden, the clip only

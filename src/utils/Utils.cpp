@@ -16,8 +16,14 @@ const bool registered = (Engine::OnReset([] { Utils::fixedClockSecond.reset(); }
 Routine Utils::WaitFor(std::function<bool()> condition, float delay) {
     float held = 0;
     while (held <= delay) {
+        if (!condition()) {
+            // Until it holds the engine looks at it without asking for frames, so a game that
+            // waits for something rests meanwhile.
+            held = 0;
+            co_await WaitUntil(condition);
+        }
         // Real time: a wait for the pages must end also while a page has stopped the game's time.
-        held = condition() ? held + Time::smoothUnscaledDeltaTime : 0;
+        held += Time::smoothUnscaledDeltaTime;
         co_await NextFrame();
     }
 }

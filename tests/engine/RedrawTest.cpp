@@ -91,6 +91,8 @@ TEST_F(RedrawTest, WhatChangesNothingVisibleStaysAtRest) {
     shown->SetActive(true);                                              // already on
     EventSystem::PointerMove({20, 20});                                  // a hovering pointer
     DOScale(hidden->transform, 2.f, 1.f)->SetLoops(-1, LoopType::Yoyo);  // breathing on a hidden page
+    Time::timeScale = 0;
+    DOScale(hidden->transform, 2.f, 1.f);  // a move on game time, which a pause page stopped
     run.RunFrames(3);
     EXPECT_FALSE(Engine::TakeRedrawRequest());
     EXPECT_EQ(engine.SecondsUntilNextFrame(), Forever);
@@ -139,6 +141,32 @@ TEST_F(RedrawTest, WhatMovesOrWaitsForServicesKeepsTheFramesComing) {
     request.Cancel();
     run.RunFrames(1);
     EXPECT_EQ(engine.SecondsUntilNextFrame(), Forever);
+}
+
+// Nobody looks: what loops for ever holds still where it is and asks for nothing, what ends still
+// plays to its end, and the next input sets the loops going again from where they stood.
+TEST_F(RedrawTest, LeftAloneEndlessMotionHoldsStillUntilSomeoneLooks) {
+    auto& breathing = shown->transform.localScale;
+    DOScale(shown->transform, 2.f, 1.f)->SetLoops(-1, LoopType::Yoyo).SetRealtime();
+    GameObject* other = GameObject::Create("other");
+    DOMove(other->transform, {100, 0, 0}, 0.5f);
+    run.RunFor(0.25f);
+    Engine::SetAttended(false);
+    const Vector3 held = breathing;
+    EXPECT_EQ(engine.SecondsUntilNextFrame(), 0) << "the move goes on";
+    run.RunFor(0.5f);
+    EXPECT_EQ(other->transform.localPosition.x, 100);
+    Settle();
+    EXPECT_EQ(breathing, held);
+    EXPECT_EQ(engine.SecondsUntilNextFrame(), Forever);
+    EXPECT_FALSE(Engine::TakeRedrawRequest());
+
+    Engine::SetAttended(true);
+    EXPECT_EQ(engine.SecondsUntilNextFrame(), 0);
+    Frame();
+    EXPECT_TRUE(Engine::TakeRedrawRequest());
+    EXPECT_GT(breathing.x, held.x);
+    EXPECT_LT(breathing.x, held.x + 0.1f) << "it goes on from where it stood";
 }
 
 // The window's loop at rest: it sleeps as long as the engine says, the clocks skip the sleep, and

@@ -53,6 +53,46 @@ TEST_F(IdleAnimationsTest, EveryIdleAnimationStopsAskingForFramesWhenHidden) {
     }
 }
 
+// Nobody looks: each holds still and the game rests; someone back, each moves on from there.
+TEST_F(IdleAnimationsTest, EveryIdleAnimationHoldsStillWhileNobodyLooks) {
+    struct Pose {
+        Vector3 scale, angles, position;
+        float alpha;
+        bool operator==(const Pose&) const = default;
+    };
+    auto pose = [](GameObject* o) {
+        GameObject* shine = o->Find("Shine");
+        return Pose{o->transform.localScale, o->transform.localEulerAngles,
+                    o->GetComponent<RectTransform>()->anchoredPosition,
+                    shine ? shine->GetComponent<Image>()->color.a : 0};
+    };
+    std::vector<GameObject*> animated;
+    animated.push_back(Element("Shiny"));
+    animated.back()->AddComponent<ShinyEffect>();
+    animated.push_back(Element("Halo"));
+    animated.back()->AddComponent<HaleAnimation>();
+    animated.push_back(Element("Bob"));
+    auto* bob = animated.back()->AddComponent<LinearAnimatior>();
+    bob->posY = true;
+    bob->posYampl = 10;
+    animated.push_back(Element("Notice"));
+    animated.back()->AddComponent<Animation>()->clips.push_back(
+        Clip("wiggle", {ClipTrack::RotationZ("", {{0, 0}, {0.5f, 10}, {1, 0}})}));
+    animated.back()->AddComponent<NoticeAnimation>("wiggle");
+    run.RunFor(2.2f);  // the shine is over, in its rest
+    Engine::SetAttended(false);
+    run.RunFor(2.2f);  // so that the shine would sweep again
+    std::vector<Pose> held;
+    for (GameObject* o : animated) held.push_back(pose(o));
+    run.RunFor(1);
+    EXPECT_GT(engine.SecondsUntilNextFrame(), 0.1);
+    for (size_t i = 0; i < animated.size(); ++i) EXPECT_EQ(pose(animated[i]), held[i]) << animated[i]->name;
+
+    Engine::SetAttended(true);
+    run.RunFor(2.3f);
+    for (size_t i = 0; i < animated.size(); ++i) EXPECT_NE(pose(animated[i]), held[i]) << animated[i]->name;
+}
+
 TEST_F(IdleAnimationsTest, TheShineSweepsForTwoSecondsThenRestsTwo) {
     GameObject* o = Element("Shiny");
     o->AddComponent<ShinyEffect>();

@@ -184,3 +184,23 @@ TEST_F(LevelMap, MarkerFromALevelOn) {
 }
 
 }  // namespace
+
+// A new player's map left alone: its breathing bonus glow holds still and the game rests, with at
+// most the countdowns' one frame a second; the next input sets the glow going again.
+TEST_F(LevelMap, LeftAloneTheMapRests) {
+    Open(1, 40, true);
+    run.RunFor(4);  // the coins count up, the pages settle
+    Engine::SetAttended(false);
+    run.RunFor(1);
+    Engine::TakeRedrawRequest();
+    int moving = 0, drawn = 0;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        run.RunFrames(1);
+        if (engine.SecondsUntilNextFrame() == 0) ++moving;
+        if (Engine::TakeRedrawRequest()) ++drawn;
+    }
+    EXPECT_EQ(moving, 0);
+    EXPECT_LE(drawn, 5);
+    Engine::SetAttended(true);
+    EXPECT_EQ(engine.SecondsUntilNextFrame(), 0) << "the glow breathes again";
+}

@@ -67,6 +67,20 @@ TEST_F(UtilsTest, WaitForWithNoDelayEndsOnTheNextFrame) {
     EXPECT_EQ(waiter->endFrame, holdsFrom + 1);
 }
 
+// Waiting for something that does not hold asks for no frames: the window may rest meanwhile.
+TEST_F(UtilsTest, WaitForLetsTheGameRestUntilTheConditionHolds) {
+    waiter->condition = false;
+    waiter->StartRoutine(waiter->Wait(0));
+    run.RunFrames(2);
+    Engine::TakeRedrawRequest();
+    run.RunFrames(3);
+    EXPECT_FALSE(Engine::TakeRedrawRequest());
+    EXPECT_EQ(engine.SecondsUntilNextFrame(), RoutineScheduler::conditionPoll);
+    waiter->condition = true;
+    run.RunFrames(2);
+    EXPECT_TRUE(waiter->done);
+}
+
 TEST_F(UtilsTest, ShuffleReseedsFromTheClockSecond) {
     Utils::fixedClockSecond = 17;
     std::vector<int> a(10), b(10);

@@ -11,6 +11,7 @@
 #include "platform/engine/Tween.h"
 
 bool Engine::redrawRequested = false;
+bool Engine::attendedNow = true;
 double Engine::wakeWithin = std::numeric_limits<double>::infinity();
 
 namespace {
@@ -26,6 +27,7 @@ Engine::Engine() : tweenManager(std::make_unique<TweenManager>()) {
     assert(!currentEngine && "only one engine at a time");
     currentEngine = this;
     redrawRequested = true;  // the first frame always draws
+    attendedNow = true;
     wakeWithin = std::numeric_limits<double>::infinity();
     Time::Reset();
     for (auto& reset : ResetHooks()) reset();

@@ -46,6 +46,12 @@ public:
     // take. Headless runs never take it.
     static bool TakeRedrawRequest() { return std::exchange(redrawRequested, false); }
     static bool redrawPending() { return redrawRequested; }
+    // Endless motion (a tween that loops for ever, an idle animation) is there for a player who
+    // looks. The window says when nobody does (its focus is elsewhere, or nothing was touched for a
+    // while): endless motion then holds still where it is and asks for no frames, and goes on with
+    // the next input. Headless runs are always attended.
+    static void SetAttended(bool value) { attendedNow = value; }
+    static bool attended() { return attendedNow; }
     // Asks for a frame within the given real seconds even if nothing else wants one (a service
     // polled from Update while work is in flight). Cleared by every frame.
     static void WakeWithin(double seconds);
@@ -77,5 +83,6 @@ private:
     bool paused = false;
     bool tearingDown = false;
     static bool redrawRequested;
+    static bool attendedNow;
     static double wakeWithin;
 };

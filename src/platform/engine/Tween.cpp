@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 float Tween::FullDuration() const {
     if (loops < 0) return std::numeric_limits<float>::infinity();
@@ -151,7 +152,7 @@ void TweenManager::Step(float gameDelta, float realDelta) {
     size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
         TweenPtr t = tweens[i];
-        if (t->IsActive() && !t->inSequence) {
+        if (t->IsActive() && !t->inSequence && (Engine::attended() || !t->Endless())) {
             t->Advance(t->IsRealtime() ? realDelta : gameDelta);
             if (!t->Owner() || t->Owner()->activeInHierarchy()) Engine::RequestRedraw();
         }
@@ -176,8 +177,9 @@ size_t TweenManager::active() const {
 
 bool TweenManager::NeedsFrames() const {
     return std::any_of(tweens.begin(), tweens.end(), [](const TweenPtr& t) {
-        return t->IsActive() && !t->inSequence &&
-               (!std::isinf(t->FullDuration()) || !t->Owner() || t->Owner()->activeInHierarchy());
+        // Stopped game time moves no tween on it; a later change of the scale comes with a frame.
+        if (!t->IsActive() || t->inSequence || (!t->IsRealtime() && Time::timeScale <= 0)) return false;
+        return !t->Endless() || (Engine::attended() && (!t->Owner() || t->Owner()->activeInHierarchy()));
     });
 }
 

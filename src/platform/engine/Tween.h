@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -65,6 +66,7 @@ public:
     float Duration() const { return duration; }
     // Delay plus every loop; infinity for endless loops.
     float FullDuration() const;
+    bool Endless() const { return std::isinf(FullDuration()); }
     float Elapsed() const { return position; }
     bool IsRealtime() const { return realtime; }
     GameObject* Owner() const { return owner; }

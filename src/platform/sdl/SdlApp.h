@@ -30,6 +30,8 @@ public:
     bool HandleEvents(std::vector<PlayerInput>& inputs, double seconds);
     // Minimised or hidden: nothing of the game can be seen, so nothing is drawn.
     bool hidden() const { return minimised; }
+    // Minimised or without the focus: the player is elsewhere.
+    bool inBackground() const { return paused; }
     // Draws the list unless it is the one on screen, which stays; true when it drew.
     bool Draw(DrawList list);
     // The next Draw draws even an unchanged list (a screenshot reads what it draws).
