@@ -25,23 +25,28 @@ protected:
         o->AddComponent<RectTransform>()->Anchor({0.5f, 0.5f}, {0, 0}, {400, 200});
         return o;
     }
+    // One element for each of the four idle animations.
+    static std::vector<GameObject*> EveryIdleAnimation() {
+        std::vector<GameObject*> animated;
+        animated.push_back(Element("Shiny"));
+        animated.back()->AddComponent<ShinyEffect>();
+        animated.push_back(Element("Halo"));
+        animated.back()->AddComponent<HaleAnimation>();
+        animated.push_back(Element("Bob"));
+        auto* bob = animated.back()->AddComponent<LinearAnimatior>();
+        bob->posY = true;
+        bob->posYampl = 10;
+        animated.push_back(Element("Notice"));
+        animated.back()->AddComponent<Animation>()->clips.push_back(
+            Clip("wiggle", {ClipTrack::RotationZ("", {{0, 0}, {0.5f, 10}, {1, 0}})}));
+        animated.back()->AddComponent<NoticeAnimation>("wiggle");
+        return animated;
+    }
 };
 
 // Each animation moves while shown and lets the game rest once hidden.
 TEST_F(IdleAnimationsTest, EveryIdleAnimationStopsAskingForFramesWhenHidden) {
-    std::vector<GameObject*> animated;
-    animated.push_back(Element("Shiny"));
-    animated.back()->AddComponent<ShinyEffect>();
-    animated.push_back(Element("Halo"));
-    animated.back()->AddComponent<HaleAnimation>();
-    animated.push_back(Element("Bob"));
-    auto* bob = animated.back()->AddComponent<LinearAnimatior>();
-    bob->posY = true;
-    bob->posYampl = 10;
-    animated.push_back(Element("Notice"));
-    animated.back()->AddComponent<Animation>()->clips.push_back(
-        Clip("wiggle", {ClipTrack::RotationZ("", {{0, 0}, {0.5f, 10}, {1, 0}})}));
-    animated.back()->AddComponent<NoticeAnimation>("wiggle");
+    std::vector<GameObject*> animated = EveryIdleAnimation();
     for (GameObject* o : animated) {
         SCOPED_TRACE(o->name);
         for (GameObject* other : animated) other->SetActive(other == o);
@@ -66,19 +71,7 @@ TEST_F(IdleAnimationsTest, EveryIdleAnimationHoldsStillWhileNobodyLooks) {
                     o->GetComponent<RectTransform>()->anchoredPosition,
                     shine ? shine->GetComponent<Image>()->color.a : 0};
     };
-    std::vector<GameObject*> animated;
-    animated.push_back(Element("Shiny"));
-    animated.back()->AddComponent<ShinyEffect>();
-    animated.push_back(Element("Halo"));
-    animated.back()->AddComponent<HaleAnimation>();
-    animated.push_back(Element("Bob"));
-    auto* bob = animated.back()->AddComponent<LinearAnimatior>();
-    bob->posY = true;
-    bob->posYampl = 10;
-    animated.push_back(Element("Notice"));
-    animated.back()->AddComponent<Animation>()->clips.push_back(
-        Clip("wiggle", {ClipTrack::RotationZ("", {{0, 0}, {0.5f, 10}, {1, 0}})}));
-    animated.back()->AddComponent<NoticeAnimation>("wiggle");
+    std::vector<GameObject*> animated = EveryIdleAnimation();
     run.RunFor(2.2f);  // the shine is over, in its rest
     Engine::SetAttended(false);
     run.RunFor(2.2f);  // so that the shine would sweep again
