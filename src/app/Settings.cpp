@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +10,8 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/services/CurlLibrary.h"
 
 namespace {
 std::string ReadFile(const std::filesystem::path& file, bool& found) {
@@ -32,15 +32,19 @@ std::string Trim(const std::string& text) {
 // A folder address gets its closing "/".
 std::string CheckAddress(const char* what, std::string& url, bool folder = true) {
     if (url.empty()) return "";
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    // Read as the transfers will read it.
+    std::string missing;
+    const CurlLibrary* curl = CurlLibrary::Open(CurlLibrary::soname, missing);
+    if (!curl) return std::string(what) + " cannot be checked: " + missing;
+    std::unique_ptr<CURLU, decltype(curl->urlCleanup)> parsed(curl->url(), curl->urlCleanup);
     char* scheme = nullptr;
     char* host = nullptr;
-    bool valid = parsed && curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-                 curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-                 curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    bool valid = parsed && curl->urlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+                 curl->urlGet(parsed.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                 curl->urlGet(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK;
     std::string schemeText = scheme ? scheme : "", hostText = host ? host : "";
-    curl_free(scheme);
-    curl_free(host);
+    curl->freeText(scheme);
+    curl->freeText(host);
     if (!valid) return std::string(what) + " is not a valid address";
     bool local = hostText == "127.0.0.1" || hostText == "localhost" || hostText == "[::1]";
     if (schemeText != "https" && !(schemeText == "http" && local))
@@ -138,9 +142,15 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
     if (result.error.empty()) result.error = CheckAddress("the gateway address", s.gatewayUrl);
     if (result.error.empty()) result.error = CheckAddress("the store address", s.storeUrl, false);
     if (result.error.empty()) result.error = CheckAddress("the collector address", s.collectUrl);
-    if (result.error.empty()) result.error = CheckAddress("the site address", s.siteUrl);
-    if (result.error.empty()) result.error = CheckAddress("the share link", s.shareUrl, false);
-    if (result.error.empty()) result.error = CheckAddress("the developer page", s.developerUrl, false);
+    // The built-in addresses are good as they stand: an offline game with no address of its own
+    // never opens libcurl.
+    const Settings builtIn;
+    if (result.error.empty() && s.siteUrl != builtIn.siteUrl)
+        result.error = CheckAddress("the site address", s.siteUrl);
+    if (result.error.empty() && s.shareUrl != builtIn.shareUrl)
+        result.error = CheckAddress("the share link", s.shareUrl, false);
+    if (result.error.empty() && s.developerUrl != builtIn.developerUrl)
+        result.error = CheckAddress("the developer page", s.developerUrl, false);
     if (result.error.empty() && !OneOf(s.ads, {"ok", "fail", "nofill", "late"}))
         result.error = "the ads setting must be ok, fail, nofill or late, not '" + s.ads + "'";
     if (result.error.empty() && !s.store.empty() && !OneOf(s.store, {"ok", "cancel", "fail", "defer"}))

@@ -1,8 +1,8 @@
 #include "platform/sdl/SdlApp.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -511,18 +511,25 @@ void SdlApp::Present() {
 bool SdlApp::SaveScreenshot(const std::string& path, std::string& error) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     // Read the whole window, bars included, as the player sees it.
     SDL_RenderSetLogicalSize(renderer, 0, 0);
     SDL_RenderSetViewport(renderer, nullptr);
-    bool ok =
-        shot &&
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0;
+    bool ok = w > 0 && h > 0 &&
+              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) == 0;
     if (!ok) error = std::string("cannot write the screenshot ") + path + ": " + SDL_GetError();
     FitCanvas();
-    if (shot) SDL_FreeSurface(shot);
-    return ok;
+    if (!ok) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), w * 4, nullptr)) {
+        error = std::string("cannot write the screenshot ") + path + ": " + image.message;
+        return false;
+    }
+    return true;
 }
 
 std::optional<Picture> SdlApp::ReadScreen(DrawList list) {

@@ -9,12 +9,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/SharedLibrary.h"
 
 extern char** environ;
 
+// The functions of libnotify, and of glib below it, that show a reminder.
+struct NotifyFunctions {
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) notificationNew = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    std::string error;  // why the library is not there; then the functions are not either
+};
+
 namespace {
+
+// Opened when the first reminder is left for the desktop to show. With systemd's user timers
+// the game never needs it.
+const NotifyFunctions& NotifyLibrary() {
+    static const NotifyFunctions loaded = [] {
+        NotifyFunctions f;
+        SharedLibrary library("libnotify.so.4");
+        library.Find(f.init, "notify_init");
+        library.Find(f.uninit, "notify_uninit");
+        library.Find(f.notificationNew, "notify_notification_new");
+        library.Find(f.show, "notify_notification_show");
+        library.Find(f.unref, "g_object_unref");
+        return library.ok() ? f : NotifyFunctions{.error = library.why()};
+    }();
+    return loaded;
+}
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -49,7 +77,7 @@ DesktopNotificationService::~DesktopNotificationService() {
         if (running > 0) Reap(true);
         StartNext();
     }
-    if (notify_is_initted()) notify_uninit();
+    if (notify) notify->uninit();
 }
 
 void DesktopNotificationService::Initialize(const NotificationChannel&) {
@@ -59,10 +87,9 @@ void DesktopNotificationService::Initialize(const NotificationChannel&) {
     userTimers = !runtime.empty() &&
                  std::filesystem::exists(std::filesystem::path(runtime) / "systemd/private", ignored) &&
                  OnPath("systemd-run") && OnPath("systemctl") && OnPath("notify-send");
-    bool bus = !Environment("DBUS_SESSION_BUS_ADDRESS").empty() ||
-               (!runtime.empty() && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored));
-    // The desktop names the game as the sender; it has no channels.
-    sessionBus = bus && notify_init("Quorlin");
+    sessionBus =
+        !Environment("DBUS_SESSION_BUS_ADDRESS").empty() ||
+        (!runtime.empty() && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored));
 }
 
 NotificationService::Reach DesktopNotificationService::reach() const {
@@ -100,6 +127,17 @@ void DesktopNotificationService::Schedule(const LocalNotification& notification)
         Run(StopCommand(UnitName(notification.id)));
         Run(TimerCommand(notification));
     } else {
+        if (sessionBus && !notify) {
+            const NotifyFunctions& library = NotifyLibrary();
+            std::string error = library.error;
+            // The desktop names the game as the sender; it has no channels.
+            if (error.empty() && !library.init("Quorlin")) error = "libnotify cannot be set up";
+            if (error.empty())
+                notify = &library;
+            else  // then the game shows its reminders itself, as without a session bus
+                std::cerr << "quorlin: desktop reminders: " << error << "\n";
+            sessionBus = notify != nullptr;
+        }
         scheduled[notification.id] = notification;
     }
 }
@@ -125,9 +163,9 @@ void DesktopNotificationService::Poll() {
         }
         if (sessionBus) {
             NotifyNotification* shown =
-                notify_notification_new(it->second.title.c_str(), it->second.body.c_str(), nullptr);
-            notify_notification_show(shown, nullptr);
-            g_object_unref(G_OBJECT(shown));
+                notify->notificationNew(it->second.title.c_str(), it->second.body.c_str(), nullptr);
+            notify->show(shown, nullptr);
+            notify->unref(shown);
         }
         it = scheduled.erase(it);
     }

@@ -8,11 +8,14 @@
 
 #include "platform/services/NotificationService.h"
 
+struct NotifyFunctions;
+
 // Reminders on the Linux desktop. Where the session has a systemd user manager, each reminder is
 // a transient user timer (unit "quorlin-reminder-ID") that runs notify-send at its time, so it
 // appears whether the game runs or not; the game's own cancel stops the timer. Otherwise, while
-// the game runs, the desktop's notification service (libnotify over D-Bus) shows what comes due.
-// Without a session bus the game shows reminders itself.
+// the game runs, the desktop's notification service (libnotify over D-Bus, opened with the first
+// such reminder) shows what comes due. Without a session bus or libnotify the game shows
+// reminders itself.
 class DesktopNotificationService : public NotificationService {
 public:
     DesktopNotificationService();
@@ -39,7 +42,8 @@ private:
 
     bool initialized = false;
     bool userTimers = false;                        // a systemd user manager and notify-send are there
-    bool sessionBus = false;                        // libnotify can reach the notification service
+    bool sessionBus = false;                        // the desktop's notification service may be there
+    const NotifyFunctions* notify = nullptr;        // libnotify, once a reminder waits for it
     std::map<int, LocalNotification> scheduled;     // shown through libnotify while the game runs
     std::deque<std::vector<std::string>> commands;  // run one after the other, in order
     pid_t running = -1;

@@ -181,6 +181,23 @@ TEST_F(HttpClientTest, CallbacksComeInAFrameAndNotAfterCancel) {
     EXPECT_FALSE(dropped);
 }
 
+// libcurl is opened with the first request; a machine without it gets the reason, never a crash.
+TEST_F(HttpClientTest, WithoutLibcurlEveryRequestFailsWithTheReason) {
+    Http::Install(std::make_shared<CurlHttpClient>("libcurl-absent.so.4"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<HttpResponse> answer;
+        HttpRequestHandle handle =
+            Http::client().Send({.url = server.url("/text")}, [&](const HttpResponse& r) { answer = r; });
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(handle.pending());
+        EXPECT_EQ(answer->status, 0);
+        EXPECT_EQ(answer->error.find("the HTTP client could not start: libcurl-absent.so.4"), 0u)
+            << answer->error;
+    }
+    run.RunFrames(3);
+    EXPECT_FALSE(Http::client().Busy());
+}
+
 using ScriptedHttpClientTest = EngineTest;
 
 TEST_F(ScriptedHttpClientTest, AnswersFromItsScript) {
