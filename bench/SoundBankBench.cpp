@@ -12,3 +12,17 @@ static void BM_SoundBankTracks(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SoundBank::Tracks());
 }
 BENCHMARK(BM_SoundBankTracks)->Unit(benchmark::kMillisecond);
+
+// The music is made as it plays, on the audio thread: the CPU ten seconds of the map's track take,
+// in the pieces the sound device asks for.
+static void BM_MusicTenSeconds(benchmark::State& state) {
+    const auto tracks = SoundBank::Tracks();
+    const AudioClip& main = *tracks.front().clips.front();
+    std::vector<int16_t> piece(256);
+    for (auto _ : state) {
+        auto stream = main.openStream();
+        for (int i = 0; i < 10 * AudioClip::frequency / 256; ++i) stream->Read(piece.data(), piece.size());
+        benchmark::DoNotOptimize(piece.data());
+    }
+}
+BENCHMARK(BM_MusicTenSeconds)->Unit(benchmark::kMillisecond);

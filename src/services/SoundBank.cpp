@@ -1,12 +1,15 @@
 #include "services/SoundBank.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,6 +20,10 @@ constexpr double pi = 3.14159265358979323846;
 
 size_t Samples(double seconds) {
     return static_cast<size_t>(std::lround(std::max(0.0, seconds) * rate));
+}
+// A sample in the device's 16-bit form.
+int16_t Pcm(float sample) {
+    return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767));
 }
 double Midi(double note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12);
@@ -92,46 +99,120 @@ struct Partial {
 };
 
 // Adds four phasors into sum for n samples, turning each by its coefficients every sample. The
-// lanes live in named locals so that they stay in registers.
+// lanes step in pairs, (0, 2) and (1, 3), so that the processor turns two at once and one add of
+// the pairs gives (y0 + y1, y2 + y3).
 void Rotate(double* sum, size_t n, double (&x)[4], double (&y)[4], const double (&c)[4],
             const double (&s)[4]) {
-    double x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3];
+    using Pair = double __attribute__((vector_size(16)));
+    Pair xa = {x[0], x[2]}, xb = {x[1], x[3]}, ya = {y[0], y[2]}, yb = {y[1], y[3]};
+    const Pair ca = {c[0], c[2]}, cb = {c[1], c[3]}, sa = {s[0], s[2]}, sb = {s[1], s[3]};
     for (size_t i = 0; i < n; ++i) {
-        sum[i] += (y0 + y1) + (y2 + y3);
-        const double n0 = x0 * c[0] - y0 * s[0], n1 = x1 * c[1] - y1 * s[1];
-        const double n2 = x2 * c[2] - y2 * s[2], n3 = x3 * c[3] - y3 * s[3];
-        y0 = x0 * s[0] + y0 * c[0], y1 = x1 * s[1] + y1 * c[1];
-        y2 = x2 * s[2] + y2 * c[2], y3 = x3 * s[3] + y3 * c[3];
-        x0 = n0, x1 = n1, x2 = n2, x3 = n3;
+        const Pair pairs = ya + yb;
+        sum[i] += pairs[0] + pairs[1];
+        const Pair na = xa * ca - ya * sa, nb = xb * cb - yb * sb;
+        ya = xa * sa + ya * ca, yb = xb * sb + yb * cb;
+        xa = na, xb = nb;
     }
-    x[0] = x0, x[1] = x1, x[2] = x2, x[3] = x3, y[0] = y0, y[1] = y1, y[2] = y2, y[3] = y3;
+    x[0] = xa[0], x[2] = xa[1], x[1] = xb[0], x[3] = xb[1];
+    y[0] = ya[0], y[2] = ya[1], y[1] = yb[0], y[3] = yb[1];
 }
 
-// A note of fixed pitch as a sum of partials. Each partial runs on a rotating phasor, which is
-// much cheaper than calling sin for every sample; four partials step side by side so that their
-// updates overlap in the processor.
-std::vector<float> Note(double frequency, const std::vector<Partial>& partials, const Envelope& env) {
-    std::vector<float> out = Window(env);
-    std::vector<double> sum(out.size());
-    const size_t decayStart = std::min(out.size(), Samples(env.attack));
-    constexpr size_t lanes = 4;
-    for (size_t first = 0; first < partials.size(); first += lanes) {
-        // Rotation coefficients before the decay starts and after; after, they also shrink the phasor.
-        double x[lanes] = {}, y[lanes] = {}, c[lanes] = {}, s[lanes] = {}, cd[lanes] = {}, sd[lanes] = {};
-        for (size_t k = 0; k < lanes && first + k < partials.size(); ++k) {
-            const Partial& p = partials[first + k];
-            const double f = frequency * p.ratio;
+// What a note is: its pitch, its partials and its envelope.
+struct NoteSpec {
+    double frequency;
+    std::vector<Partial> partials;
+    Envelope env;
+    size_t length() const { return Samples(env.length()); }
+};
+
+// A note of fixed pitch as a sum of partials, made a piece at a time. Each partial runs on a
+// rotating phasor, which is much cheaper than calling sin for every sample; four partials step side
+// by side so that their updates overlap in the processor. The envelope's rise and fall are raised
+// cosines stepped on a phasor of their own.
+class NoteVoice {
+public:
+    explicit NoteVoice(const NoteSpec& note)
+        : samples(note.length()),
+          attackEnd(std::min(samples, Samples(note.env.attack))),
+          releaseStart(std::clamp(Samples(note.env.attack + note.env.hold), attackEnd, samples)) {
+        assert(note.partials.size() <= lanes * maxGroups);
+        groupCount = (note.partials.size() + lanes - 1) / lanes;
+        for (size_t i = 0; i < note.partials.size(); ++i) {
+            const Partial& p = note.partials[i];
+            Group& g = groups[i / lanes];
+            const size_t k = i % lanes;
+            const double f = note.frequency * p.ratio;
             if (f >= 12000) continue;  // higher partials only make a sound shrill
             const double w = 2 * pi * f / rate;
-            const double fall = env.decay > 0 ? std::exp(-p.decayScale / (env.decay * rate)) : 1.0;
-            x[k] = p.level, c[k] = std::cos(w), s[k] = std::sin(w);
-            cd[k] = c[k] * fall, sd[k] = s[k] * fall;
+            // After the rise the coefficients also shrink the phasor: the note decays.
+            const double fall = note.env.decay > 0 ? std::exp(-p.decayScale / (note.env.decay * rate)) : 1.0;
+            g.x[k] = p.level, g.c[k] = std::cos(w), g.s[k] = std::sin(w);
+            g.cd[k] = g.c[k] * fall, g.sd[k] = g.s[k] * fall;
         }
-        Rotate(sum.data(), decayStart, x, y, c, s);
-        Rotate(sum.data() + decayStart, sum.size() - decayStart, x, y, cd, sd);
     }
-    for (size_t i = 0; i < out.size(); ++i) out[i] *= static_cast<float>(sum[i]);
+    size_t left() const { return samples - position; }
+
+    // The next n samples, n no more than are left.
+    void Render(float* out, size_t n) {
+        assert(n <= left());
+        while (n > 0) {
+            const bool rising = position < attackEnd, falling = position >= releaseStart;
+            if (position == 0 && rising) StartCosine(attackEnd);
+            if (position == releaseStart && falling) StartCosine(samples - releaseStart);
+            const size_t end = rising ? attackEnd : falling ? samples : releaseStart;
+            const size_t count = std::min({n, end - position, run});
+            double sum[run] = {};
+            for (size_t i = 0; i < groupCount; ++i) {
+                Group& g = groups[i];
+                Rotate(sum, count, g.x, g.y, rising ? g.c : g.cd, rising ? g.s : g.sd);
+            }
+            if (rising || falling) {
+                double x = cx, y = cy;
+                for (size_t i = 0; i < count; ++i) {
+                    const auto level = static_cast<float>(rising ? 0.5 - 0.5 * x : 0.5 + 0.5 * x);
+                    out[i] = level * static_cast<float>(sum[i]);
+                    const double nx = x * cc - y * cs;
+                    y = x * cs + y * cc;
+                    x = nx;
+                }
+                cx = x, cy = y;
+            } else {
+                for (size_t i = 0; i < count; ++i) out[i] = static_cast<float>(sum[i]);
+            }
+            out += count, n -= count, position += count;
+        }
+    }
+
+    void Skip(size_t n) {
+        float ignored[run];
+        for (size_t count; n > 0; n -= count) Render(ignored, count = std::min(n, run));
+    }
+
+private:
+    static constexpr size_t lanes = 4, maxGroups = 2, run = 256;
+    struct Group {
+        double x[lanes] = {}, y[lanes] = {}, c[lanes] = {}, s[lanes] = {}, cd[lanes] = {}, sd[lanes] = {};
+    };
+    // A raised cosine over n samples: pi / n a step.
+    void StartCosine(size_t n) {
+        const double w = pi / static_cast<double>(std::max<size_t>(1, n));
+        cc = std::cos(w), cs = std::sin(w), cx = 1, cy = 0;
+    }
+
+    size_t samples, attackEnd, releaseStart, position = 0;
+    std::array<Group, maxGroups> groups;
+    size_t groupCount;
+    double cx = 1, cy = 0, cc = 1, cs = 0;
+};
+
+std::vector<float> Note(const NoteSpec& note) {
+    NoteVoice voice(note);
+    std::vector<float> out(voice.left());
+    voice.Render(out.data(), out.size());
     return out;
+}
+std::vector<float> Note(double frequency, const std::vector<Partial>& partials, const Envelope& env) {
+    return Note(NoteSpec{frequency, partials, env});
 }
 
 // A place to draw sound into. A loop wraps what rings past its end round to its start, so the
@@ -158,6 +239,7 @@ struct Canvas {
             at = wrap ? 0 : s.size();
         }
     }
+    void Add(double seconds, const NoteSpec& note, float gain = 1) { Add(seconds, Note(note), gain); }
 };
 
 // A gliding tone with a few harmonics (frequency moves exponentially from f0 to f1).
@@ -246,26 +328,31 @@ void Sing(Canvas& c, double start, double seconds, double pitch0, double pitch1,
 }
 
 // Instruments used by both effects and music.
-std::vector<float> Pluck(double f, double decay, double seconds) {
-    return Note(f, {{1, 1}, {2, 0.45, 1.6}, {3, 0.2, 2.5}, {4, 0.1, 3.5}},
-                {.attack = 0.004, .hold = seconds - 0.054, .release = 0.05, .decay = decay});
+NoteSpec Pluck(double f, double decay, double seconds) {
+    return {f,
+            {{1, 1}, {2, 0.45, 1.6}, {3, 0.2, 2.5}, {4, 0.1, 3.5}},
+            {.attack = 0.004, .hold = seconds - 0.054, .release = 0.05, .decay = decay}};
 }
-std::vector<float> Bell(double f, double decay, double seconds) {
-    return Note(f, {{1, 1}, {2.76, 0.3, 2}, {5.4, 0.12, 3.5}, {8.93, 0.05, 5}},
-                {.attack = 0.003, .hold = seconds - 0.053, .release = 0.05, .decay = decay});
+NoteSpec Bell(double f, double decay, double seconds) {
+    return {f,
+            {{1, 1}, {2.76, 0.3, 2}, {5.4, 0.12, 3.5}, {8.93, 0.05, 5}},
+            {.attack = 0.003, .hold = seconds - 0.053, .release = 0.05, .decay = decay}};
 }
-std::vector<float> Marimba(double f, double seconds) {
-    return Note(f, {{1, 1}, {4, 0.3, 3}, {9.9, 0.06, 6}},
-                {.attack = 0.003, .hold = seconds - 0.043, .release = 0.04, .decay = 0.22});
+NoteSpec Marimba(double f, double seconds) {
+    return {f,
+            {{1, 1}, {4, 0.3, 3}, {9.9, 0.06, 6}},
+            {.attack = 0.003, .hold = seconds - 0.043, .release = 0.04, .decay = 0.22}};
 }
-std::vector<float> Pad(double f, double seconds) {
+NoteSpec Pad(double f, double seconds) {
     // Two slightly detuned voices beat slowly, which makes the sound warm instead of pure.
-    return Note(f, {{1, 0.6}, {1.0035, 0.6}, {2, 0.22}, {3.002, 0.08}},
-                {.attack = 0.7, .hold = seconds - 0.7, .release = 1.0});
+    return {f,
+            {{1, 0.6}, {1.0035, 0.6}, {2, 0.22}, {3.002, 0.08}},
+            {.attack = 0.7, .hold = seconds - 0.7, .release = 1.0}};
 }
-std::vector<float> Bass(double f, double seconds) {
-    return Note(f, {{1, 1}, {2, 0.3, 1.5}, {3, 0.08, 2}},
-                {.attack = 0.01, .hold = seconds - 0.09, .release = 0.08, .decay = 0.9});
+NoteSpec Bass(double f, double seconds) {
+    return {f,
+            {{1, 1}, {2, 0.3, 1.5}, {3, 0.08, 2}},
+            {.attack = 0.01, .hold = seconds - 0.09, .release = 0.08, .decay = 0.9}};
 }
 
 // Scales to the given peak, so every effect sits at a known loudness.
@@ -274,7 +361,9 @@ AudioClipPtr Finish(std::string name, Canvas&& c, float peak) {
     for (float v : c.s) top = std::max(top, std::abs(v));
     if (top > 0)
         for (float& v : c.s) v *= peak / top;
-    return std::make_shared<AudioClip>(AudioClip{std::move(name), std::move(c.s)});
+    std::vector<int16_t> samples(c.s.size());
+    std::transform(c.s.begin(), c.s.end(), samples.begin(), Pcm);
+    return std::make_shared<AudioClip>(AudioClip{.name = std::move(name), .samples = std::move(samples)});
 }
 
 Canvas Effect(double seconds) {
@@ -529,101 +618,233 @@ struct Song {
     std::vector<TuneNote> tune;  // played in the last round
     Lead lead;
     float padLevel, arpLevel, bassLevel, tuneLevel, shakerLevel, kickLevel;
+    float peak;  // the loudest sample of the loop as the parts add up; it is played at 0.8
 };
 
-// Renders a note of an instrument once and hands out the same samples when it repeats.
-class NoteCache {
+// One sound of a song: notes summed (a single note, or a chord's pad) or samples made beforehand
+// (the drums), over length samples.
+struct Part {
+    std::vector<NoteSpec> notes;
+    std::vector<float> samples;
+    size_t length = 0;
+};
+
+// A song as the notes it plays: each event starts a part at a sample of the loop, at a gain. The
+// samples of the loop are the events summed in their order, so the loop is the same however it is
+// cut into pieces. A part that rings past the loop's end goes on at its start, so the loop sounds
+// as if it had always been playing and its seam is continuous.
+struct Score {
+    struct Event {
+        size_t start;
+        size_t part;
+        float gain;
+    };
+    size_t length = 0;  // samples in one loop
+    std::vector<Part> parts;
+    std::vector<Event> events;
+    std::vector<size_t> byStart;  // the events in the order they start
+    float gain = 1;               // brings the loudest sample to the song's level
+};
+
+// Makes a song's samples as they are asked for, a block at a time, from the notes that sound in it.
+class MusicStream : public AudioStream {
 public:
-    const std::vector<float>& Get(char instrument, int note, double seconds,
-                                  const std::function<std::vector<float>()>& render) {
-        auto key = std::make_tuple(instrument, note, Samples(seconds));
-        auto it = notes.find(key);
-        if (it == notes.end()) it = notes.emplace(key, render()).first;
-        return it->second;
+    explicit MusicStream(std::shared_ptr<const Score> played) : score(std::move(played)) {
+        voices.reserve(32);
+        // What rings over the seam from the loop's end sounds at its start too.
+        for (size_t e = 0; e < score->events.size(); ++e) {
+            const Score::Event& event = score->events[e];
+            const size_t length = score->parts[event.part].length;
+            if (event.start + length > score->length) Begin(e, score->length - event.start, 0);
+        }
+    }
+
+    void Read(int16_t* out, size_t count) override {
+        while (count > 0) {
+            const size_t n = std::min({count, block, score->length - position});
+            Mix(n);
+            for (size_t i = 0; i < n; ++i) out[i] = Pcm(mix[i] * score->gain);
+            out += n, count -= n, position += n;
+            if (position == score->length) position = 0, nextStart = 0;
+        }
     }
 
 private:
-    std::map<std::tuple<char, int, size_t>, std::vector<float>> notes;
+    static constexpr size_t block = 256, maxNotes = 4;
+    // A part sounding: where it has got to, and its notes' phasors.
+    struct Voice {
+        size_t event;
+        size_t played;  // samples of the part made so far
+        size_t delay;   // samples into the current block before it starts
+        std::array<std::optional<NoteVoice>, maxNotes> notes;
+    };
+
+    // Starts an event's part with its first samples already played.
+    void Begin(size_t e, size_t played, size_t delay) {
+        const Part& part = score->parts[score->events[e].part];
+        assert(part.notes.size() <= maxNotes);
+        Voice voice{.event = e, .played = played, .delay = delay, .notes = {}};
+        for (size_t i = 0; i < part.notes.size(); ++i) {
+            NoteVoice& note = voice.notes[i].emplace(part.notes[i]);
+            note.Skip(std::min(played, note.left()));
+        }
+        auto at = std::lower_bound(voices.begin(), voices.end(), e,
+                                   [](const Voice& v, size_t event) { return v.event < event; });
+        voices.insert(at, std::move(voice));
+    }
+
+    // The next n samples of the loop, before the song's gain, into mix.
+    void Mix(size_t n) {
+        while (nextStart < score->byStart.size()) {
+            const size_t e = score->byStart[nextStart];
+            const size_t start = score->events[e].start;
+            if (start >= position + n) break;
+            Begin(e, 0, start - position);
+            ++nextStart;
+        }
+        std::fill_n(mix.begin(), n, 0.0f);
+        for (Voice& voice : voices) {
+            const Score::Event& event = score->events[voice.event];
+            const Part& part = score->parts[event.part];
+            const size_t count = std::min(n - voice.delay, part.length - voice.played);
+            if (part.notes.empty()) {
+                std::copy_n(part.samples.begin() + static_cast<ptrdiff_t>(voice.played), count,
+                            sound.begin());
+            } else {
+                std::fill_n(sound.begin(), count, 0.0f);
+                for (std::optional<NoteVoice>& note : voice.notes) {
+                    if (!note) continue;
+                    const size_t made = std::min(count, note->left());
+                    note->Render(scratch.data(), made);
+                    for (size_t i = 0; i < made; ++i) sound[i] += scratch[i];
+                }
+            }
+            for (size_t i = 0; i < count; ++i) mix[voice.delay + i] += sound[i] * event.gain;
+            voice.played += count;
+            voice.delay = 0;
+        }
+        std::erase_if(voices, [&](const Voice& v) {
+            return v.played == score->parts[score->events[v.event].part].length;
+        });
+    }
+
+    std::shared_ptr<const Score> score;
+    size_t position = 0;        // in the loop
+    size_t nextStart = 0;       // in score->byStart: the next event to start
+    std::vector<Voice> voices;  // by event, the order their samples are summed in
+    std::array<float, block> mix, sound, scratch;
 };
 
-AudioClipPtr RenderSong(const Song& song) {
+// The song's events, bar by bar. A note that repeats is the same part each time.
+std::shared_ptr<const Score> Compose(const Song& song) {
     // A whole number of samples per beat keeps every note on the sample grid and the loop exact.
     assert(static_cast<int>(rate) * 60 % song.bpm == 0);
     const size_t beatSamples = static_cast<size_t>(rate) * 60 / static_cast<size_t>(song.bpm);
     const double beat = static_cast<double>(beatSamples) / rate;
     const double bar = 4 * beat;
     const int bars = song.rounds * static_cast<int>(song.chords.size());
-    Canvas c(beatSamples * 4 * static_cast<size_t>(bars), true);
-    NoteCache cache;
-    auto lead = [&](int note, double seconds) -> const std::vector<float>& {
-        return cache.Get('l', note, seconds, [&] {
+    auto score = std::make_shared<Score>();
+    score->length = beatSamples * 4 * static_cast<size_t>(bars);
+    score->gain = 0.8f / song.peak;
+
+    std::map<std::tuple<char, int, size_t>, size_t> known;
+    // The part of an instrument's note of that length, made by notes() the first time it is asked for.
+    auto part = [&](char instrument, int note, double seconds, const std::function<Part()>& make) {
+        auto key = std::make_tuple(instrument, note, Samples(seconds));
+        auto it = known.find(key);
+        if (it == known.end()) {
+            it = known.emplace(key, score->parts.size()).first;
+            score->parts.push_back(make());
+        }
+        return it->second;
+    };
+    auto single = [](const NoteSpec& note) {
+        return Part{.notes = {note}, .samples = {}, .length = note.length()};
+    };
+    auto add = [&](double seconds, size_t part, float gain) {
+        assert(score->parts[part].length <= score->length);
+        score->events.push_back({Samples(seconds) % score->length, part, gain});
+    };
+    auto lead = [&](int note, double seconds) {
+        return part('l', note, seconds, [&] {
             switch (song.lead) {
                 case Lead::Bell:
-                    return Bell(Midi(note), 0.35, seconds);
+                    return single(Bell(Midi(note), 0.35, seconds));
                 case Lead::Marimba:
-                    return Marimba(Midi(note), seconds);
+                    return single(Marimba(Midi(note), seconds));
                 case Lead::Pluck:
                     break;
             }
-            return Pluck(Midi(note), 0.4, seconds);
+            return single(Pluck(Midi(note), 0.4, seconds));
         });
     };
     Noise jitter(static_cast<uint32_t>(song.bpm));
-    std::vector<float> shake(Samples(0.06));
+    score->parts.push_back({.notes = {}, .samples = {}, .length = Samples(0.06)});
+    const size_t shake = score->parts.size() - 1;
     {
-        Canvas s(shake.size(), false);
+        Canvas s(Samples(0.06), false);
         NoiseBand(
             s, 0, {.attack = 0.004, .hold = 0.01, .release = 0.045, .decay = 0.015},
             [](double) { return 6000; }, 0.8, 1, 31);
-        shake = std::move(s.s);
+        score->parts[shake].samples = std::move(s.s);
     }
-    const std::vector<float> kick = [] {
+    const size_t kick = score->parts.size();
+    {
         Canvas k(Samples(0.3), false);
         Glide(k, 0, 110, 45, 1, 1, {.attack = 0.003, .hold = 0.1, .release = 0.19});
-        return std::move(k.s);
-    }();
+        score->parts.push_back({.notes = {}, .samples = std::move(k.s), .length = Samples(0.3)});
+    }
 
     for (int b = 0; b < bars; ++b) {
         const int round = b / static_cast<int>(song.chords.size());
         const Chord& chord = song.chords[static_cast<size_t>(b) % song.chords.size()];
         const double t0 = b * bar;
-        // The pad rings on into the next chord while that one swells, so changes are smooth. Each
-        // chord's pad is summed once and reused when the progression comes round again.
+        // The pad rings on into the next chord while that one swells, so changes are smooth.
         const int chordIndex = b % static_cast<int>(song.chords.size());
-        c.Add(t0,
-              cache.Get('c', chordIndex, bar + 0.6,
-                        [&] {
-                            Canvas pad(Samples(bar + 0.6 + 1.0), false);
-                            for (int tone : chord.tones)
-                                pad.Add(0.0, cache.Get('p', tone, bar + 0.6,
-                                                       [&] { return Pad(Midi(tone), bar + 0.6); }));
-                            return std::move(pad.s);
-                        }),
-              song.padLevel);
+        add(t0,
+            part('c', chordIndex, bar + 0.6,
+                 [&] {
+                     Part pad{.notes = {}, .samples = {}, .length = Samples(bar + 0.6 + 1.0)};
+                     for (int tone : chord.tones) pad.notes.push_back(Pad(Midi(tone), bar + 0.6));
+                     return pad;
+                 }),
+            song.padLevel);
         for (int q : {0, 2})
-            c.Add(t0 + q * beat,
-                  cache.Get('b', chord.bass, beat * 2, [&] { return Bass(Midi(chord.bass), beat * 2); }),
-                  q == 0 ? song.bassLevel : song.bassLevel * 0.7f);
+            add(t0 + q * beat,
+                part('b', chord.bass, beat * 2, [&] { return single(Bass(Midi(chord.bass), beat * 2)); }),
+                q == 0 ? song.bassLevel : song.bassLevel * 0.7f);
         // Quarter-note arpeggio in the first round, eighths after: the loop builds a little.
         const int steps = round == 0 ? 4 : 8;
         const double step = 4 * beat / steps;
         static constexpr int order[] = {0, 1, 2, 3, 2, 1, 2, 3};
         for (int i = 0; i < steps; ++i) {
             const int tone = chord.tones[static_cast<size_t>(order[i]) % chord.tones.size()] + 12;
-            c.Add(t0 + i * step, lead(tone, step * 2.5), song.arpLevel * (i % 2 == 0 ? 1.0f : 0.75f));
+            add(t0 + i * step, lead(tone, step * 2.5), song.arpLevel * (i % 2 == 0 ? 1.0f : 0.75f));
         }
         for (int i = 0; i < 8 && song.shakerLevel > 0 && round > 0; ++i)
-            c.Add(t0 + i * beat / 2, shake,
-                  song.shakerLevel * (i % 2 == 0 ? 0.6f : 1.0f) * (1 + 0.1f * jitter.Next()));
+            add(t0 + i * beat / 2, shake,
+                song.shakerLevel * (i % 2 == 0 ? 0.6f : 1.0f) * (1 + 0.1f * jitter.Next()));
         for (int q : {0, 2})
-            if (song.kickLevel > 0) c.Add(t0 + q * beat, kick, song.kickLevel);
+            if (song.kickLevel > 0) add(t0 + q * beat, kick, song.kickLevel);
     }
     const int lastRound = song.rounds - 1;
     for (const TuneNote& n : song.tune) {
         const double at = ((lastRound * static_cast<int>(song.chords.size()) + n.bar) * 4 + n.beat) * beat;
-        c.Add(at, lead(n.note, n.beats * beat + 0.4), song.tuneLevel);
+        add(at, lead(n.note, n.beats * beat + 0.4), song.tuneLevel);
     }
-    return Finish(song.name, std::move(c), 0.8f);
+    score->byStart.resize(score->events.size());
+    std::iota(score->byStart.begin(), score->byStart.end(), size_t{0});
+    std::stable_sort(score->byStart.begin(), score->byStart.end(),
+                     [&](size_t a, size_t b) { return score->events[a].start < score->events[b].start; });
+    return score;
+}
+
+AudioClipPtr Track(const Song& song) {
+    std::shared_ptr<const Score> score = Compose(song);
+    return std::make_shared<AudioClip>(
+        AudioClip{.name = song.name, .samples = {}, .streamedLength = score->length, .openStream = [score] {
+                      return std::make_unique<MusicStream>(score);
+                  }});
 }
 
 Song MainSong() {
@@ -654,7 +875,8 @@ Song MainSong() {
             .bassLevel = 0.22f,
             .tuneLevel = 0.16f,
             .shakerLevel = 0,
-            .kickLevel = 0};
+            .kickLevel = 0,
+            .peak = 0.746224284f};
 }
 
 Song FieldSong() {
@@ -687,7 +909,8 @@ Song FieldSong() {
             .bassLevel = 0.2f,
             .tuneLevel = 0.16f,
             .shakerLevel = 0.05f,
-            .kickLevel = 0};
+            .kickLevel = 0,
+            .peak = 0.646901131f};
 }
 
 Song WinSong() {
@@ -719,7 +942,8 @@ Song WinSong() {
             .bassLevel = 0.2f,
             .tuneLevel = 0.14f,
             .shakerLevel = 0.04f,
-            .kickLevel = 0.18f};
+            .kickLevel = 0.18f,
+            .peak = 0.777362943f};
 }
 }  // namespace
 
@@ -751,7 +975,7 @@ std::vector<AudioAssistant::Sound> SoundBank::Effects() {
 std::vector<AudioAssistant::Sound> SoundBank::Tracks() {
     std::vector<AudioAssistant::Sound> tracks;
     for (const Song& song : {MainSong(), FieldSong(), WinSong()})
-        tracks.push_back({song.name, {RenderSong(song)}});
+        tracks.push_back({song.name, {Track(song)}});
     return tracks;
 }
 

@@ -134,7 +134,7 @@ TEST_F(PagesTest, PanelsByNameAndTimeScaleAndSoundtrack) {
     sound->AddComponent<AudioSource>();
     sound->AddComponent<AudioSource>();
     auto clip = [](const char* name) {
-        return std::make_shared<AudioClip>(AudioClip{name, std::vector<float>(4410)});
+        return std::make_shared<AudioClip>(AudioClip{name, std::vector<int16_t>(4410)});
     };
     auto* audio = sound->AddComponent<AudioAssistant>(AudioAssistant::Options{
         .tracks = {{"map", {clip("map")}}, {"win", {clip("win")}}}, .sounds = {}, .switches = {}});

@@ -14,7 +14,7 @@
 namespace {
 AudioClipPtr Clip(const std::string& name, float seconds) {
     return std::make_shared<AudioClip>(
-        AudioClip{name, std::vector<float>(static_cast<size_t>(seconds * AudioClip::frequency), 0.1f)});
+        AudioClip{name, std::vector<int16_t>(static_cast<size_t>(seconds * AudioClip::frequency), 3277)});
 }
 
 // The smallest scene with sound: the settings record and the audio object with its two sources.

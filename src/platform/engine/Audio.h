@@ -1,17 +1,34 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
 
-// A sound held in memory: mono samples in [-1, 1] at 44100 Hz. Shared, never changed once made.
+// A sound made piece by piece as it plays, for sounds too long to keep whole. It never ends: after
+// the last sample of its clip it goes on with the first, with no seam between them.
+class AudioStream {
+public:
+    virtual ~AudioStream() = default;
+    // Writes the next count samples.
+    virtual void Read(int16_t* out, size_t count) = 0;
+};
+
+// A sound: mono 16-bit samples at 44100 Hz, kept whole or made as it plays. Shared, never changed
+// once made.
 struct AudioClip {
     static constexpr int frequency = 44100;
     std::string name;
-    std::vector<float> samples;
-    float length() const { return static_cast<float>(samples.size()) / frequency; }
+    std::vector<int16_t> samples = {};  // the whole sound, when it is kept
+    // When it is made as it plays: its length in samples, and a stream from its first sample.
+    size_t streamedLength = 0;
+    std::function<std::unique_ptr<AudioStream>()> openStream = nullptr;
+
+    size_t frames() const { return openStream ? streamedLength : samples.size(); }
+    float length() const { return static_cast<float>(frames()) / frequency; }
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

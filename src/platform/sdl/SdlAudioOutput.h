@@ -1,17 +1,11 @@
 #pragma once
-#include <array>
-#include <atomic>
-#include <map>
-#include <memory>
-#include <vector>
+#include <cstdint>
 
 #include "platform/engine/Audio.h"
+#include "platform/sdl/AudioMixer.h"
 
-struct Mix_Chunk;
-
-// Sound through SDL2_mixer. Clips become 16-bit chunks the first time they play; a looping voice
-// (the music) gets first pick of a channel that effects never take. Volume changes, starts and
-// stops are ramped over a few milliseconds in the mixer, so none of them clicks.
+// Sound through SDL's audio device and our own mixer, which SDL's audio thread asks for each
+// buffer. Kept clips are mixed where they lie; the music is made as it plays.
 class SdlAudioOutput : public AudioOutput {
 public:
     // Opens the default device and installs the output; the window backend calls it once. On a
@@ -25,27 +19,10 @@ public:
     bool IsPlaying(Voice voice) const override;
 
 private:
-    static constexpr int channelCount = 16;
-
-    // A channel's level as the mixer thread applies it: it follows target sample by sample.
-    struct Gain {
-        std::atomic<float> target{0};
-        float current = 0;  // mixer thread only
-    };
-    struct Chunk {
-        AudioClipPtr clip;  // keeps the key alive as long as the chunk
-        std::vector<int16_t> pcm;
-        Mix_Chunk* chunk = nullptr;
-    };
     SdlAudioOutput() = default;
-    Mix_Chunk* ChunkOf(const AudioClipPtr& clip);
-    int FreeChannel(bool loop) const;
-    int ChannelOf(Voice voice) const;
-    // Runs on the mixer thread for every buffer of a channel.
-    static void ApplyGain(int channel, void* stream, int length, void* gain);
+    // Runs on SDL's audio thread, with the device locked.
+    static void Fill(void* output, uint8_t* stream, int length);
 
-    std::map<const AudioClip*, Chunk> chunks;
-    std::array<Voice, channelCount> channelVoices{};  // the voice last started on each channel
-    std::array<Gain, channelCount> gains;
-    Voice nextVoice = 1;
+    uint32_t device = 0;
+    AudioMixer mixer;
 };

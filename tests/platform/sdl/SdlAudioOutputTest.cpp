@@ -8,7 +8,7 @@
 namespace {
 AudioClipPtr Tone(const std::string& name, float seconds) {
     return std::make_shared<AudioClip>(
-        AudioClip{name, std::vector<float>(static_cast<size_t>(seconds * AudioClip::frequency), 0.25f)});
+        AudioClip{name, std::vector<int16_t>(static_cast<size_t>(seconds * AudioClip::frequency), 8192)});
 }
 
 // Sets an environment variable for one test.
