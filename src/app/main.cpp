@@ -153,7 +153,8 @@ int RunWindow(Engine& engine, const Options& options, const Settings& settings, 
         // The battery saver lowers the frame rate.
         const auto frameTime =
             std::chrono::microseconds(1'000'000 / std::max(1, Application::targetFrameRate));
-        if (rest == 0) std::this_thread::sleep_until(last + frameTime);
+        // The first frame follows at once: the window shows nothing yet.
+        if (rest == 0 && frame > 1) std::this_thread::sleep_until(last + frameTime);
         std::vector<PlayerInput> live;
         if (!app.HandleEvents(live, rest) || Application::quitRequested) break;
         if (!live.empty()) lastInput = Clock::now();

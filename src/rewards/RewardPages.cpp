@@ -186,7 +186,7 @@ CPanel* BuildSpinWheel(GameObject* root) {
     GameObject* window = Ui::WindowOf(panel);
     GameObject* holder = Ui::Node("Holder", window, {0.5f, 0.5f}, {0, 40}, {840, 840});
     GameObject* wheel = Ui::Node("Wheel", holder);
-    Ui::AddImage(wheel, WheelFace())->raycastTarget = false;
+    Ui::AddPictureOnWake(wheel, WheelFace)->raycastTarget = false;
     for (int i = 0; i < SpinWheel::segments; ++i) {
         float a = static_cast<float>(i) * 45 * Mathf::PI / 180;
         GameObject* segment = Ui::Node("Segment" + std::to_string(i), wheel, {0.5f, 0.5f},

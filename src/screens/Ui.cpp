@@ -36,6 +36,29 @@ Image* AddImage(GameObject* o, SpritePtr sprite, Color color) {
     return image;
 }
 
+namespace {
+// Gives its image the picture when the element first wakes.
+class PictureOnWake : public Component {
+public:
+    explicit PictureOnWake(std::function<SpritePtr()> make) : make(std::move(make)) {}
+
+protected:
+    void Awake() override {
+        GetComponent<Image>()->sprite = make();
+        make = nullptr;
+    }
+
+private:
+    std::function<SpritePtr()> make;
+};
+}  // namespace
+
+Image* AddPictureOnWake(GameObject* o, std::function<SpritePtr()> make, Color color) {
+    Image* image = AddImage(o, nullptr, color);
+    o->AddComponent<PictureOnWake>(std::move(make));
+    return image;
+}
+
 Caption Tr(std::string key, std::vector<std::string> args) {
     Caption caption("");
     caption.key = std::move(key);

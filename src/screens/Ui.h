@@ -34,6 +34,9 @@ GameObject* Node(const std::string& name, GameObject* parent, Vector2 anchor, Ve
 RectTransform& Rect(GameObject* o);
 
 Image* AddImage(GameObject* o, SpritePtr sprite, Color color = Color::white());
+// An image of a plain picture that make draws when the element first wakes (its page first shows),
+// not while the pages are built: for pictures that cost to draw and are seldom seen.
+Image* AddPictureOnWake(GameObject* o, std::function<SpritePtr()> make, Color color = Color::white());
 Text* Label(GameObject* parent, const std::string& name, const Caption& text, int size, Color color,
             Vector2 anchor, Vector2 position, Vector2 box, FontStyle style = FontStyle::Bold);
 // An emoji picture as large as size.

@@ -36,8 +36,6 @@ ThemeAssistant::ThemeBG ThemeAssistant::BGByName(const std::string& name) {
 
 void ThemeAssistant::Awake() {
     main = this;
-    sprite_Default = GetThemeSprites(ThemeSprites::Default);
-    currentSprites = sprite_Default;
 }
 
 void ThemeAssistant::Start() {
@@ -58,19 +56,35 @@ const std::vector<SpritePtr>& ThemeAssistant::GetThemeSprites(ThemeSprites theme
     if (index >= names.size()) return none;
     auto found = themePictures.find(theme);
     if (found != themePictures.end()) return found->second;
-    return themePictures[theme] = ThemePictures::TileSet(names[index]);
+    std::vector<SpritePtr> set;
+    for (size_t i = 0; i < ThemePictures::Symbols(names[index]).size(); ++i) {
+        auto loose = loosePictures.extract({theme, i});
+        set.push_back(loose ? std::move(loose.mapped()) : ThemePictures::TilePicture(names[index], i));
+    }
+    return themePictures[theme] = std::move(set);
 }
 
-SpritePtr ThemeAssistant::SpriteOf(int color_id) const {
+SpritePtr ThemeAssistant::ThemePicture(ThemeSprites theme, size_t index) {
+    if (auto set = themePictures.find(theme); set != themePictures.end())
+        return index < set->second.size() ? set->second[index] : nullptr;
+    const auto& names = ThemePictures::TileThemes();
+    auto name = static_cast<size_t>(theme);
+    if (name >= names.size() || index >= ThemePictures::Symbols(names[name]).size()) return nullptr;
+    SpritePtr& picture = loosePictures[{theme, index}];
+    if (!picture) picture = ThemePictures::TilePicture(names[name], index);
+    return picture;
+}
+
+SpritePtr ThemeAssistant::SpriteOf(int color_id) {
     auto index = static_cast<size_t>(color_id);
     if (color_id < 0) return nullptr;
-    if (index < currentSprites.size()) return currentSprites[index];
-    return index < sprite_Default.size() ? sprite_Default[index] : nullptr;
+    if (const auto& current = CurrentSprites(); index < current.size()) return current[index];
+    const auto& fallback = GetThemeSprites(ThemeSprites::Default);
+    return index < fallback.size() ? fallback[index] : nullptr;
 }
 
 void ThemeAssistant::SetThemeSprites(ThemeSprites theme) {
     currentThemeSprites = theme;
-    currentSprites = GetThemeSprites(theme);
     RefreshAllSlotSprite();
     TarselPrefs::SetString(keyCurrentThemeSprites, EnumName(theme));
 }

@@ -38,22 +38,25 @@ public:
     static constexpr const char* keyCurrentThemeSprites = "pf_current_theme";
     static constexpr const char* keyCurrentThemeBG = "pf_current_bg";
 
-    std::vector<SpritePtr> sprite_Default;
-    // The picture sets of the tile themes; a theme without one here is drawn when first asked for.
+    // The picture sets of the tile themes; a theme without one here is drawn when first asked for,
+    // the one in use too: the first pages need none of them.
     std::map<ThemeSprites, std::vector<SpritePtr>> themePictures;
     // Holds one full-screen background per background theme, each named after it; one is shown.
     GameObject* themeSkinParent = nullptr;
 
-    const std::vector<SpritePtr>& CurrentSprites() const { return currentSprites; }
-    const std::vector<SpritePtr>& GetCurrentSprites() const { return currentSprites; }
+    const std::vector<SpritePtr>& CurrentSprites() { return GetThemeSprites(currentThemeSprites); }
+    const std::vector<SpritePtr>& GetCurrentSprites() { return CurrentSprites(); }
     ThemeSprites CurrentThemeSprites() const { return currentThemeSprites; }
     ThemeBG CurrentThemeBG() const { return currentThemeBG; }
     // The pictures of a tile theme, drawn the first time they are asked for; empty for a value that
     // names no theme.
     const std::vector<SpritePtr>& GetThemeSprites(ThemeSprites theme);
+    // The picture of tile colour index in a tile theme, drawn alone the first time it is asked for
+    // (the themes pages show a few of every set); none past the set's end or for no theme.
+    SpritePtr ThemePicture(ThemeSprites theme, size_t index);
     // The picture of a tile colour in the set in use. A colour the set has no picture for takes
     // the Default set's picture, so a short set never leaves a tile blank or reads past its end.
-    SpritePtr SpriteOf(int color_id) const;
+    SpritePtr SpriteOf(int color_id);
 
     // Uses the theme, gives every tile on the board its new picture and stores the choice.
     void SetThemeSprites(ThemeSprites theme);
@@ -75,7 +78,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::vector<SpritePtr> currentSprites;
+    // Pictures drawn alone, of sets not drawn whole; drawing the whole set takes them in.
+    std::map<std::pair<ThemeSprites, size_t>, SpritePtr> loosePictures;
     ThemeSprites currentThemeSprites = ThemeSprites::Default;
     ThemeBG currentThemeBG = ThemeBG::Default;
 };

@@ -30,17 +30,17 @@ constexpr TilePrice tilePrices[] = {{"Default", 0, 0},    {"Fruits", 300, 0}, {"
                                     {"Animal", 0, 3},     {"Toy", 500, 0},    {"Flag", 0, 5},
                                     {"Alphabet", 200, 0}, {"Numbers", 0, 2}};
 
-const std::vector<SpritePtr>& SetOf(const std::string& theme) {
-    return ThemeAssistant::main->GetThemeSprites(ThemeAssistant::SpritesByName(theme));
-}
-
-// A small tile as it lies on the board: an off-white raised face with one picture of the set.
-void PreviewTile(GameObject* parent, SpritePtr picture, Vector2 at, float size) {
+// A small tile as it lies on the board: an off-white raised face with picture index of the set. The
+// pages show a few pictures of every set, and most players open them seldom: the picture is drawn
+// when the page first shows it.
+void PreviewTile(GameObject* parent, const std::string& theme, size_t index, Vector2 at, float size) {
     GameObject* tile = Ui::Node("Tile", parent, {0.5f, 0.5f}, at, {size, size});
     Ui::AddImage(tile, Skin::ButtonFace(), Color::Hex(0xFFFDF6))->raycastTarget = false;
     GameObject* face =
         Ui::Node("Picture", tile, {0.5f, 0.5f}, {0, size * 0.04f}, {size * 0.72f, size * 0.72f});
-    Ui::AddImage(face, std::move(picture))->raycastTarget = false;
+    Ui::AddPictureOnWake(face, [set = ThemeAssistant::SpritesByName(theme), index] {
+        return ThemeAssistant::main ? ThemeAssistant::main->ThemePicture(set, index) : nullptr;
+    })->raycastTarget = false;
 }
 
 // A pressable card: a transparent catcher with a button, a gold frame when chosen, a paper face.
@@ -69,10 +69,9 @@ GameObject* TileCard(GameObject* list, const TilePrice& price, Vector2 at) {
     Button* button = Card(list, price.theme, at, size, selected);
     GameObject* o = button->gameObject;
     GameObject* tiles = Ui::Node("Tiles", o, {0.5f, 1}, {0, -95}, {150, 150});
-    const auto& pictures = SetOf(price.theme);
     for (int i = 0; i < 4; ++i)
-        PreviewTile(tiles, pictures[static_cast<size_t>(i * 5)], {(i % 2 - 0.5f) * 74, (0.5f - i / 2) * 74},
-                    72);
+        PreviewTile(tiles, price.theme, static_cast<size_t>(i * 5),
+                    {(i % 2 - 0.5f) * 74, (0.5f - i / 2) * 74}, 72);
     Ui::Label(o, "Name", Ui::Tr(std::string("theme_") + price.theme), Skin::smallSize, ink, {0.5f, 0},
               {0, 102}, {220, 48});
     GameObject* coinbox = Ui::Node("CoinBox", o, {0.5f, 0}, {0, 44}, {200, 60});
@@ -134,10 +133,9 @@ CPanel* BuildUnlockTile(GameObject* root) {
     GameObject* parent = Ui::Node("Tiles", window, {0.5f, 0.5f}, {0, 60}, {800, 360});
     for (const std::string& theme : ThemePictures::TileThemes()) {
         GameObject* set = Ui::Node(theme, parent);
-        const auto& pictures = SetOf(theme);
         for (int i = 0; i < 5; ++i) {
             float lift = i % 2 == 0 ? 20.f : -20.f;
-            PreviewTile(set, pictures[static_cast<size_t>(i * 4)], {(i - 2) * 150.f, 40 + lift}, 140);
+            PreviewTile(set, theme, static_cast<size_t>(i * 4), {(i - 2) * 150.f, 40 + lift}, 140);
         }
         Ui::Label(set, "Name", Ui::Tr("theme_" + theme), Skin::headingSize, ink, {0.5f, 0}, {0, 40},
                   {700, 90});

@@ -136,16 +136,19 @@ const std::vector<std::string>& Symbols(const std::string& theme) {
     return it == Sets().end() ? Sets().at("Default") : it->second;
 }
 
-std::vector<SpritePtr> TileSet(const std::string& theme) {
+SpritePtr TilePicture(const std::string& theme, size_t index) {
     const std::string name = Sets().count(theme) ? theme : "Default";
-    std::vector<SpritePtr> set;
     const auto& symbols = Symbols(name);
-    for (size_t i = 0; i < symbols.size(); ++i) {
-        Picture p = IsTextTheme(name)
-                        ? LetterPicture(symbols[i], StyleOf(name, i))
-                        : Picture(*TextRenderer::current().Render(symbols[i], PictureSize, FontStyle::Emoji));
-        set.push_back(Sprite::Make(name + "_" + std::to_string(i), std::move(p), PictureSize));
-    }
+    if (index >= symbols.size()) return nullptr;
+    Picture p = IsTextTheme(name)
+                    ? LetterPicture(symbols[index], StyleOf(name, index))
+                    : Picture(*TextRenderer::current().Render(symbols[index], PictureSize, FontStyle::Emoji));
+    return Sprite::Make(name + "_" + std::to_string(index), std::move(p), PictureSize);
+}
+
+std::vector<SpritePtr> TileSet(const std::string& theme) {
+    std::vector<SpritePtr> set;
+    for (size_t i = 0; i < Symbols(theme).size(); ++i) set.push_back(TilePicture(theme, i));
     return set;
 }
 

@@ -11,6 +11,8 @@ namespace ThemePictures {
 // The 20 tile pictures of a tile theme by its name ("Default", "Fruits", … "Numbers"); picture c
 // is the picture of tile colour c. An unknown name gives the Default set.
 std::vector<SpritePtr> TileSet(const std::string& theme);
+// Picture index of that set alone, for what shows only a few of a set; none past its end.
+SpritePtr TilePicture(const std::string& theme, size_t index);
 // The symbols of an emoji theme, or the characters of a letter theme, in colour order.
 const std::vector<std::string>& Symbols(const std::string& theme);
 const std::vector<std::string>& TileThemes();

@@ -4,6 +4,8 @@
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
+#include "screens/UIAssistant.h"
+#include "themes/ThemeAssistant.h"
 
 namespace {
 
@@ -29,6 +31,17 @@ TEST_F(SceneTest, BuildsTheProfileAndTheCountersOnTheInstalledStore) {
         AchievementManager::instance->AddAchievementProgress(total, 1);
         EXPECT_FLOAT_EQ(AchievementManager::instance->GetAchieveProgress(total), 1) << total;
     }
+}
+
+// The title page the player sees first needs none of the tile themes' pictures: the set in use is
+// drawn when the loading page or the board first shows it, the others when the themes pages do.
+TEST_F(SceneTest, TheFirstPageIsShownBeforeAnyTileSetIsDrawn) {
+    TarselPrefs::Use(std::make_shared<MemoryPrefsStore>());
+    BuildScene();
+    run.RunFrames(1);
+    EXPECT_EQ(UIAssistant::main->CurrentPage, "TitleUI");
+    EXPECT_TRUE(ThemeAssistant::main->themePictures.empty());
+    EXPECT_FALSE(ThemeAssistant::main->CurrentSprites().empty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <memory>
+#include <vector>
 
 #include "board/BoardFixture.h"
 #include "board/LevelProfile.h"
 #include "decoration/TabGroup.h"
+#include "platform/engine/Image.h"
 #include "platform/services/MemoryPrefsStore.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
@@ -58,6 +60,13 @@ protected:
     static ThemeAssistant& themes() { return *ThemeAssistant::main; }
     static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
     static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    // The theme pictures of a card or a popup, in their order.
+    static std::vector<Image*> Pictures(GameObject* tiles) {
+        std::vector<Image*> pictures;
+        for (Image* image : tiles->GetComponentsInChildren<Image>(true))
+            if (image->gameObject->name == "Picture") pictures.push_back(image);
+        return pictures;
+    }
     static ThemeTileItem* TileItem(const std::string& name) {
         for (ThemeTileItem* item : ThemeTileItem::all)
             if (item->gameObject->name == name) return item;
@@ -200,6 +209,28 @@ TEST_F(Themes, TheUnlockPageShowsOnlyTheThemeObtained) {
     auto* selector = GameObject::FindInScene("UnlockTile")->GetComponentInChildren<ThemeTileSelector>();
     for (auto& child : selector->tile_parent->children())
         EXPECT_EQ(child->activeSelf(), child->name == "Toy") << child->name;
+    const auto& toy = themes().GetThemeSprites(Sprites::Toy);
+    std::vector<Image*> shown = Pictures(selector->tile_parent->Find("Toy"));
+    ASSERT_EQ(shown.size(), 5u);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i]->sprite, toy[i * 4]) << i;
+}
+
+// The themes page shows four pictures of every set, each drawn alone when the page first shows;
+// a set drawn whole later holds the very pictures the page shows.
+TEST_F(Themes, ThePageDrawsOnlyThePicturesItShowsAndTheSetsTakeThemIn) {
+    for (auto& [theme, set] : themes().themePictures)
+        EXPECT_EQ(theme, Sprites::Default) << "drawn whole: " << static_cast<int>(theme);
+    for (const char* theme : {"Fruits", "Flag", "Numbers"}) {
+        std::vector<Image*> shown = Pictures(TileItem(theme)->tiles);
+        ASSERT_EQ(shown.size(), 4u) << theme;
+        const auto& set = themes().GetThemeSprites(ThemeAssistant::SpritesByName(theme));
+        for (size_t i = 0; i < shown.size(); ++i) {
+            ASSERT_TRUE(shown[i]->sprite) << theme << i;
+            EXPECT_EQ(shown[i]->sprite, set[i * 5]) << theme << i;
+        }
+    }
+    EXPECT_EQ(themes().ThemePicture(Sprites::Toy, 20), nullptr);
+    EXPECT_EQ(themes().ThemePicture(static_cast<Sprites>(8), 0), nullptr);
 }
 
 TEST_F(Themes, ANewTileThemeRepaintsTheBoardAtOnceAndEachTileKeepsItsColour) {
@@ -218,8 +249,8 @@ TEST_F(Themes, AColourPastTheEndOfASetTakesTheDefaultPicture) {
     themes().themePictures[Sprites::Toy] = {fruits.begin(), fruits.begin() + 5};
     themes().SetThemeSprites(Sprites::Toy);
     EXPECT_EQ(themes().SpriteOf(4), fruits[4]);
-    EXPECT_EQ(themes().SpriteOf(5), themes().sprite_Default[5]);
-    EXPECT_EQ(themes().SpriteOf(19), themes().sprite_Default[19]);
+    EXPECT_EQ(themes().SpriteOf(5), themes().GetThemeSprites(Sprites::Default)[5]);
+    EXPECT_EQ(themes().SpriteOf(19), themes().GetThemeSprites(Sprites::Default)[19]);
     EXPECT_TRUE(themes().GetThemeSprites(static_cast<Sprites>(8)).empty());
 }
 
