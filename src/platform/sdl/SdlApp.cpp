@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <vector>
 
 #include "platform/engine/Audio.h"
@@ -47,8 +48,12 @@ bool SdlApp::Open(int width, int height, std::string& error) {
         error = "no display to open a window on; use --headless to run without one";
         return false;
     }
-    FontFiles fonts = FontFiles::Find(error);
-    if (!error.empty()) return false;
+    // Fontconfig reads its settings and caches while SDL opens the display.
+    auto lookup = std::async(std::launch::async, [] {
+        std::string missing;
+        FontFiles found = FontFiles::Find(missing);
+        return std::make_pair(std::move(found), std::move(missing));
+    });
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // SDL's own software renderer: on a desktop with software OpenGL it draws our frames for less,
     // opens the window sooner and keeps no OpenGL driver in memory (about 90 MiB less). Its window
@@ -58,6 +63,11 @@ bool SdlApp::Open(int width, int height, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error =
             std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
+        return false;
+    }
+    auto [fonts, missing] = lookup.get();
+    if (!missing.empty()) {
+        error = missing;
         return false;
     }
     if (TTF_Init() != 0) {

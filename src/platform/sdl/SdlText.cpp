@@ -133,11 +133,9 @@ std::vector<FoundFace> FacesFor(const char* code) {
     return faces;
 }
 
-}  // namespace
-
-std::vector<FontAsset> FontFiles::FindLanguageFonts() {
+// The language fonts, of a fontconfig already started.
+std::vector<FontAsset> LanguageFontsInstalled() {
     std::vector<FontAsset> found;
-    if (!FcInit()) return found;
     for (const LanguageFonts& wanted : WantedLanguages()) {
         std::vector<FoundFace> faces = FacesFor(wanted.code);
         if (faces.empty()) continue;
@@ -162,9 +160,10 @@ std::vector<FontAsset> FontFiles::FindLanguageFonts() {
         found.push_back(
             {family + " " + wanted.language, nearest(FC_WEIGHT_REGULAR), nearest(FC_WEIGHT_BOLD)});
     }
-    FcFini();  // the fonts are found once; nothing else here asks fontconfig
     return found;
 }
+
+}  // namespace
 
 FontFiles FontFiles::Find(std::string& error) {
     FontFiles files;
@@ -175,6 +174,7 @@ FontFiles FontFiles::Find(std::string& error) {
         if (files.regular.empty()) files.regular = Installed("DejaVu Sans", FC_WEIGHT_REGULAR);
         if (files.bold.empty()) files.bold = Installed("DejaVu Sans", FC_WEIGHT_BOLD);
         if (files.emoji.empty()) files.emoji = Installed("Noto Color Emoji", FC_WEIGHT_REGULAR);
+        files.languages = LanguageFontsInstalled();
         FcFini();  // asked once; the files are all we keep
     }
     std::vector<std::string> missing;

@@ -12,11 +12,11 @@ struct _TTF_Font;
 // The fonts the game draws its texts with, as the distribution installed them.
 struct FontFiles {
     std::filesystem::path regular, bold, emoji;
-    // Asks fontconfig once, after QUORLIN_FONT_DIR (when set); the error names what is missing.
-    static FontFiles Find(std::string& error);
     // Fonts that fontconfig knows for the languages DejaVu Sans cannot write (Korean: Nanum, or
     // any other font covering Korean), each named after its family and its language.
-    static std::vector<FontAsset> FindLanguageFonts();
+    std::vector<FontAsset> languages;
+    // Asks fontconfig once, after QUORLIN_FONT_DIR (when set); the error names what is missing.
+    static FontFiles Find(std::string& error);
 };
 
 // Renders text with SDL2_ttf: DejaVu Sans for words, Noto Color Emoji for pictures. A line with
@@ -26,7 +26,7 @@ public:
     explicit SdlTextRenderer(FontFiles files);
     ~SdlTextRenderer() override;
     std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight, FontStyle style) override;
-    std::vector<FontAsset> LanguageFonts() const override { return FontFiles::FindLanguageFonts(); }
+    std::vector<FontAsset> LanguageFonts() const override { return files.languages; }
     // Whether the font the line would be written in has every one of its letters (no empty boxes).
     bool Covers(const std::string& text, FontStyle style);
 

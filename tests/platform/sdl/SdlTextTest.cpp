@@ -14,7 +14,7 @@ TEST(SdlText, EveryKoreanPhraseIsWrittenInTheKoreanFallbackFont) {
     std::string error;
     FontFiles files = FontFiles::Find(error);
     if (!error.empty()) GTEST_SKIP() << error;
-    std::vector<FontAsset> fonts = FontFiles::FindLanguageFonts();
+    const std::vector<FontAsset>& fonts = files.languages;
     auto korean = std::ranges::find_if(fonts, [](const FontAsset& f) { return f.name.ends_with("Korean"); });
     if (korean == fonts.end()) GTEST_SKIP() << "no Korean font (fonts-nanum)";
     ASSERT_EQ(TTF_Init(), 0);
