@@ -14,6 +14,12 @@
 #include <tuple>
 #include <utility>
 
+#if defined(__x86_64__)
+#define WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_VECTORS
+#endif
+
 namespace {
 constexpr double rate = AudioClip::frequency;
 constexpr double pi = 3.14159265358979323846;
@@ -21,9 +27,11 @@ constexpr double pi = 3.14159265358979323846;
 size_t Samples(double seconds) {
     return static_cast<size_t>(std::lround(std::max(0.0, seconds) * rate));
 }
-// A sample in the device's 16-bit form.
+// A sample in the device's 16-bit form, rounded half away from zero like lround (a float plus one
+// half is exact in a double) without a library call per sample.
 int16_t Pcm(float sample) {
-    return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767));
+    const double scaled = std::clamp(sample, -1.0f, 1.0f) * 32767;
+    return static_cast<int16_t>(scaled + std::copysign(0.5, scaled));
 }
 double Midi(double note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12);
@@ -98,25 +106,6 @@ struct Partial {
     double decayScale = 1;
 };
 
-// Adds four phasors into sum for n samples, turning each by its coefficients every sample. The
-// lanes step in pairs, (0, 2) and (1, 3), so that the processor turns two at once and one add of
-// the pairs gives (y0 + y1, y2 + y3).
-void Rotate(double* sum, size_t n, double (&x)[4], double (&y)[4], const double (&c)[4],
-            const double (&s)[4]) {
-    using Pair = double __attribute__((vector_size(16)));
-    Pair xa = {x[0], x[2]}, xb = {x[1], x[3]}, ya = {y[0], y[2]}, yb = {y[1], y[3]};
-    const Pair ca = {c[0], c[2]}, cb = {c[1], c[3]}, sa = {s[0], s[2]}, sb = {s[1], s[3]};
-    for (size_t i = 0; i < n; ++i) {
-        const Pair pairs = ya + yb;
-        sum[i] += pairs[0] + pairs[1];
-        const Pair na = xa * ca - ya * sa, nb = xb * cb - yb * sb;
-        ya = xa * sa + ya * ca, yb = xb * sb + yb * cb;
-        xa = na, xb = nb;
-    }
-    x[0] = xa[0], x[2] = xa[1], x[1] = xb[0], x[3] = xb[1];
-    y[0] = ya[0], y[2] = ya[1], y[1] = yb[0], y[3] = yb[1];
-}
-
 // What a note is: its pitch, its partials and its envelope.
 struct NoteSpec {
     double frequency;
@@ -126,9 +115,8 @@ struct NoteSpec {
 };
 
 // A note of fixed pitch as a sum of partials, made a piece at a time. Each partial runs on a
-// rotating phasor, which is much cheaper than calling sin for every sample; four partials step side
-// by side so that their updates overlap in the processor. The envelope's rise and fall are raised
-// cosines stepped on a phasor of their own.
+// rotating phasor, which is much cheaper than calling sin for every sample; the envelope's rise and
+// fall are raised cosines stepped on a phasor of their own.
 class NoteVoice {
 public:
     explicit NoteVoice(const NoteSpec& note)
@@ -152,47 +140,128 @@ public:
     }
     size_t left() const { return samples - position; }
 
-    // The next n samples, n no more than are left.
-    void Render(float* out, size_t n) {
-        assert(n <= left());
+    // Adds the next n samples of notes that share one envelope (one note, or a chord's) to out,
+    // note after note; n is no more than they have left. Their phasors turn in one pass, so that
+    // the processor overlaps notes where one alone would wait on its own last step.
+    static void AddTogether(NoteVoice* const* notes, size_t count, float* out, size_t n) {
+        assert(count > 0 && count <= maxTogether && n <= notes[0]->left());
+        NoteVoice& first = *notes[0];
         while (n > 0) {
-            const bool rising = position < attackEnd, falling = position >= releaseStart;
-            if (position == 0 && rising) StartCosine(attackEnd);
-            if (position == releaseStart && falling) StartCosine(samples - releaseStart);
-            const size_t end = rising ? attackEnd : falling ? samples : releaseStart;
-            const size_t count = std::min({n, end - position, run});
-            double sum[run] = {};
-            for (size_t i = 0; i < groupCount; ++i) {
-                Group& g = groups[i];
-                Rotate(sum, count, g.x, g.y, rising ? g.c : g.cd, rising ? g.s : g.sd);
+            const size_t position = first.position;
+            const bool rising = position < first.attackEnd, falling = position >= first.releaseStart;
+            if (position == 0 && rising) first.StartCosine(first.attackEnd);
+            if (position == first.releaseStart && falling)
+                first.StartCosine(first.samples - first.releaseStart);
+            const size_t end = rising ? first.attackEnd : falling ? first.samples : first.releaseStart;
+            const size_t run = std::min({n, end - position, runLength});
+            double sums[maxTogether][runLength];
+            // Every group of partials in order, each adding into its note's sum.
+            std::array<Group*, maxTogether * maxGroups> turned;
+            std::array<double*, maxTogether * maxGroups> into;
+            size_t groupsTurned = 0;
+            for (size_t k = 0; k < count; ++k) {
+                NoteVoice& note = *notes[k];
+                assert(note.position == position && note.samples == first.samples &&
+                       note.attackEnd == first.attackEnd && note.releaseStart == first.releaseStart);
+                std::fill_n(sums[k], run, 0.0);
+                for (size_t g = 0; g < note.groupCount; ++g, ++groupsTurned)
+                    turned[groupsTurned] = &note.groups[g], into[groupsTurned] = sums[k];
+                note.position += run;
             }
+            RotateAll(turned.data(), into.data(), groupsTurned, run, rising);
+            // One envelope for all: its phasor is the first note's.
+            float levels[runLength];
             if (rising || falling) {
-                double x = cx, y = cy;
-                for (size_t i = 0; i < count; ++i) {
-                    const auto level = static_cast<float>(rising ? 0.5 - 0.5 * x : 0.5 + 0.5 * x);
-                    out[i] = level * static_cast<float>(sum[i]);
-                    const double nx = x * cc - y * cs;
-                    y = x * cs + y * cc;
+                double x = first.cx, y = first.cy;
+                for (size_t i = 0; i < run; ++i) {
+                    levels[i] = static_cast<float>(rising ? 0.5 - 0.5 * x : 0.5 + 0.5 * x);
+                    const double nx = x * first.cc - y * first.cs;
+                    y = x * first.cs + y * first.cc;
                     x = nx;
                 }
-                cx = x, cy = y;
+                first.cx = x, first.cy = y;
             } else {
-                for (size_t i = 0; i < count; ++i) out[i] = static_cast<float>(sum[i]);
+                std::fill_n(levels, run, 1.0f);
             }
-            out += count, n -= count, position += count;
+            for (size_t k = 0; k < count; ++k)
+                for (size_t i = 0; i < run; ++i) out[i] += levels[i] * static_cast<float>(sums[k][i]);
+            out += run, n -= run;
         }
     }
 
     void Skip(size_t n) {
-        float ignored[run];
-        for (size_t count; n > 0; n -= count) Render(ignored, count = std::min(n, run));
+        NoteVoice* self = this;
+        float ignored[runLength];
+        for (size_t count; n > 0; n -= count) {
+            count = std::min(n, runLength);
+            std::fill_n(ignored, count, 0.0f);
+            AddTogether(&self, 1, ignored, count);
+        }
     }
 
+    static constexpr size_t maxTogether = 4;
+
 private:
-    static constexpr size_t lanes = 4, maxGroups = 2, run = 256;
+    static constexpr size_t lanes = 4, maxGroups = 2, runLength = 256;
+    // Four partials: a phasor (x, y) each, turned by (c, s) until the rise ends and by (cd, sd) after.
     struct Group {
         double x[lanes] = {}, y[lanes] = {}, c[lanes] = {}, s[lanes] = {}, cd[lanes] = {}, sd[lanes] = {};
     };
+
+    // Turns N groups for n samples, adding each group's partials into its sum: one add of each
+    // lane's neighbour gives (y0 + y1, y2 + y3).
+    template <size_t N>
+    [[gnu::always_inline]] static void Rotate(Group* const* groups, double* const* sums, size_t n,
+                                              bool rising) {
+        using Quad = double __attribute__((vector_size(32)));
+        Quad x[N], y[N], c[N], s[N];
+        for (size_t k = 0; k < N; ++k) {
+            const Group& g = *groups[k];
+            const double* cc = rising ? g.c : g.cd;
+            const double* ss = rising ? g.s : g.sd;
+            x[k] = Quad{g.x[0], g.x[1], g.x[2], g.x[3]};
+            y[k] = Quad{g.y[0], g.y[1], g.y[2], g.y[3]};
+            c[k] = Quad{cc[0], cc[1], cc[2], cc[3]};
+            s[k] = Quad{ss[0], ss[1], ss[2], ss[3]};
+        }
+        for (size_t i = 0; i < n; ++i) {
+#pragma GCC unroll 4
+            for (size_t k = 0; k < N; ++k) {
+                const Quad pairs = y[k] + __builtin_shufflevector(y[k], y[k], 1, 0, 3, 2);
+                sums[k][i] += pairs[0] + pairs[2];
+                const Quad nx = x[k] * c[k] - y[k] * s[k];
+                y[k] = x[k] * s[k] + y[k] * c[k];
+                x[k] = nx;
+            }
+        }
+        for (size_t k = 0; k < N; ++k) {
+            Group& g = *groups[k];
+            for (int j = 0; j < 4; ++j) g.x[j] = x[k][j], g.y[j] = y[k][j];
+        }
+    }
+
+    // Every group in order, four at a time. Processors with wider vectors turn a group's four lanes
+    // in one step; the arithmetic, and so every sample, is the same on all.
+    WIDE_VECTORS static void RotateAll(Group* const* groups, double* const* sums, size_t count, size_t n,
+                                       bool rising) {
+        for (size_t g = 0; g < count; g += 4) {
+            switch (std::min<size_t>(4, count - g)) {
+                case 1:
+                    Rotate<1>(groups + g, sums + g, n, rising);
+                    break;
+                case 2:
+                    Rotate<2>(groups + g, sums + g, n, rising);
+                    break;
+                case 3:
+                    Rotate<3>(groups + g, sums + g, n, rising);
+                    break;
+                default:
+                    Rotate<4>(groups + g, sums + g, n, rising);
+                    break;
+            }
+        }
+    }
+
     // A raised cosine over n samples: pi / n a step.
     void StartCosine(size_t n) {
         const double w = pi / static_cast<double>(std::max<size_t>(1, n));
@@ -207,8 +276,9 @@ private:
 
 std::vector<float> Note(const NoteSpec& note) {
     NoteVoice voice(note);
+    NoteVoice* one = &voice;
     std::vector<float> out(voice.left());
-    voice.Render(out.data(), out.size());
+    NoteVoice::AddTogether(&one, 1, out.data(), out.size());
     return out;
 }
 std::vector<float> Note(double frequency, const std::vector<Partial>& partials, const Envelope& env) {
@@ -670,7 +740,7 @@ public:
     }
 
 private:
-    static constexpr size_t block = 256, maxNotes = 4;
+    static constexpr size_t block = 256, maxNotes = NoteVoice::maxTogether;
     // A part sounding: where it has got to, and its notes' phasors.
     struct Voice {
         size_t event;
@@ -711,13 +781,14 @@ private:
                 std::copy_n(part.samples.begin() + static_cast<ptrdiff_t>(voice.played), count,
                             sound.begin());
             } else {
+                // The notes of a part share one envelope and start together.
                 std::fill_n(sound.begin(), count, 0.0f);
-                for (std::optional<NoteVoice>& note : voice.notes) {
-                    if (!note) continue;
-                    const size_t made = std::min(count, note->left());
-                    note->Render(scratch.data(), made);
-                    for (size_t i = 0; i < made; ++i) sound[i] += scratch[i];
-                }
+                std::array<NoteVoice*, maxNotes> notes;
+                size_t sounding = 0;
+                for (std::optional<NoteVoice>& note : voice.notes)
+                    if (note) notes[sounding++] = &*note;
+                const size_t made = std::min(count, notes[0]->left());
+                if (made > 0) NoteVoice::AddTogether(notes.data(), sounding, sound.data(), made);
             }
             for (size_t i = 0; i < count; ++i) mix[voice.delay + i] += sound[i] * event.gain;
             voice.played += count;
@@ -732,7 +803,7 @@ private:
     size_t position = 0;        // in the loop
     size_t nextStart = 0;       // in score->byStart: the next event to start
     std::vector<Voice> voices;  // by event, the order their samples are summed in
-    std::array<float, block> mix, sound, scratch;
+    std::array<float, block> mix, sound;
 };
 
 // The song's events, bar by bar. A note that repeats is the same part each time.

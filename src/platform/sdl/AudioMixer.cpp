@@ -82,10 +82,14 @@ void AudioMixer::MixChannel(Channel& channel, int32_t* sum, size_t frames) {
             channel.stream->Read(scratch.data(), run);
             samples = scratch.data();
         }
-        for (size_t k = 0; k < run; ++k) {
+        size_t k = 0;
+        for (; k < run && channel.gain != channel.target; ++k) {
             channel.gain += std::clamp(channel.target - channel.gain, -rampPerFrame, rampPerFrame);
             sum[i + k] += Round(samples[k] * channel.gain);
         }
+        // At its level: the same sum, in a loop the compiler can widen.
+        const float gain = channel.gain;
+        for (; k < run; ++k) sum[i + k] += Round(samples[k] * gain);
         i += run;
         channel.position += run;
         if (channel.position == length) {
