@@ -66,13 +66,20 @@ private:
                 return same && CPanel::uiAnimation == 0 && StartupSettled();
             },
             1);
-        // A page of the main screen's strip opens as the main screen turned to that page.
-        if (!UIAssistant::main->FindPage(page) && NestedScrollManager::main)
-            if (GameObject* strip = NestedScrollManager::main->contentTr)
+        // A page of the main screen's strip opens as the main screen turned to that page. The strip
+        // is found by its place: its manager wakes only when the main screen first shows.
+        if (!UIAssistant::main->FindPage(page))
+            if (GameObject* strip = UIAssistant::main->gameObject->Find("MainUI/Strip/Content"))
                 for (int i = 0; i < strip->childCount(); ++i)
                     if (strip->GetChild(i)->name == page) {
                         UIAssistant::main->ShowPage("MainUI");
-                        co_await Pellic::Utils::Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0);
+                        co_await Pellic::Utils::Utils::WaitFor(
+                            [] {
+                                return CPanel::uiAnimation == 0 && NestedScrollManager::main &&
+                                       NestedScrollManager::main->initialize;
+                            },
+                            0);
+                        co_await NextFrame();  // the strip has turned to its first page
                         NestedScrollManager::main->TabClick(i);
                         co_return;
                     }

@@ -4,6 +4,7 @@
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
+#include "screens/NestedScrollManager.h"
 #include "screens/UIAssistant.h"
 #include "themes/ThemeAssistant.h"
 
@@ -42,6 +43,17 @@ TEST_F(SceneTest, TheFirstPageIsShownBeforeAnyTileSetIsDrawn) {
     EXPECT_EQ(UIAssistant::main->CurrentPage, "TitleUI");
     EXPECT_TRUE(ThemeAssistant::main->themePictures.empty());
     EXPECT_FALSE(ThemeAssistant::main->CurrentSprites().empty());
+}
+
+// A page of the main screen's strip is opened on a first start too, when the main screen has never
+// shown yet: the main screen shows, turned to that page.
+TEST_F(SceneTest, AnAskedForPageOfTheStripOpensOnAFirstStart) {
+    TarselPrefs::Use(std::make_shared<MemoryPrefsStore>());
+    BuildScene();
+    ShowPageWhenIdle("Themes");
+    ASSERT_TRUE(run.RunUntil(
+        [] { return NestedScrollManager::main && NestedScrollManager::main->targetIndex == 3; }, 10));
+    EXPECT_EQ(UIAssistant::main->CurrentPage, "MainUI");
 }
 
 }  // namespace
