@@ -721,15 +721,19 @@ class MusicStream : public AudioStream {
 public:
     explicit MusicStream(std::shared_ptr<const Score> played) : score(std::move(played)) {
         voices.reserve(32);
-        // What rings over the seam from the loop's end sounds at its start too.
-        for (size_t e = 0; e < score->events.size(); ++e) {
-            const Score::Event& event = score->events[e];
-            const size_t length = score->parts[event.part].length;
-            if (event.start + length > score->length) Begin(e, score->length - event.start, 0);
-        }
     }
 
     void Read(int16_t* out, size_t count) override {
+        if (!started) {
+            // What rings over the seam from the loop's end sounds at its start too. Made on the
+            // first read, so that whoever opens the stream does not wait for it.
+            for (size_t e = 0; e < score->events.size(); ++e) {
+                const Score::Event& event = score->events[e];
+                const size_t length = score->parts[event.part].length;
+                if (event.start + length > score->length) Begin(e, score->length - event.start, 0);
+            }
+            started = true;
+        }
         while (count > 0) {
             const size_t n = std::min({count, block, score->length - position});
             Mix(n);
@@ -802,6 +806,7 @@ private:
     std::shared_ptr<const Score> score;
     size_t position = 0;        // in the loop
     size_t nextStart = 0;       // in score->byStart: the next event to start
+    bool started = false;       // the tails over the seam are sounding
     std::vector<Voice> voices;  // by event, the order their samples are summed in
     std::array<float, block> mix, sound;
 };

@@ -14,13 +14,13 @@ int32_t Round(float value) {
 }
 }  // namespace
 
-AudioMixer::Voice AudioMixer::Play(AudioClipPtr clip, std::unique_ptr<AudioStream> stream, float volume,
-                                   bool loop) {
-    if (!clip || clip->frames() == 0 || !clip->openStream != !stream) return 0;
+AudioMixer::Voice AudioMixer::Play(AudioClipPtr clip, float volume, bool loop) {
+    if (!clip || clip->frames() == 0) return 0;
     auto free = std::find_if(channels.begin() + (loop ? 0 : loopChannels), channels.end(),
                              [](const Channel& c) { return !c.sounding; });
     if (free == channels.end()) return 0;
     // A voice rises from silence, which keeps a loop that starts mid-wave from clicking.
+    std::unique_ptr<AudioStream> stream = clip->openStream ? clip->openStream() : nullptr;
     *free = Channel{.clip = std::move(clip),
                     .stream = std::move(stream),
                     .voice = nextVoice++,

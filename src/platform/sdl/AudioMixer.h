@@ -17,9 +17,8 @@ public:
     static constexpr int channelCount = 16;
     static constexpr int deviceChannels = 2;
 
-    // stream is the clip's own stream when the clip is streamed (opened by the caller, so that the
-    // mixing thread never waits for it), else nullptr. 0 when nothing could be started.
-    Voice Play(AudioClipPtr clip, std::unique_ptr<AudioStream> stream, float volume, bool loop);
+    // 0 when nothing could be started.
+    Voice Play(AudioClipPtr clip, float volume, bool loop);
     // The voice fades out and counts as stopped at once.
     void Stop(Voice voice);
     void SetVolume(Voice voice, float volume);

@@ -62,11 +62,8 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 AudioOutput::Voice SdlAudioOutput::Play(const AudioClipPtr& clip, float volume, bool loop) {
-    if (!clip || clip->frames() == 0) return 0;
-    // A stream may do some work to start; the audio thread goes on meanwhile.
-    std::unique_ptr<AudioStream> stream = clip->openStream ? clip->openStream() : nullptr;
     DeviceLock lock(device);
-    return mixer.Play(clip, std::move(stream), volume, loop);
+    return mixer.Play(clip, volume, loop);
 }
 
 void SdlAudioOutput::Stop(Voice voice) {

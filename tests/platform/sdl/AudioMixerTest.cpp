@@ -47,8 +47,7 @@ std::vector<int16_t> Mix(AudioMixer& mixer, size_t frames) {
 
 TEST(AudioMixerTest, AVoiceRisesToItsVolumeAndFollowsItsChanges) {
     AudioMixer mixer;
-    const AudioMixer::Voice voice =
-        mixer.Play(Kept(std::vector<int16_t>(44100, 10000)), nullptr, 0.5f, false);
+    const AudioMixer::Voice voice = mixer.Play(Kept(std::vector<int16_t>(44100, 10000)), 0.5f, false);
     ASSERT_NE(voice, 0u);
     std::vector<int16_t> out = Mix(mixer, 1000);
     EXPECT_LT(out[0], 100);  // no click: it starts from silence
@@ -74,7 +73,7 @@ TEST(AudioMixerTest, AOneShotEndsAndALoopGoesRoundWithoutASeam) {
     std::iota(wave.begin(), wave.end(), int16_t{-50});
     for (const bool loop : {false, true}) {
         AudioMixer mixer;
-        const AudioMixer::Voice voice = mixer.Play(Kept(wave), nullptr, 1, loop);
+        const AudioMixer::Voice voice = mixer.Play(Kept(wave), 1, loop);
         const std::vector<int16_t> out = Mix(mixer, 1000);
         for (size_t i = ramp; i < out.size(); ++i) {
             const int16_t expected = loop || i < wave.size() ? wave[i % wave.size()] : 0;
@@ -88,7 +87,7 @@ TEST(AudioMixerTest, AStreamedClipIsReadAsItPlays) {
     int16_t counter = 0;
     AudioMixer mixer;
     const AudioClipPtr clip = Streamed(300, &counter);
-    const AudioMixer::Voice once = mixer.Play(clip, clip->openStream(), 1, false);
+    const AudioMixer::Voice once = mixer.Play(clip, 1, false);
     std::vector<int16_t> out = Mix(mixer, 1000);
     EXPECT_EQ(counter, 300);  // read exactly to its end, in pieces
     EXPECT_EQ(out[299], 299);
@@ -96,23 +95,19 @@ TEST(AudioMixerTest, AStreamedClipIsReadAsItPlays) {
     EXPECT_FALSE(mixer.IsPlaying(once));
     // A looping stream carries on by itself past its length.
     counter = 0;
-    const AudioMixer::Voice looping = mixer.Play(clip, clip->openStream(), 1, true);
+    const AudioMixer::Voice looping = mixer.Play(clip, 1, true);
     out = Mix(mixer, 1000);
     EXPECT_EQ(counter, 1000);
     EXPECT_EQ(out[999], 999);
     EXPECT_TRUE(mixer.IsPlaying(looping));
-    // A streamed clip without its stream, or a stream for a kept clip, plays nothing.
-    EXPECT_EQ(mixer.Play(clip, nullptr, 1, false), 0u);
-    EXPECT_EQ(mixer.Play(Kept({1, 2, 3}), clip->openStream(), 1, false), 0u);
 }
 
 TEST(AudioMixerTest, AStoppedVoiceFadesOutAndGivesUpItsChannel) {
     AudioMixer mixer;
     const AudioClipPtr effect = Kept(std::vector<int16_t>(44100, 20000));
-    const AudioMixer::Voice music = mixer.Play(Kept(std::vector<int16_t>(44100, 100)), nullptr, 1, true);
+    const AudioMixer::Voice music = mixer.Play(Kept(std::vector<int16_t>(44100, 100)), 1, true);
     std::vector<AudioMixer::Voice> effects;
-    for (int i = 0; i < AudioMixer::channelCount; ++i)
-        effects.push_back(mixer.Play(effect, nullptr, 1, false));
+    for (int i = 0; i < AudioMixer::channelCount; ++i) effects.push_back(mixer.Play(effect, 1, false));
     // The music keeps its own channel: the sixteenth effect finds none.
     EXPECT_NE(effects[AudioMixer::channelCount - 2], 0u);
     EXPECT_EQ(effects.back(), 0u);
@@ -120,12 +115,12 @@ TEST(AudioMixerTest, AStoppedVoiceFadesOutAndGivesUpItsChannel) {
     EXPECT_EQ(out.back(), 32767);  // fifteen loud effects clip instead of wrapping round
 
     for (AudioMixer::Voice voice : effects) mixer.Stop(voice);
-    EXPECT_FALSE(mixer.IsPlaying(effects.front()));        // stopped at once
-    EXPECT_EQ(mixer.Play(effect, nullptr, 1, false), 0u);  // while they fade, their channels are busy
+    EXPECT_FALSE(mixer.IsPlaying(effects.front()));  // stopped at once
+    EXPECT_EQ(mixer.Play(effect, 1, false), 0u);     // while they fade, their channels are busy
     out = Mix(mixer, 2 * ramp);
     EXPECT_GT(out[ramp / 2], 100);
     EXPECT_EQ(out[ramp], 100);  // faded within 5 ms; the music plays on
     EXPECT_TRUE(mixer.IsPlaying(music));
-    EXPECT_NE(mixer.Play(effect, nullptr, 1, false), 0u);
+    EXPECT_NE(mixer.Play(effect, 1, false), 0u);
     mixer.Stop(0);  // no voice: nothing
 }
