@@ -34,9 +34,10 @@ struct Rsvg {
 };
 
 // Opened when the first art is read: a game that shows no room never maps librsvg and its
-// libraries (cairo, pango, libxml2 and more, some megabytes).
+// libraries (cairo, pango, libxml2 and more, some megabytes). Never destroyed: art kept in
+// statics lets go of its handle with it at exit.
 const Rsvg& RsvgLibrary() {
-    static const Rsvg loaded = [] {
+    static const Rsvg& loaded = *new Rsvg([] {
         Rsvg f;
         SharedLibrary library("librsvg-2.so.2");
         library.Find(f.newFromData, "rsvg_handle_new_from_data");
@@ -55,7 +56,7 @@ const Rsvg& RsvgLibrary() {
         library.Find(f.translate, "cairo_translate");
         library.Find(f.destroy, "cairo_destroy");
         return library.ok() ? f : Rsvg{.error = library.why()};
-    }();
+    }());
     return loaded;
 }
 

@@ -43,7 +43,8 @@ Opened Load(const std::string& soname) {
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Open(const std::string& soname, std::string& error) {
-    static std::map<std::string, Opened> opened;
+    // Never destroyed: a client kept in a static closes its transfers with it at exit.
+    static auto& opened = *new std::map<std::string, Opened>;
     auto it = opened.find(soname);
     if (it == opened.end()) it = opened.emplace(soname, Load(soname)).first;
     error = it->second.error;

@@ -28,10 +28,10 @@ struct NotifyFunctions {
 
 namespace {
 
-// Opened when the first reminder is left for the desktop to show. With systemd's user timers
-// the game never needs it.
+// Opened when the first reminder is left for the desktop to show; with systemd's user timers
+// the game never needs it. Never destroyed: a service kept in a static uses it at exit.
 const NotifyFunctions& NotifyLibrary() {
-    static const NotifyFunctions loaded = [] {
+    static const NotifyFunctions& loaded = *new NotifyFunctions([] {
         NotifyFunctions f;
         SharedLibrary library("libnotify.so.4");
         library.Find(f.init, "notify_init");
@@ -40,7 +40,7 @@ const NotifyFunctions& NotifyLibrary() {
         library.Find(f.show, "notify_notification_show");
         library.Find(f.unref, "g_object_unref");
         return library.ok() ? f : NotifyFunctions{.error = library.why()};
-    }();
+    }());
     return loaded;
 }
 
