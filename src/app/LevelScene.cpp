@@ -1,6 +1,7 @@
 #include "app/LevelScene.h"
 
 #include <cassert>
+#include <future>
 
 #include "board/BoxAssistant.h"
 #include "board/FieldArea.h"
@@ -43,11 +44,30 @@ Prefab SlotTemplate(SpritePtr face) {
             }};
 }
 
-void BuildTray(GameObject* root) {
+// The board's pictures drawn by code: about 10 ms of work.
+struct LevelArt {
+    Picture face, tray;
+};
+
+LevelArt DrawLevelArt() {
+    return {TileArt::TileFace(128), TileArt::TrayBar(BoxAssistant::MAX_BOX_SIZE, 96)};
+}
+
+std::future<LevelArt>& ArtAhead() {
+    static std::future<LevelArt> ahead;
+    return ahead;
+}
+
+LevelArt TakeLevelArt() {
+    std::future<LevelArt>& ahead = ArtAhead();
+    return ahead.valid() ? ahead.get() : DrawLevelArt();
+}
+
+void BuildTray(GameObject* root, Picture picture) {
     GameObject* tray = GameObject::Create("Tray", root);
     tray->transform.localPosition = {0, trayY, 0};
     auto* bar = tray->AddComponent<SpriteRenderer>();
-    bar->sprite = Sprite::Make("TrayBar", TileArt::TrayBar(BoxAssistant::MAX_BOX_SIZE, 96));
+    bar->sprite = Sprite::Make("TrayBar", std::move(picture));
     float pad = trayPlaceSpacing / 6;
     bar->size = {BoxAssistant::MAX_BOX_SIZE * trayPlaceSpacing + 2 * pad, trayPlaceSpacing + 2 * pad};
     bar->sortingOrder = -1;
@@ -61,6 +81,10 @@ void BuildTray(GameObject* root) {
 }
 
 }  // namespace
+
+void DrawLevelArtAhead() {
+    ArtAhead() = std::async(std::launch::async, DrawLevelArt);
+}
 
 void BuildLevelScene() {
     assert(ProjectParameters::main && ContentAssistant::main && Camera::main && "part of BuildScene");
@@ -82,9 +106,10 @@ void BuildLevelScene() {
 
     Slot::folder = GameObject::Create("Board", root);
     Slot::boxfolder = GameObject::Create("BoxFolder", root);
-    BuildTray(root);
+    LevelArt art = TakeLevelArt();
+    BuildTray(root, std::move(art.tray));
 
-    SpritePtr face = Sprite::Make("TileFace", TileArt::TileFace(128));
+    SpritePtr face = Sprite::Make("TileFace", std::move(art.face));
     ContentAssistant::main->cItems.push_back({0, SlotTemplate(face), "board"});
     ContentAssistant::main->Initialize();
 }

@@ -15,6 +15,7 @@
 
 #include "app/CommandLine.h"
 #include "app/LevelRunner.h"
+#include "app/LevelScene.h"
 #include "app/Preferences.h"
 #include "app/Replay.h"
 #include "app/SaveNotices.h"
@@ -113,6 +114,7 @@ int RunHeadless(Engine& engine, const Options& options, const Settings& settings
 }
 
 int RunWindow(Engine& engine, const Options& options, const Settings& settings, RunInput& input) {
+    DrawLevelArtAhead();
     SdlApp app;
     std::string error;
     if (!app.Open(options.windowWidth, options.windowHeight, error)) {
