@@ -688,7 +688,10 @@ struct Song {
     std::vector<TuneNote> tune;  // played in the last round
     Lead lead;
     float padLevel, arpLevel, bassLevel, tuneLevel, shakerLevel, kickLevel;
-    float peak;  // the loudest sample of the loop as the parts add up; it is played at 0.8
+    // The loudest sample of the loop as its parts add up, so that the stream can play it at 0.8
+    // without making the loop first. SoundBankTest checks it: after a change to the song, scale it
+    // by the loudest level the test reports over 0.8.
+    float peak;
 };
 
 // One sound of a song: notes summed (a single note, or a chord's pad) or samples made beforehand

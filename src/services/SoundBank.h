@@ -10,7 +10,7 @@ public:
     // One group per effect name the game plays, each with a clip of its own.
     static std::vector<AudioAssistant::Sound> Effects();
     // The music: "Main" (title and map), "Field" (levels) and "Win" (the win page). Each lasts a
-    // whole number of bars and loops without a seam.
+    // whole number of bars, loops without a seam and is made as it plays, never kept whole.
     static std::vector<AudioAssistant::Sound> Tracks();
 
     // The same sets made once for the whole process, each on a worker thread started by the first
