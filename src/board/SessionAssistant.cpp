@@ -151,7 +151,9 @@ Routine SessionAssistant::TargetSessions() {
             targetRoutineIsOver = true;
             co_return;
         }
-        co_await WaitSeconds(0.33f);
+        // The board changes only in frames that come for their own reasons: a resting game does
+        // not wake to look at it.
+        co_await LookAgainAfter(0.33f);
     }
 }
 

@@ -96,7 +96,7 @@ void AdsAssistantS::OnDestroy() {
 }
 
 void AdsAssistantS::Update() {
-    options.network->Poll(Time::unscaledDeltaTime);
+    options.network->Poll(Time::RealStepSince(lastPoll));
 }
 
 bool AdsAssistantS::NetworkReachable() {
@@ -192,6 +192,8 @@ Routine AdsAssistantS::ShowRewardVideo(Placement placement) {
     int wait = ProjectParameters::main ? ProjectParameters::main->wait_time_reward_ads : 30;
     double deadline = Time::realtimeSinceStartup + wait;
     co_await WaitWhile([this, deadline] {
+        // The deadline passes without a change of anything: a resting game wakes for it.
+        if (rewardStatus == RewardStatus::READY) Engine::WakeWithin(deadline - Time::realtimeSinceStartup);
         return rewardStatus == RewardStatus::STARTED ||
                (rewardStatus == RewardStatus::READY && Time::realtimeSinceStartup < deadline);
     });

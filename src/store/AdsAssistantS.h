@@ -123,4 +123,5 @@ private:
     void OnRevenuePaid(Format format, const AdImpression& impression);
 
     Options options;
+    double lastPoll = -1;  // Time::realtimeSinceStartup at the last poll of the service
 };

@@ -143,7 +143,7 @@ void StoreAssistant::Start() {
 }
 
 void StoreAssistant::Update() {
-    options.store->Poll(Time::unscaledDeltaTime);
+    options.store->Poll(Time::RealStepSince(lastPoll));
 }
 
 const StoreAssistant::IAP* StoreAssistant::FindIAP(const std::string& id) const {

@@ -101,6 +101,7 @@ private:
     void Grant(const StoreTransaction& transaction);
 
     Options options;
+    double lastPoll = -1;  // Time::realtimeSinceStartup at the last poll of the service
     bool initialized = false;
     std::optional<std::string> waitingFor;  // the product of the purchase in progress
 };

@@ -111,7 +111,8 @@ TEST_F(RedrawTest, TheNextFrameComesWhenTheEarliestWaitEnds) {
         {"real time", [] { return WaitRealtime(2); }, 0.5f, 2},
         {"game time, halved", [] { return WaitSeconds(3); }, 0.5f, 6},
         {"game time, stopped", [] { return WaitSeconds(3); }, 0, Forever},
-        {"a condition", [] { return WaitUntil([] { return false; }); }, 1, RoutineScheduler::conditionPoll},
+        {"a condition, still to be looked at", [] { return WaitUntil([] { return false; }); }, 1, 0},
+        {"a look again on game time", [] { return LookAgainAfter(3); }, 1, Forever},
     };
     for (const Case& c : cases) {
         sleeper->StopAllRoutines();
@@ -123,6 +124,55 @@ TEST_F(RedrawTest, TheNextFrameComesWhenTheEarliestWaitEnds) {
         else
             EXPECT_NEAR(seconds, c.seconds, 1e-6) << c.what;
     }
+}
+
+// A condition is looked at in every frame; a resting engine looks again only after something
+// changed since the last look, as what was false stays false until something happens.
+TEST_F(RedrawTest, AConditionWakesARestingEngineOnlyAfterAChange) {
+    bool holds = false;
+    sleeper->StartRoutine(sleeper->Wait(WaitUntil([&holds] { return holds; })));
+    Frame();
+    EXPECT_EQ(engine.SecondsUntilNextFrame(), Forever) << "looked at, and nothing changed since";
+    struct Case {
+        std::string what;
+        std::function<void(RedrawTest&)> change;
+    };
+    const Case cases[] = {
+        {"a redraw request", [](RedrawTest&) { Engine::RequestRedraw(); }},
+        {"an object removed at the end of the frame after the look",
+         [](RedrawTest& t) {
+             GameObject::Destroy(t.hidden);
+             t.Frame();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change(*this);
+        EXPECT_EQ(engine.SecondsUntilNextFrame(), 0) << c.what;
+        Frame();
+        EXPECT_EQ(engine.SecondsUntilNextFrame(), Forever) << c.what << ": looked at again";
+    }
+    holds = true;
+    Frame();
+    EXPECT_TRUE(sleeper->woke);
+}
+
+// A look again on game time wakes nobody while nothing changed since it began, and keeps its
+// time once something did.
+TEST_F(RedrawTest, ALookAgainKeepsItsTimeOnlyAfterAChange) {
+    sleeper->StartRoutine(sleeper->Wait(LookAgainAfter(0.5f)));
+    run.RunFor(0.4f);
+    EXPECT_FALSE(sleeper->woke);
+    run.RunFor(0.2f);
+    EXPECT_TRUE(sleeper->woke) << "on time in frames that come anyway";
+
+    sleeper->woke = false;
+    sleeper->StartRoutine(sleeper->Wait(LookAgainAfter(0.5f)));
+    Time::Skip(2);
+    EXPECT_EQ(engine.SecondsUntilNextFrame(), Forever) << "a rest, with nothing new";
+    Engine::RequestRedraw();
+    EXPECT_EQ(engine.SecondsUntilNextFrame(), 0);
+    Frame();
+    EXPECT_TRUE(sleeper->woke);
 }
 
 TEST_F(RedrawTest, WhatMovesOrWaitsForServicesKeepsTheFramesComing) {

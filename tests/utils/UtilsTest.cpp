@@ -75,7 +75,7 @@ TEST_F(UtilsTest, WaitForLetsTheGameRestUntilTheConditionHolds) {
     Engine::TakeRedrawRequest();
     run.RunFrames(3);
     EXPECT_FALSE(Engine::TakeRedrawRequest());
-    EXPECT_EQ(engine.SecondsUntilNextFrame(), RoutineScheduler::conditionPoll);
+    EXPECT_TRUE(std::isinf(engine.SecondsUntilNextFrame()));
     waiter->condition = true;
     run.RunFrames(2);
     EXPECT_TRUE(waiter->done);

@@ -11,6 +11,7 @@
 #include "platform/engine/Tween.h"
 
 bool Engine::redrawRequested = false;
+uint64_t Engine::changeCount = 0;
 bool Engine::attendedNow = true;
 double Engine::wakeWithin = std::numeric_limits<double>::infinity();
 
@@ -91,6 +92,8 @@ void Engine::Update(float realDelta) {
 void Engine::EndFrame() {
     scheduler.Pass(RoutinePhase::EndOfFrame);
     // Destruction may destroy more (OnDestroy of one object destroying another): loop until calm.
+    // What OnDestroy and OnDisable change comes after the frame's look at the routines' conditions.
+    if (!doomedObjects.empty() || !doomedComponents.empty()) NoteChange();
     while (!doomedObjects.empty() || !doomedComponents.empty()) {
         if (!doomedObjects.empty()) {
             GameObject* object = doomedObjects.front();

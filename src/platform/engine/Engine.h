@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -41,7 +42,15 @@ public:
     // Drawing on change. Whatever changes what is visible raises RequestRedraw: tweens, clips,
     // routines, input and changes of the scene raise it themselves, and a component that moves
     // things in its Update raises it there. Cheap; any number of calls a frame.
-    static void RequestRedraw() { redrawRequested = true; }
+    static void RequestRedraw() {
+        redrawRequested = true;
+        NoteChange();
+    }
+    // Something changed that a routine waiting on a condition may look at. A resting engine looks
+    // at a condition again only after such a change: what was false stays false until something
+    // happens. Every redraw request counts as one; so does a frame's removal of objects.
+    static void NoteChange() { ++changeCount; }
+    static uint64_t changes() { return changeCount; }
     // Taken by the window once per frame: true when something asked for a redraw since the last
     // take. Headless runs never take it.
     static bool TakeRedrawRequest() { return std::exchange(redrawRequested, false); }
@@ -83,6 +92,7 @@ private:
     bool paused = false;
     bool tearingDown = false;
     static bool redrawRequested;
+    static uint64_t changeCount;
     static bool attendedNow;
     static double wakeWithin;
 };

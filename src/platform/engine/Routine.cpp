@@ -31,6 +31,7 @@ bool Routine::ChildAwaiter::await_suspend(Routine::Handle parent) {
     auto c = child;
     parentState.ready = [c] { return c->done(); };
     parentState.clock = WaitClock::None;
+    parentState.lookedAt = ~uint64_t{0};
     parentState.phase = RoutinePhase::Update;
     parentState.suspendedFrame = Time::frameCount;
     return true;
@@ -41,6 +42,7 @@ void RoutineHandle::await_suspend(Routine::Handle waiting) const {
     auto target = state;
     s.ready = [target] { return target->done(); };
     s.clock = WaitClock::None;
+    s.lookedAt = ~uint64_t{0};
     s.phase = RoutinePhase::Update;
     s.suspendedFrame = Time::frameCount;
 }
@@ -48,9 +50,11 @@ void RoutineHandle::await_suspend(Routine::Handle waiting) const {
 void WaitAwaiter::await_suspend(Routine::Handle h) const {
     RoutineState& s = *h.promise().state;
     s.clock = clock;
-    if (clock == WaitClock::Game) {
+    s.lookedAt = ~uint64_t{0};
+    if (clock == WaitClock::Game || clock == WaitClock::LookAgain) {
         double end = s.deadline = Time::time + seconds;
         s.ready = [end] { return Time::time >= end; };
+        if (clock == WaitClock::LookAgain) s.lookedAt = Engine::changes();
     } else if (clock == WaitClock::Real) {
         double end = s.deadline = Time::realtimeSinceStartup + seconds;
         s.ready = [end] { return Time::realtimeSinceStartup >= end; };
@@ -75,6 +79,10 @@ WaitAwaiter WaitSeconds(float seconds) {
 
 WaitAwaiter WaitRealtime(float seconds) {
     return {nullptr, RoutinePhase::Update, WaitClock::Real, seconds};
+}
+
+WaitAwaiter LookAgainAfter(float seconds) {
+    return {nullptr, RoutinePhase::Update, WaitClock::LookAgain, seconds};
 }
 
 WaitAwaiter WaitUntil(std::function<bool()> condition) {
@@ -154,7 +162,10 @@ void RoutineScheduler::Pass(RoutinePhase phase) {
         if (s->child && !s->child->done()) continue;
         s->child.reset();
         if (phase == RoutinePhase::Update && s->suspendedFrame >= Time::frameCount) continue;
-        if (s->ready && !s->ready()) continue;
+        if (s->ready && !s->ready()) {
+            if (s->clock == WaitClock::None) s->lookedAt = Engine::changes();
+            continue;
+        }
         if (s->done()) continue;  // the condition itself may have stopped it
         Resume(s);
     }
@@ -176,13 +187,16 @@ double RoutineScheduler::SecondsUntilDue() const {
             case WaitClock::Real:
                 soonest = std::min(soonest, s->deadline - Time::realtimeSinceStartup);
                 break;
+            case WaitClock::LookAgain:
+                if (s->lookedAt == Engine::changes()) break;  // it would find what it found
+                [[fallthrough]];
             case WaitClock::Game:
                 // Stopped game time wakes nobody; a later change of the scale comes with a frame.
                 if (Time::timeScale > 0)
                     soonest = std::min(soonest, (s->deadline - Time::time) / Time::timeScale);
                 break;
             case WaitClock::None:
-                soonest = std::min(soonest, conditionPoll);
+                if (s->lookedAt != Engine::changes()) return 0;  // something changed since the last look
                 break;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -46,8 +47,9 @@ private:
 
 // What a suspended routine waits for; evaluated by the engine once per frame.
 enum class RoutinePhase { Update, EndOfFrame };
-// The clock of a timed wait, so that a resting engine knows when to wake.
-enum class WaitClock { None, Game, Real };
+// The clock of a timed wait, so that a resting engine knows when to wake. A look again on game
+// time is a timed wait that wakes a resting engine only once something changed after it began.
+enum class WaitClock { None, Game, Real, LookAgain };
 
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Routine::Handle handle;
@@ -57,6 +59,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     WaitClock clock = WaitClock::None;  // a timed wait ends when this clock reaches deadline
     double deadline = 0;
     int suspendedFrame = -1;
+    // Engine::changes() when the condition was last found false (a look again: when it began).
+    uint64_t lookedAt = ~uint64_t{0};
     bool running = false;
     bool finished = false;
     bool stopped = false;
@@ -99,6 +103,9 @@ WaitAwaiter WaitSeconds(float seconds);   // game time
 WaitAwaiter WaitRealtime(float seconds);  // real time, unaffected by the time scale
 WaitAwaiter WaitUntil(std::function<bool()> condition);
 WaitAwaiter WaitWhile(std::function<bool()> condition);
+// A routine that looks at the scene every so often (game time) and finds nothing new while nothing
+// changed: its next look comes on time while the game runs, and a resting game does not wake for it.
+WaitAwaiter LookAgainAfter(float seconds);
 
 struct Routine::ChildAwaiter {
     Routine routine;
@@ -121,11 +128,11 @@ public:
     // update phase wait for the next frame.
     void Pass(RoutinePhase phase);
     size_t running() const;
-    // Real seconds until some routine may go on: 0 when one waits for the next frame, the nearest
-    // timed wait, a short poll while one waits on a condition, infinity when none waits.
+    // Real seconds until some routine may go on: 0 when one waits for the next frame or on a
+    // condition not looked at since the last change, the nearest timed wait, infinity when none
+    // waits. A condition on what changes without a frame (another thread, the clock) needs a wake
+    // of its own: a timed wait, or Engine::WakeWithin from the service that changes it.
     double SecondsUntilDue() const;
-    // How often a resting engine looks at waits on a condition that nothing else wakes for.
-    static constexpr double conditionPoll = 0.25;
 
 private:
     void Resume(std::shared_ptr<RoutineState> state);

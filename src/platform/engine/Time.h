@@ -18,4 +18,12 @@ struct Time {
     // The loop rested this long without a frame: the clocks move on, no frame is counted.
     static void Skip(double realSeconds);
     static void Reset();
+    // Real seconds since `mark` (the last frame's step the first time), and the mark moved to now:
+    // a countdown on real time that runs from Update keeps time also across a window's rests,
+    // after which a frame is one step long however long the rest was.
+    static float RealStepSince(double& mark) {
+        float step = mark < 0 ? unscaledDeltaTime : static_cast<float>(realtimeSinceStartup - mark);
+        mark = realtimeSinceStartup;
+        return step;
+    }
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // A sandbox service's answers that come a while after the call, as a real vendor's do. Time moves
@@ -21,6 +23,13 @@ public:
             }
         }
         for (Due& d : now) d.action();
+    }
+
+    // Seconds of Advance until the next answer is due; infinity when none waits.
+    float SecondsUntilNext() const {
+        float next = std::numeric_limits<float>::infinity();
+        for (const Due& d : due) next = std::min(next, d.secondsLeft);
+        return std::max(next, 0.f);
     }
 
 private:

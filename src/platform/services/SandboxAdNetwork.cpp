@@ -1,5 +1,7 @@
 #include "platform/services/SandboxAdNetwork.h"
 
+#include "platform/engine/Engine.h"
+
 void SandboxAdNetwork::Initialize(Consent given) {
     consent = given;
     After(0, [this] { Raise(listener.initialized); });
@@ -52,4 +54,6 @@ void SandboxAdNetwork::Finish() {
 void SandboxAdNetwork::Poll(float realDelta) {
     if (current && (current->secondsLeft -= realDelta) <= 0) Finish();
     answers.Advance(realDelta);
+    // A resting game still gets its answers on time; an ad on the screen counts down every frame.
+    Engine::WakeWithin(current ? 0 : answers.SecondsUntilNext());
 }

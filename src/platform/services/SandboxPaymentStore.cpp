@@ -1,11 +1,14 @@
 #include "platform/services/SandboxPaymentStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
 
 namespace {
 using json = nlohmann::json;
@@ -155,4 +158,11 @@ void SandboxPaymentStore::Poll(float realDelta) {
         }
     }
     answers.Advance(realDelta);
+    // A resting game still gets its answers on time.
+    float next = answers.SecondsUntilNext();
+    if (current && options.answer) next = std::min(next, answerLeft);
+    if (initialized)
+        for (const Kept& k : kept)
+            if (k.deferred) next = std::min(next, k.secondsLeft);
+    Engine::WakeWithin(std::max(next, 0.f));
 }
