@@ -21,7 +21,8 @@ void HourlyBonus::OnEnable() {
 }
 
 void HourlyBonus::Update() {
-    Engine::WakeWithin(1);  // the countdown moves on while the window rests
+    // The countdown moves on while the window rests; a bonus that can be taken shows none.
+    if (!isEnabled() || (txtTimer && txtTimer->activeSelf())) Engine::WakeWithin(1);
     if (Time::realtimeSinceStartup - lastTime < 1) return;
     lastTime = Time::realtimeSinceStartup;
     Refresh();

@@ -28,7 +28,8 @@ void RewardBox::OnEnable() {
 }
 
 void RewardBox::Update() {
-    Engine::WakeWithin(1);  // the countdown moves on while the window rests
+    // The countdown moves on while the window rests; an open box shows none.
+    if (!isEnabled() || (txtTimer && txtTimer->activeSelf())) Engine::WakeWithin(1);
     if (Time::realtimeSinceStartup - lastTime < 1) return;
     lastTime = Time::realtimeSinceStartup;
     Refresh();

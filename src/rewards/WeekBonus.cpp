@@ -47,7 +47,8 @@ void DailyBonus::OnEnable() {
 }
 
 void DailyBonus::Update() {
-    Engine::WakeWithin(1);  // the countdown moves on while the window rests
+    // The countdown moves on while the window rests; a bonus that can be taken shows none.
+    if (!isEnabled() || (txtTimer && txtTimer->activeSelf())) Engine::WakeWithin(1);
     if (SecondPassed(lastTime)) Refresh();
 }
 
@@ -68,7 +69,8 @@ void WeekBonusTab::OnEnable() {
 }
 
 void WeekBonusTab::Update() {
-    Engine::WakeWithin(1);  // the countdown moves on while the window rests
+    // The countdown to the next day moves on while the window rests; none shows while one is due.
+    if (!DailyBonus::isEnabled() || (bntNextDaily && bntNextDaily->activeSelf())) Engine::WakeWithin(1);
     if (SecondPassed(lastTime)) Refresh();
 }
 

@@ -196,6 +196,24 @@ TEST_F(TimedBonus, TheHourlyGiftPaysCoinsAndTwoBoostersEveryFourHours) {
     }
 }
 
+// The map's bonus buttons wake a resting window once a second while a countdown shows, and not at
+// all while every bonus can be taken: nothing on them changes until the player takes one.
+TEST_F(TimedBonus, TheMapWakesForACountdownOnlyWhileOneShows) {
+    Engine::SetAttended(false);  // nobody looks: the map's endless motions hold still
+    auto restingSeconds = [this] {
+        run.RunFor(1.5f);
+        return engine.SecondsUntilNextFrame();
+    };
+    Show("LevelList");
+    EXPECT_TRUE(std::isinf(restingSeconds())) << "every bonus can be taken";
+    ClaimHourly();
+    EXPECT_LE(restingSeconds(), 1.0) << "the hourly gift counts down";
+    clock->Advance(TimeSpan::FromHours(4));
+    EXPECT_LE(restingSeconds(), 1.0) << "its last second";
+    clock->Advance(TimeSpan::FromSeconds(1));
+    EXPECT_TRUE(std::isinf(restingSeconds())) << "the gift can be taken again";
+}
+
 TEST_F(TimedBonus, AFailedVideoChangesNothing) {
     for (Video video : {Video::Closed, Video::Failed}) {
         auto before = profile().inventory;
