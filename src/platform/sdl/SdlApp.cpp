@@ -265,6 +265,27 @@ PixelRect Bound(float left, float top, float right, float bottom, float scaleX, 
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Window pixels a picture's drawing may touch however it is drawn: a cover that hides them all
+// hides the drawing, whose picture then needs no texture and no fitted copy.
+PixelRect Reach(const DrawCommand& c, float canvasHeight, float scaleX, float scaleY) {
+    if (!c.triangles.empty()) {
+        float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        for (const Vertex& v : c.triangles) {
+            left = std::min(left, v.position.x), right = std::max(right, v.position.x);
+            top = std::min(top, canvasHeight - v.position.y),
+            bottom = std::max(bottom, canvasHeight - v.position.y);
+        }
+        return Bound(left, top, right, bottom, scaleX, scaleY);
+    }
+    const float x = c.dst.x, y = canvasHeight - c.dst.y - c.dst.height;
+    if (c.rotation == 0) return Bound(x, y, x + c.dst.width, y + c.dst.height, scaleX, scaleY);
+    // Turned any way, it stays within the circle about its centre through its corners.
+    const float radius = std::hypot(c.dst.width * scaleX, c.dst.height * scaleY) / 2 + 2;
+    const float cx = x + c.dst.width / 2, cy = y + c.dst.height / 2;
+    return Bound(cx - radius / scaleX, cy - radius / scaleY, cx + radius / scaleX, cy + radius / scaleY,
+                 scaleX, scaleY);
+}
+
 }  // namespace
 
 SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
@@ -492,19 +513,24 @@ bool SdlApp::Draw(DrawList list) {
     }
     const DrawCommand background{nullptr,           {},          {0, 0, canvasWidth, canvasHeight}, 0,
                                  back.WithAlpha(1), std::nullopt};
-    std::vector<Step> steps;
-    steps.reserve(list.size() + 1);
-    steps.push_back(Prepare(background, scaleX, scaleY));
+    std::vector<const DrawCommand*> drawn;
+    drawn.reserve(list.size() + 1);
+    drawn.push_back(&background);
     for (const DrawCommand& c : list)
         if (!c.triangles.empty() || (c.tint.a > 0 && c.dst.width > 0 && c.dst.height > 0))
-            steps.push_back(Prepare(c, scaleX, scaleY));
+            drawn.push_back(&c);
     // From the top drawing down: what opaque drawings above cover is left out of those below. Only
     // where the renderer puts pixels exactly where they were told (a graphics card's renderer
-    // places and filters them between pixels).
+    // places and filters them between pixels). A picture covered whole is not even prepared.
     Cover cover(Pixel(canvasWidth, scaleX), Pixel(canvasHeight, scaleY));
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        step->parts = pixelExact ? cover.Uncovered(step->pixels) : std::vector<PixelRect>{step->pixels};
-        if (pixelExact && !step->parts.empty() && !step->solid.empty()) cover.Add(step->solid);
+    std::vector<Step> steps(drawn.size());
+    for (size_t i = drawn.size(); i-- > 0;) {
+        const DrawCommand& c = *drawn[i];
+        if (pixelExact && c.picture && cover.Uncovered(Reach(c, canvasHeight, scaleX, scaleY)).empty())
+            continue;
+        Step& step = steps[i] = Prepare(c, scaleX, scaleY);
+        step.parts = pixelExact ? cover.Uncovered(step.pixels) : std::vector<PixelRect>{step.pixels};
+        if (pixelExact && !step.parts.empty() && !step.solid.empty()) cover.Add(step.solid);
     }
     for (const Step& step : steps)
         if (!step.parts.empty()) Issue(step, scaleX, scaleY);

@@ -42,6 +42,8 @@ public:
     // Draws the list and reads it back, bars included; none when the renderer cannot be read.
     std::optional<Picture> ReadScreen(DrawList list);
     static bool SetClipboardText(const std::string& text);
+    // How many copies of pictures the renderer keeps (for tests).
+    size_t copies() const { return textures ? textures->size() : 0; }
 
 private:
     PlayerInput Pointer(PlayerInput::Kind kind, int logicalX, int logicalY) const;

@@ -9,8 +9,10 @@
 
 namespace {
 
-// A copy not drawn for this many drawn frames is let go; the copies are looked over as often.
-constexpr uint64_t KeepFrames = 30;
+// A copy not drawn for this many drawn frames is let go; the copies are looked over as often. A
+// game that draws only when something changes may draw its last frame for a while soon after a
+// page went: the copies of that page go with the next few frames, not many seconds later.
+constexpr uint64_t KeepFrames = 4;
 
 // The picture in the layout the window's surface has (alpha, red, green, blue from the top byte),
 // which SDL copies and mixes with its fastest loops.

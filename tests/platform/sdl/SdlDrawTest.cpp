@@ -109,6 +109,36 @@ TEST_F(SdlDrawTest, FittedCopiesShowWhatThePicturesShow) {
     }
 }
 
+// A picture that opaque drawings above it hide whole is not drawn, and a few frames on the
+// renderer keeps no copy of it (the first frame draws the cover as SDL scales it, which does not
+// yet tell what it hides): the screen and the copies are those of the frames without it.
+TEST_F(SdlDrawTest, APictureHiddenWholeKeepsNoCopy) {
+    const auto solid = Gradient(64, 64, Kind::Opaque), hidden = Gradient(90, 50, Kind::Holed),
+               turned = Gradient(40, 40, Kind::Mixed);
+    const DrawCommand cover{solid, {0, 0, 64, 64}, {300, 700, 500, 500}, 0, Color::white(), std::nullopt};
+    const DrawList without{cover};
+    const DrawList with{
+        {hidden, {0, 0, 90, 50}, {400, 800, 180, 100}, 0, Color::white(), std::nullopt},
+        {turned, {0, 0, 40, 40}, {500, 900, 100, 100}, 45, Color::white(), std::nullopt},
+        cover,
+    };
+    for (int width : {540, 1080}) {
+        SCOPED_TRACE(width);
+        std::vector<std::pair<size_t, std::optional<Picture>>> shown;
+        for (const DrawList& list : {without, with}) {
+            SdlApp app;
+            std::string error;
+            if (!app.Open(width, width * 16 / 9, error)) GTEST_SKIP() << error;
+            for (int frame = 0; frame < 10; ++frame) app.ReadScreen(list);
+            std::optional<Picture> screen = app.ReadScreen(list);
+            ASSERT_TRUE(screen);
+            shown.emplace_back(app.copies(), std::move(screen));
+        }
+        EXPECT_EQ(shown[1].first, shown[0].first);
+        EXPECT_EQ(shown[1].second->pixels, shown[0].second->pixels);
+    }
+}
+
 // At a scale that cuts pixels in pieces, pictures side by side (the parts of a nine-slice picture)
 // still meet without a seam of what is under them.
 TEST_F(SdlDrawTest, PicturesSideBySideMeetWithoutASeam) {
@@ -161,6 +191,13 @@ TEST(SdlTextures, FitsWhatStaysAndLetsGoWhatIsNoLongerDrawn) {
             textures.EndFrame();
         }
         EXPECT_EQ(textures.fittedCount(), 1u);
+        // The growing one is no longer drawn: within a few frames it is let go, although its
+        // picture is still there, while the one drawn on every frame stays.
+        for (int frame = 0; frame < 10; ++frame) {
+            EXPECT_TRUE(textures.Fitted(still, {0, 0, 40, 40, 20, 20, 0, 20, 20}).made()) << frame;
+            textures.EndFrame();
+        }
+        EXPECT_EQ(textures.size(), 1u);
         // A part wholly outside the picture is nothing to draw.
         EXPECT_FALSE(textures.Fitted(still, {50, 50, 10, 10, 20, 20, 0, 20, 20}).made());
         still.reset();
