@@ -10,11 +10,15 @@ namespace {
 // Blank pictures sized like a text line would be: half the height per character.
 class BlankTextRenderer : public TextRenderer {
 public:
-    std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight, FontStyle) override {
+    std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight,
+                                          FontStyle style) override {
+        return std::make_shared<Picture>(Width(text, pixelHeight, style), std::max(1, pixelHeight));
+    }
+    int Width(const std::string& text, int pixelHeight, FontStyle) override {
         int glyphs = 0;
         for (unsigned char c : text)
             if ((c & 0xC0) != 0x80) ++glyphs;  // count UTF-8 lead bytes only
-        return std::make_shared<Picture>(std::max(1, glyphs * pixelHeight / 2), std::max(1, pixelHeight));
+        return std::max(1, glyphs * pixelHeight / 2);
     }
 };
 

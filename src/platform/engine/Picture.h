@@ -63,6 +63,8 @@ public:
     // Emoji are rendered in their own colours.
     virtual std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight,
                                                   FontStyle style) = 0;
+    // The width of the picture Render would make, found without making it.
+    virtual int Width(const std::string& text, int pixelHeight, FontStyle style) = 0;
 
     // Fonts of the machine that serve languages the renderer's own fonts do not cover.
     virtual std::vector<FontAsset> LanguageFonts() const { return {}; }

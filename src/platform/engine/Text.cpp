@@ -7,22 +7,43 @@
 
 namespace {
 
-// Rendered lines, shared by every Text; cleared whole when it grows large.
-std::shared_ptr<const Picture> RenderLine(const std::string& line, int size, FontStyle style) {
-    static std::map<std::tuple<std::string, int, FontStyle>, std::shared_ptr<const Picture>> cache;
+using LineKey = std::tuple<std::string, int, FontStyle>;
+
+// Shared by every Text, for the renderer installed and its fonts: cleared whole when either
+// changes or when it grows large.
+template <typename Value>
+std::map<LineKey, Value>& Remembered() {
+    static std::map<LineKey, Value> cache;
     static TextRenderer* owner = nullptr;
     static int generation = -1;
-    if (owner != &TextRenderer::current() || generation != TextRenderer::fontGeneration()) {
+    if (owner != &TextRenderer::current() || generation != TextRenderer::fontGeneration() ||
+        cache.size() > 4000) {
         cache.clear();
         owner = &TextRenderer::current();
         generation = TextRenderer::fontGeneration();
     }
+    return cache;
+}
+
+// The pictures of the lines Texts draw.
+std::shared_ptr<const Picture> RenderLine(const std::string& line, int size, FontStyle style) {
+    auto& cache = Remembered<std::shared_ptr<const Picture>>();
     auto key = std::make_tuple(line, size, style);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (cache.size() > 4000) cache.clear();
     auto picture = TextRenderer::current().Render(line.empty() ? " " : line, size, style);
     cache.emplace(key, picture);
     return picture;
+}
+
+// How wide a line would be drawn: the lines tried while wrapping and at the sizes a text is not
+// drawn at are measured, never drawn.
+int LineWidth(const std::string& line, int size, FontStyle style) {
+    auto& cache = Remembered<int>();
+    auto key = std::make_tuple(line, size, style);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    int width = TextRenderer::current().Width(line.empty() ? " " : line, size, style);
+    cache.emplace(key, width);
+    return width;
 }
 
 std::vector<std::string> Wrap(const std::string& text, int size, FontStyle style, float width) {
@@ -34,7 +55,7 @@ std::vector<std::string> Wrap(const std::string& text, int size, FontStyle style
         std::string word, line;
         while (words >> word) {
             std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && RenderLine(candidate, size, style)->width > width) {
+            if (!line.empty() && LineWidth(candidate, size, style) > width) {
                 lines.push_back(line);
                 line = word;
             } else {
@@ -52,19 +73,17 @@ std::vector<std::string> Wrap(const std::string& text, int size, FontStyle style
 Text::Layout Text::Arrange(float width, float height) const {
     Layout layout;
     int size = fontSize;
+    std::vector<std::string> lines;
     while (true) {
-        auto lines = Wrap(text, size, style, width);
-        layout.lines.clear();
+        lines = Wrap(text, size, style, width);
         int widest = 0;
-        for (auto& l : lines) {
-            layout.lines.push_back(RenderLine(l, size, style));
-            widest = std::max(widest, layout.lines.back()->width);
-        }
-        layout.size = size;
+        for (auto& l : lines) widest = std::max(widest, LineWidth(l, size, style));
         float tall = static_cast<float>(lines.size()) * size * 1.15f;
         if (!bestFit || size <= 12 || (widest <= width && tall <= height * 1.05f)) break;
         size = std::max(12, size * 9 / 10);
     }
+    layout.size = size;
+    for (auto& l : lines) layout.lines.push_back(RenderLine(l, size, style));
     return layout;
 }
 

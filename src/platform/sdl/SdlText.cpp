@@ -191,15 +191,19 @@ FontFiles FontFiles::Find(std::string& error) {
 SdlTextRenderer::SdlTextRenderer(FontFiles f) : files(std::move(f)) {}
 
 SdlTextRenderer::~SdlTextRenderer() {
-    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    for (auto& [path, open] : fonts)
+        if (open.font) TTF_CloseFont(open.font);
 }
 
 TTF_Font* SdlTextRenderer::Open(const std::string& path, int pointSize) {
-    auto key = std::make_pair(path, pointSize);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize);
-    fonts.emplace(key, font);
-    return font;
+    auto [it, fresh] = fonts.try_emplace(path);
+    Font& open = it->second;
+    if (fresh) open = {path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize), pointSize};
+    if (open.font && open.pointSize != pointSize) {
+        TTF_SetFontSize(open.font, pointSize);
+        open.pointSize = pointSize;
+    }
+    return open.font;
 }
 
 TTF_Font* SdlTextRenderer::FontFor(const std::string& text, FontStyle style, int pointSize) {
@@ -221,17 +225,44 @@ bool SdlTextRenderer::Covers(const std::string& text, FontStyle style) {
     return Provides(FontFor(text, style, 40), CodePoints(text));
 }
 
+namespace {
+
+// Words: the font at a size whose line height is the wanted height. Emoji: the one strike, shrunk.
+int PointSize(int pixelHeight, FontStyle style) {
+    return style == FontStyle::Emoji ? EmojiStrike : std::max(1, pixelHeight * 100 / 117);
+}
+
+// What a line is drawn as when no font writes it.
+int EmptyWidth(int pixelHeight) {
+    return std::max(1, pixelHeight / 2);
+}
+
+}  // namespace
+
+int SdlTextRenderer::Width(const std::string& text, int pixelHeight, FontStyle style) {
+    pixelHeight = std::max(1, pixelHeight);
+    TTF_Font* font = FontFor(text, style, PointSize(pixelHeight, style));
+    int w = 0, h = 0;
+    // SDL_ttf measures a line exactly as it sizes the picture it draws of it.
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 || w <= 0 || h <= 0)
+        return EmptyWidth(pixelHeight);
+    return style == FontStyle::Emoji && h != pixelHeight ? std::max(1, w * pixelHeight / h) : w;
+}
+
 std::shared_ptr<const Picture> SdlTextRenderer::Render(const std::string& text, int pixelHeight,
                                                        FontStyle style) {
     pixelHeight = std::max(1, pixelHeight);
-    // Words: the font at a size whose line height is the wanted height. Emoji: the one strike, shrunk.
-    int pointSize = style == FontStyle::Emoji ? EmojiStrike : std::max(1, pixelHeight * 100 / 117);
+    const int pointSize = PointSize(pixelHeight, style);
     TTF_Font* font = FontFor(text, style, pointSize);
     SDL_Surface* surface =
         font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-    if (!surface) return std::make_shared<Picture>(std::max(1, pixelHeight / 2), pixelHeight);
+    if (!surface) return std::make_shared<Picture>(EmptyWidth(pixelHeight), pixelHeight);
     Picture picture = FromSurface(surface);
     SDL_FreeSurface(surface);
+    // The font keeps the pictures of the letters it drew (an emoji's about 60 KB); the lines are
+    // kept whole by those who asked for them, so the letters go at once. Setting the size
+    // lets them go.
+    TTF_SetFontSize(font, pointSize);
     if (style == FontStyle::Emoji && picture.height != pixelHeight)
         picture = picture.Downscaled(std::max(1, picture.width * pixelHeight / picture.height), pixelHeight);
     return std::make_shared<Picture>(std::move(picture));

@@ -26,14 +26,20 @@ public:
     explicit SdlTextRenderer(FontFiles files);
     ~SdlTextRenderer() override;
     std::shared_ptr<const Picture> Render(const std::string& text, int pixelHeight, FontStyle style) override;
+    int Width(const std::string& text, int pixelHeight, FontStyle style) override;
     std::vector<FontAsset> LanguageFonts() const override { return files.languages; }
     // Whether the font the line would be written in has every one of its letters (no empty boxes).
     bool Covers(const std::string& text, FontStyle style);
 
 private:
+    // The font of the file, set to the size: each file is opened once, whatever sizes it writes.
     _TTF_Font* Open(const std::string& path, int pointSize);
     // The font a line is written in at a size: the own font of the style, or a fallback.
     _TTF_Font* FontFor(const std::string& text, FontStyle style, int pointSize);
+    struct Font {
+        _TTF_Font* font = nullptr;
+        int pointSize = 0;
+    };
     FontFiles files;
-    std::map<std::pair<std::string, int>, _TTF_Font*> fonts;
+    std::map<std::string, Font> fonts;
 };

@@ -33,4 +33,35 @@ TEST(SdlText, EveryKoreanPhraseIsWrittenInTheKoreanFallbackFont) {
     TTF_Quit();
 }
 
+// Lines are measured without being drawn, to the pixel of the picture drawn; and one font file
+// writes every size: a line drawn after others at other sizes is the same picture as one drawn
+// first by a renderer of its own.
+TEST(SdlText, MeasuresAsItDrawsAtEverySize) {
+    std::string error;
+    FontFiles files = FontFiles::Find(error);
+    if (!error.empty()) GTEST_SKIP() << error;
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        Engine engine;
+        SdlTextRenderer renderer(files);
+        const std::vector<std::string> lines{
+            "Level 12", "W",   "Clear the board · 9 tiles left", "🪙", "⭐ 3 🎁",
+            "iiii",     "   ", "Übung macht den Meister"};
+        for (FontStyle style : {FontStyle::Regular, FontStyle::Bold, FontStyle::Emoji})
+            for (int size : {1, 13, 40, 97, 40})
+                for (const std::string& line : lines) {
+                    SCOPED_TRACE(line + " at " + std::to_string(size));
+                    const int width = renderer.Width(line, size, style);
+                    auto drawn = renderer.Render(line, size, style);
+                    EXPECT_EQ(width, drawn->width);
+                    SdlTextRenderer fresh(files);
+                    auto alone = fresh.Render(line, size, style);
+                    EXPECT_EQ(alone->width, drawn->width);
+                    EXPECT_EQ(alone->height, drawn->height);
+                    EXPECT_TRUE(alone->pixels == drawn->pixels);
+                }
+    }
+    TTF_Quit();
+}
+
 }  // namespace
