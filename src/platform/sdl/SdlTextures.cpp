@@ -9,10 +9,10 @@
 
 namespace {
 
-// A copy not drawn for this many drawn frames is let go; the copies are looked over as often. A
-// game that draws only when something changes may draw its last frame for a while soon after a
-// page went: the copies of that page go with the next few frames, not many seconds later.
-constexpr uint64_t KeepFrames = 4;
+// A copy not drawn in the last frames is let go. A game that draws only when something changes
+// may draw its last frame for a while soon after a page went: the copies of that page go with
+// the next frame or two, not many seconds later.
+constexpr uint64_t KeepFrames = 2;
 
 // The picture in the layout the window's surface has (alpha, red, green, blue from the top byte),
 // which SDL copies and mixes with its fastest loops.
@@ -239,9 +239,8 @@ SdlTextures::Drawn SdlTextures::Fitted(const std::shared_ptr<const Picture>& pic
 
 void SdlTextures::EndFrame() {
     ++frame;
-    if (frame % KeepFrames != 0) return;
-    Forget(plain, frame - KeepFrames);
-    Forget(fitted, frame - KeepFrames);
+    Forget(plain, frame - std::min(frame, KeepFrames));
+    Forget(fitted, frame - std::min(frame, KeepFrames));
 }
 
 size_t SdlTextures::fittedCount() const {

@@ -50,7 +50,7 @@ public:
     // None the first frame it is asked for: a size, a turn or a tint that changes on every frame (a
     // tween) is drawn from the picture as it is instead of being copied anew each time.
     Drawn Fitted(const std::shared_ptr<const Picture>& picture, Fit fit);
-    // After each drawn frame: every so often, copies that have not been drawn for a while are let go.
+    // After each drawn frame: the copies drawn in neither of the last two frames are let go.
     void EndFrame();
     // How many copies there are, and how many of them are fitted (for tests).
     size_t size() const { return plain.size() + fitted.size(); }
