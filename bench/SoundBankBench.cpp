@@ -26,3 +26,31 @@ static void BM_MusicTenSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MusicTenSeconds)->Unit(benchmark::kMillisecond);
+
+// Effects are made as they play too: the audio thread's CPU for the first buffer of each of them
+// (the sound device asks for 1024 frames at a time), which is what delays an effect's start ...
+static void BM_EffectsFirstBuffer(benchmark::State& state) {
+    const auto effects = SoundBank::Effects();
+    std::vector<int16_t> buffer(1024);
+    for (auto _ : state)
+        for (const auto& effect : effects) {
+            effect.clips.front()->openStream()->Read(buffer.data(), buffer.size());
+            benchmark::DoNotOptimize(buffer.data());
+        }
+}
+BENCHMARK(BM_EffectsFirstBuffer)->Unit(benchmark::kMicrosecond);
+
+// ... and for every effect played through once.
+static void BM_EffectsPlayedThrough(benchmark::State& state) {
+    const auto effects = SoundBank::Effects();
+    std::vector<int16_t> buffer(1024);
+    for (auto _ : state)
+        for (const auto& effect : effects) {
+            const AudioClip& clip = *effect.clips.front();
+            auto stream = clip.openStream();
+            for (size_t done = 0; done < clip.frames(); done += buffer.size())
+                stream->Read(buffer.data(), buffer.size());
+            benchmark::DoNotOptimize(buffer.data());
+        }
+}
+BENCHMARK(BM_EffectsPlayedThrough)->Unit(benchmark::kMillisecond);

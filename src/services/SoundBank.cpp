@@ -62,42 +62,50 @@ struct Envelope {
     double length() const { return attack + hold + release; }
 };
 
-// Scales n samples by a raised-cosine rise (0 to 1) or fall (1 to 0), stepped on a rotating phasor
-// instead of a cos per sample.
-void RaisedCosine(float* out, size_t n, bool rising) {
-    const double w = pi / static_cast<double>(std::max<size_t>(1, n));
-    const double c = std::cos(w), s = std::sin(w);
-    double x = 1, y = 0;
-    for (size_t i = 0; i < n; ++i) {
-        out[i] *= static_cast<float>(rising ? 0.5 - 0.5 * x : 0.5 + 0.5 * x);
-        const double nx = x * c - y * s;
-        y = x * s + y * c;
-        x = nx;
-    }
-}
+// The envelope's level sample by sample: a raised-cosine rise (0 to 1) and fall (1 to 0), each
+// stepped on a rotating phasor instead of a cos per sample, times the decay.
+class Shape {
+public:
+    explicit Shape(const Envelope& env)
+        : samples(Samples(env.length())),
+          attackEnd(std::min(samples, Samples(env.attack))),
+          releaseStart(std::clamp(Samples(env.attack + env.hold), attackEnd, samples)),
+          decayStart(Samples(env.attack)),
+          decays(env.decay > 0),
+          fall(decays ? std::exp(-1.0 / (env.decay * rate)) : 1.0) {}
+    size_t length() const { return samples; }
 
-// The envelope without its decay, sample by sample.
-std::vector<float> Window(const Envelope& env) {
-    const size_t n = Samples(env.length());
-    const size_t attackEnd = std::min(n, Samples(env.attack));
-    const size_t releaseStart = std::clamp(Samples(env.attack + env.hold), attackEnd, n);
-    std::vector<float> out(n, 1.0f);
-    RaisedCosine(out.data(), attackEnd, true);
-    RaisedCosine(out.data() + releaseStart, n - releaseStart, false);
-    return out;
-}
-
-// The whole envelope, decay included.
-std::vector<float> Shape(const Envelope& env) {
-    std::vector<float> out = Window(env);
-    if (env.decay > 0) {
-        const double fall = std::exp(-1.0 / (env.decay * rate));
-        double level = 1;
-        for (size_t i = Samples(env.attack); i < out.size(); ++i, level *= fall)
-            out[i] *= static_cast<float>(level);
+    float Next() {
+        float level = 1.0f;
+        const bool rising = position < attackEnd, falling = position >= releaseStart;
+        if (rising || falling) {
+            if (position == 0 && rising) StartCosine(attackEnd);
+            if (position == releaseStart) StartCosine(samples - releaseStart);
+            level = static_cast<float>(rising ? 0.5 - 0.5 * x : 0.5 + 0.5 * x);
+            const double nx = x * c - y * s;
+            y = x * s + y * c;
+            x = nx;
+        }
+        if (decays && position >= decayStart) {
+            level *= static_cast<float>(decay);
+            decay *= fall;
+        }
+        ++position;
+        return level;
     }
-    return out;
-}
+
+private:
+    // A raised cosine over n samples: pi / n a step.
+    void StartCosine(size_t n) {
+        const double w = pi / static_cast<double>(std::max<size_t>(1, n));
+        c = std::cos(w), s = std::sin(w), x = 1, y = 0;
+    }
+
+    size_t samples, attackEnd, releaseStart, decayStart, position = 0;
+    bool decays;
+    double fall, decay = 1;
+    double x = 1, y = 0, c = 1, s = 0;
+};
 
 // One sine of a note: frequency ratio to the note, level, and how much faster than the note it decays.
 struct Partial {
@@ -274,80 +282,170 @@ private:
     double cx = 1, cy = 0, cc = 1, cs = 0;
 };
 
-std::vector<float> Note(const NoteSpec& note) {
-    NoteVoice voice(note);
-    NoteVoice* one = &voice;
-    std::vector<float> out(voice.left());
-    NoteVoice::AddTogether(&one, 1, out.data(), out.size());
-    return out;
-}
-std::vector<float> Note(double frequency, const std::vector<Partial>& partials, const Envelope& env) {
-    return Note(NoteSpec{frequency, partials, env});
-}
-
-// A place to draw sound into. A loop wraps what rings past its end round to its start, so the
-// loop sounds as if it had always been playing and its seam is continuous.
-struct Canvas {
-    std::vector<float> s;
-    bool wrap = false;
-
-    Canvas(size_t samples, bool wrap) : s(samples), wrap(wrap) {}
-    void Add(size_t at, float value) {
-        if (wrap)
-            s[at % s.size()] += value;
-        else if (at < s.size())
-            s[at] += value;
-    }
-    void Add(double seconds, const std::vector<float>& part, float gain = 1) {
-        size_t at = Samples(seconds), from = 0;
-        if (wrap) at %= s.size();
-        // In runs up to the end of the canvas; a loop carries on from its start.
-        while (from < part.size() && at < s.size()) {
-            const size_t run = std::min(part.size() - from, s.size() - at);
-            for (size_t i = 0; i < run; ++i) s[at + i] += part[from + i] * gain;
-            from += run;
-            at = wrap ? 0 : s.size();
-        }
-    }
-    void Add(double seconds, const NoteSpec& note, float gain = 1) { Add(seconds, Note(note), gain); }
+// One sound of an effect, made a piece at a time from its first sample.
+class Layer {
+public:
+    virtual ~Layer() = default;
+    // Writes the next n samples.
+    virtual void Make(float* out, size_t n) = 0;
 };
 
-// A gliding tone with a few harmonics (frequency moves exponentially from f0 to f1).
-void Glide(Canvas& c, double start, double f0, double f1, int harmonics, float level, const Envelope& env) {
-    const size_t n = Samples(env.length()), at = Samples(start);
-    const std::vector<float> shape = Shape(env);
-    const double step = std::pow(f1 / f0, 1.0 / static_cast<double>(std::max<size_t>(1, n)));
-    double phase = 0, f = f0;
-    for (size_t i = 0; i < n; ++i, f *= step) {
-        phase += 2 * pi * f / rate;
-        double v = 0;
-        for (int h = 1; h <= harmonics; ++h) v += std::sin(phase * h) / (h * h);
-        c.Add(at + i, static_cast<float>(v * level * shape[i]));
+class NoteLayer : public Layer {
+public:
+    explicit NoteLayer(const NoteSpec& note) : voice(note) {}
+    void Make(float* out, size_t n) override {
+        NoteVoice* one = &voice;
+        std::fill_n(out, n, 0.0f);
+        NoteVoice::AddTogether(&one, 1, out, n);
     }
+
+private:
+    NoteVoice voice;
+};
+
+NoteSpec Note(double frequency, const std::vector<Partial>& partials, const Envelope& env) {
+    return {frequency, partials, env};
+}
+
+// An effect as the sounds it is drawn from, each placed at a sample at a gain; nothing is made
+// until it is played. A sound that rings past the end is cut off there.
+struct Canvas {
+    struct Placed {
+        size_t at, length;
+        float gain;
+        std::function<std::unique_ptr<Layer>()> open;
+    };
+    size_t length;
+    std::vector<Placed> layers = {};
+
+    void Place(size_t at, size_t samples, float gain, std::function<std::unique_ptr<Layer>()> open) {
+        if (at < length) layers.push_back({at, std::min(samples, length - at), gain, std::move(open)});
+    }
+    void Add(double seconds, const NoteSpec& note, float gain = 1) {
+        Place(Samples(seconds), note.length(), gain, [note] { return std::make_unique<NoteLayer>(note); });
+    }
+};
+
+// Makes a canvas's samples a block at a time: its sounds summed in the order they were placed, so
+// the samples are the same however they are cut into pieces.
+class CanvasMixer {
+public:
+    static constexpr size_t block = 256;
+    explicit CanvasMixer(std::shared_ptr<const Canvas> drawn)
+        : canvas(std::move(drawn)), open(canvas->layers.size()) {}
+    size_t left() const { return canvas->length - position; }
+    // From the first sample again.
+    void Restart() {
+        position = 0;
+        for (std::unique_ptr<Layer>& layer : open) layer.reset();
+    }
+
+    // The next n samples (no more than a block, nor than are left); a layer starts when its first
+    // sample is due and is let go after its last.
+    const float* Mix(size_t n) {
+        std::fill_n(mix.begin(), n, 0.0f);
+        const size_t end = position + n;
+        for (size_t i = 0; i < canvas->layers.size(); ++i) {
+            const Canvas::Placed& placed = canvas->layers[i];
+            const size_t from = std::max(placed.at, position), to = std::min(placed.at + placed.length, end);
+            if (from >= to) continue;
+            if (!open[i]) open[i] = placed.open();
+            open[i]->Make(sound.data(), to - from);
+            for (size_t k = 0; k < to - from; ++k) mix[from - position + k] += sound[k] * placed.gain;
+            if (to == placed.at + placed.length) open[i].reset();
+        }
+        position = end;
+        return mix.data();
+    }
+
+private:
+    std::shared_ptr<const Canvas> canvas;
+    std::vector<std::unique_ptr<Layer>> open;  // by layer, while it sounds
+    size_t position = 0;
+    std::array<float, block> mix, sound;
+};
+
+// Every sample of a canvas, at once.
+std::vector<float> Render(Canvas&& c) {
+    CanvasMixer mixer(std::make_shared<const Canvas>(std::move(c)));
+    std::vector<float> out;
+    out.reserve(mixer.left());
+    while (mixer.left() > 0) {
+        const size_t n = std::min(CanvasMixer::block, mixer.left());
+        const float* mixed = mixer.Mix(n);
+        out.insert(out.end(), mixed, mixed + n);
+    }
+    return out;
+}
+
+// A gliding tone with a few harmonics (frequency moves exponentially from f0 to f1).
+class GlideLayer : public Layer {
+public:
+    GlideLayer(double f0, double f1, int harmonics, float level, const Envelope& env)
+        : shape(env),
+          step(std::pow(f1 / f0, 1.0 / static_cast<double>(std::max<size_t>(1, shape.length())))),
+          f(f0),
+          harmonics(harmonics),
+          level(level) {}
+    void Make(float* out, size_t n) override {
+        for (size_t i = 0; i < n; ++i, f *= step) {
+            phase += 2 * pi * f / rate;
+            double v = 0;
+            for (int h = 1; h <= harmonics; ++h) v += std::sin(phase * h) / (h * h);
+            out[i] = static_cast<float>(v * level * shape.Next());
+        }
+    }
+
+private:
+    Shape shape;
+    double step, f, phase = 0;
+    int harmonics;
+    float level;
+};
+void Glide(Canvas& c, double start, double f0, double f1, int harmonics, float level, const Envelope& env) {
+    c.Place(Samples(start), Samples(env.length()), 1,
+            [=] { return std::make_unique<GlideLayer>(f0, f1, harmonics, level, env); });
 }
 
 // Noise through a resonant band-pass whose centre moves over time: two state-variable filters in a
 // row, so that little hiss is left outside the band.
+class NoiseLayer : public Layer {
+public:
+    NoiseLayer(const Envelope& env, std::function<double(double)> centre, double q, float level,
+               uint32_t seed)
+        : shape(env), centre(std::move(centre)), q(q), level(level), noise(seed) {}
+    void Make(float* out, size_t n) override {
+        const size_t length = shape.length();
+        for (size_t k = 0; k < n; ++k, ++i) {
+            if (i % 32 == 0)
+                f = 2 * std::sin(
+                            pi *
+                            std::min(centre(static_cast<double>(i) / static_cast<double>(length)), rate / 7) /
+                            rate);
+            double signal = noise.Next();
+            for (int stage = 0; stage < 2; ++stage) {
+                const double high = signal - low[stage] - q * band[stage];
+                band[stage] += f * high;
+                low[stage] += f * band[stage];
+                signal = band[stage];
+            }
+            out[k] = static_cast<float>(signal * level * shape.Next());
+        }
+    }
+
+private:
+    Shape shape;
+    std::function<double(double)> centre;
+    double q;
+    float level;
+    Noise noise;
+    size_t i = 0;
+    double low[2] = {}, band[2] = {}, f = 0;
+};
 void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function<double(double)>& centre,
                double q, float level, uint32_t seed) {
-    Noise noise(seed);
-    const size_t n = Samples(env.length()), at = Samples(start);
-    const std::vector<float> shape = Shape(env);
-    double low[2] = {}, band[2] = {}, f = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i % 32 == 0)
-            f = 2 *
-                std::sin(pi * std::min(centre(static_cast<double>(i) / static_cast<double>(n)), rate / 7) /
-                         rate);
-        double signal = noise.Next();
-        for (int stage = 0; stage < 2; ++stage) {
-            const double high = signal - low[stage] - q * band[stage];
-            band[stage] += f * high;
-            low[stage] += f * band[stage];
-            signal = band[stage];
-        }
-        c.Add(at + i, static_cast<float>(signal * level * shape[i]));
-    }
+    c.Place(Samples(start), Samples(env.length()), 1,
+            [=] { return std::make_unique<NoiseLayer>(env, centre, q, level, seed); });
 }
 
 // A sung vowel: harmonics of a gliding pitch, shaped by three formants that move from one vowel
@@ -355,46 +453,64 @@ void NoiseBand(Canvas& c, double start, const Envelope& env, const std::function
 struct Vowel {
     double f1, f2, f3;
 };
+class SingLayer : public Layer {
+public:
+    SingLayer(const Envelope& env, double pitch0, double pitch1, Vowel from, Vowel to, float level)
+        : shape(env), pitch0(pitch0), pitch1(pitch1), from(from), to(to), level(level) {
+        gains.reserve(64);
+    }
+    void Make(float* out, size_t count) override {
+        auto peak = [](double f, double centre, double width) {
+            const double d = (f - centre) / width;
+            return 1.0 / (1.0 + d * d);
+        };
+        const size_t n = shape.length();
+        for (size_t k = 0; k < count; ++k, ++i) {
+            const double t = static_cast<double>(i) / static_cast<double>(n);
+            const double vibrato = 1 + 0.012 * std::sin(2 * pi * 5.5 * static_cast<double>(i) / rate) * t;
+            const double f0 = (pitch0 + (pitch1 - pitch0) * t) * vibrato;
+            phase += 2 * pi * f0 / rate;
+            // The formants move slowly: their gains are worked out every few milliseconds.
+            if (i % gainStep == 0) {
+                const double s = t * t * (3 - 2 * t);
+                const Vowel v{from.f1 + (to.f1 - from.f1) * s, from.f2 + (to.f2 - from.f2) * s,
+                              from.f3 + (to.f3 - from.f3) * s};
+                gains.clear();
+                for (int h = 1; h * f0 < 4500; ++h) {
+                    const double f = h * f0;
+                    gains.push_back(
+                        (peak(f, v.f1, 90) + 0.6 * peak(f, v.f2, 120) + 0.25 * peak(f, v.f3, 160)) /
+                        std::sqrt(h));
+                }
+            }
+            // sin((h + 1) x) = 2 cos(x) sin(h x) - sin((h - 1) x): one sin and one cos per sample.
+            const double first = std::sin(phase), twiceCos = 2 * std::cos(phase);
+            double previous = 0, current = first, sum = 0;
+            for (double gain : gains) {
+                sum += gain * current;
+                const double next = twiceCos * current - previous;
+                previous = current;
+                current = next;
+            }
+            out[k] = static_cast<float>(sum * level * shape.Next());
+        }
+    }
+
+private:
+    static constexpr size_t gainStep = 64;
+    Shape shape;
+    double pitch0, pitch1;
+    Vowel from, to;
+    float level;
+    size_t i = 0;
+    double phase = 0;
+    std::vector<double> gains;
+};
 void Sing(Canvas& c, double start, double seconds, double pitch0, double pitch1, Vowel from, Vowel to,
           float level) {
     const Envelope env{.attack = 0.06, .hold = seconds - 0.26, .release = 0.2};
-    const size_t n = Samples(env.length()), at = Samples(start);
-    const std::vector<float> shape = Shape(env);
-    auto peak = [](double f, double centre, double width) {
-        const double d = (f - centre) / width;
-        return 1.0 / (1.0 + d * d);
-    };
-    // The formants move slowly: their gains are worked out every few milliseconds, not every sample.
-    constexpr size_t gainStep = 64;
-    std::vector<double> gains;
-    double phase = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / static_cast<double>(n);
-        const double vibrato = 1 + 0.012 * std::sin(2 * pi * 5.5 * static_cast<double>(i) / rate) * t;
-        const double f0 = (pitch0 + (pitch1 - pitch0) * t) * vibrato;
-        phase += 2 * pi * f0 / rate;
-        if (i % gainStep == 0) {
-            const double k = t * t * (3 - 2 * t);
-            const Vowel v{from.f1 + (to.f1 - from.f1) * k, from.f2 + (to.f2 - from.f2) * k,
-                          from.f3 + (to.f3 - from.f3) * k};
-            gains.clear();
-            for (int h = 1; h * f0 < 4500; ++h) {
-                const double f = h * f0;
-                gains.push_back((peak(f, v.f1, 90) + 0.6 * peak(f, v.f2, 120) + 0.25 * peak(f, v.f3, 160)) /
-                                std::sqrt(h));
-            }
-        }
-        // sin((h + 1) x) = 2 cos(x) sin(h x) - sin((h - 1) x): one sin and one cos per sample.
-        const double first = std::sin(phase), twiceCos = 2 * std::cos(phase);
-        double previous = 0, current = first, sum = 0;
-        for (double gain : gains) {
-            sum += gain * current;
-            const double next = twiceCos * current - previous;
-            previous = current;
-            current = next;
-        }
-        c.Add(at + i, static_cast<float>(sum * level * shape[i]));
-    }
+    c.Place(Samples(start), Samples(env.length()), 1,
+            [=] { return std::make_unique<SingLayer>(env, pitch0, pitch1, from, to, level); });
 }
 
 // Instruments used by both effects and music.
@@ -425,19 +541,46 @@ NoteSpec Bass(double f, double seconds) {
             {.attack = 0.01, .hold = seconds - 0.09, .release = 0.08, .decay = 0.9}};
 }
 
-// Scales to the given peak, so every effect sits at a known loudness.
+// Plays an effect's canvas, its samples scaled to the effect's loudness, a block at a time.
+class EffectStream : public AudioStream {
+public:
+    EffectStream(std::shared_ptr<const Canvas> drawn, float scale) : scale(scale), mixer(std::move(drawn)) {}
+
+    void Read(int16_t* out, size_t count) override {
+        while (count > 0) {
+            if (mixer.left() == 0) mixer.Restart();
+            const size_t n = std::min({count, CanvasMixer::block, mixer.left()});
+            const float* mixed = mixer.Mix(n);
+            for (size_t i = 0; i < n; ++i) out[i] = Pcm(mixed[i] * scale);
+            out += n, count -= n;
+        }
+    }
+
+private:
+    float scale;
+    CanvasMixer mixer;
+};
+
+// An effect made as it plays, scaled to the given peak so every effect sits at a known loudness.
+// Its loudest sample is found by making it once; nothing of it is kept.
 AudioClipPtr Finish(std::string name, Canvas&& c, float peak) {
+    auto canvas = std::make_shared<const Canvas>(std::move(c));
     float top = 0;
-    for (float v : c.s) top = std::max(top, std::abs(v));
-    if (top > 0)
-        for (float& v : c.s) v *= peak / top;
-    std::vector<int16_t> samples(c.s.size());
-    std::transform(c.s.begin(), c.s.end(), samples.begin(), Pcm);
-    return std::make_shared<AudioClip>(AudioClip{.name = std::move(name), .samples = std::move(samples)});
+    for (CanvasMixer mixer(canvas); mixer.left() > 0;) {
+        const size_t n = std::min(CanvasMixer::block, mixer.left());
+        const float* mixed = mixer.Mix(n);
+        for (size_t i = 0; i < n; ++i) top = std::max(top, std::abs(mixed[i]));
+    }
+    const float scale = top > 0 ? peak / top : 1.0f;
+    return std::make_shared<AudioClip>(
+        AudioClip{.name = std::move(name),
+                  .samples = {},
+                  .streamedLength = canvas->length,
+                  .openStream = [canvas, scale] { return std::make_unique<EffectStream>(canvas, scale); }});
 }
 
 Canvas Effect(double seconds) {
-    return Canvas(Samples(seconds), false);
+    return Canvas{.length = Samples(seconds)};
 }
 
 AudioAssistant::Sound One(const std::string& name, Canvas&& c, float peak) {
@@ -861,17 +1004,17 @@ std::shared_ptr<const Score> Compose(const Song& song) {
     score->parts.push_back({.notes = {}, .samples = {}, .length = Samples(0.06)});
     const size_t shake = score->parts.size() - 1;
     {
-        Canvas s(Samples(0.06), false);
+        Canvas s{.length = Samples(0.06)};
         NoiseBand(
             s, 0, {.attack = 0.004, .hold = 0.01, .release = 0.045, .decay = 0.015},
             [](double) { return 6000; }, 0.8, 1, 31);
-        score->parts[shake].samples = std::move(s.s);
+        score->parts[shake].samples = Render(std::move(s));
     }
     const size_t kick = score->parts.size();
     {
-        Canvas k(Samples(0.3), false);
+        Canvas k{.length = Samples(0.3)};
         Glide(k, 0, 110, 45, 1, 1, {.attack = 0.003, .hold = 0.1, .release = 0.19});
-        score->parts.push_back({.notes = {}, .samples = std::move(k.s), .length = Samples(0.3)});
+        score->parts.push_back({.notes = {}, .samples = Render(std::move(k)), .length = Samples(0.3)});
     }
 
     for (int b = 0; b < bars; ++b) {

@@ -41,6 +41,15 @@ std::vector<int16_t> Read(AudioStream& stream, size_t count, const std::vector<s
     return out;
 }
 
+// Each effect's samples in one piece, made once for the whole file.
+const std::vector<int16_t>& Whole(const AudioClip& effect) {
+    static std::map<std::string, std::vector<int16_t>> made;
+    auto it = made.find(effect.name);
+    if (it == made.end())
+        it = made.emplace(effect.name, Read(*effect.openStream(), effect.frames(), {effect.frames()})).first;
+    return it->second;
+}
+
 // Each track twice round its loop, made once for the whole file.
 const std::vector<int16_t>& TwiceRound(const AudioClip& track) {
     static std::map<std::string, std::vector<int16_t>> made;
@@ -76,7 +85,7 @@ TEST_F(SoundBankTest, EveryEffectTheGamePlaysHasASoundOfItsOwn) {
     for (const char* name : effectNames) {
         const AudioAssistant::Sound* sound = audio->GetSoundByName(name);
         ASSERT_TRUE(sound && !sound->clips.empty()) << name;
-        distinct.insert(sound->clips.front()->samples);
+        distinct.insert(Whole(*sound->clips.front()));
         AudioAssistant::Shot(name);
         EXPECT_TRUE(NullAudioOutput::installed()->Sounding(name)) << name;
     }
@@ -86,14 +95,17 @@ TEST_F(SoundBankTest, EveryEffectTheGamePlaysHasASoundOfItsOwn) {
 TEST_F(SoundBankTest, EffectsAreShortSoftAndStartAndEndInSilence) {
     for (const auto& sound : Effects()) {
         const AudioClip& clip = *sound.clips.front();
+        ASSERT_TRUE(clip.openStream) << clip.name;  // made as it plays, never kept whole
+        EXPECT_TRUE(clip.samples.empty()) << clip.name;
+        const std::vector<int16_t>& samples = Whole(clip);
         EXPECT_LE(clip.length(), 2.0f) << clip.name;
         EXPECT_GT(clip.length(), 0.05f) << clip.name;
-        const float peak = Peak(clip.samples);
+        const float peak = Peak(samples);
         EXPECT_LE(peak, 0.9f) << clip.name;  // headroom: effects overlap
         EXPECT_GT(peak, 0.3f) << clip.name;
         // Nothing cut off at the end: the last 5 ms have already died away.
-        EXPECT_LT(std::abs(Level(clip.samples.front())), 1e-3f) << clip.name;
-        const std::vector<int16_t> tail(clip.samples.end() - AudioClip::frequency / 200, clip.samples.end());
+        EXPECT_LT(std::abs(Level(samples.front())), 1e-3f) << clip.name;
+        const std::vector<int16_t> tail(samples.end() - AudioClip::frequency / 200, samples.end());
         EXPECT_LT(Peak(tail), 0.01f) << clip.name;
     }
 }
@@ -127,9 +139,27 @@ TEST_F(SoundBankTest, MusicTracksLoopWithoutAClick) {
     EXPECT_EQ(names, (std::set<std::string>{"Main", "Field", "Win"}));
 }
 
+// Pieces of every size the sound device might ask for, and odd ones that cut notes anywhere.
+const std::vector<std::vector<size_t>> cuts = {{7, 256, 1, 1000}, {4097}, {1024, 3}};
+
+TEST_F(SoundBankTest, EffectsMadeInPiecesAreTheSameAsMadeInOneGo) {
+    for (const auto& sound : Effects()) {
+        const AudioClip& clip = *sound.clips.front();
+        const std::vector<int16_t>& whole = Whole(clip);
+        for (const std::vector<size_t>& pieces : cuts) {
+            // Read on past the end, where a stream starts again from the first sample.
+            const std::vector<int16_t> cut = Read(*clip.openStream(), 2 * clip.frames() + 1, pieces);
+            EXPECT_TRUE(std::equal(whole.begin(), whole.end(), cut.begin()))
+                << clip.name << " in pieces of " << pieces.front();
+            EXPECT_TRUE(
+                std::equal(whole.begin(), whole.end(), cut.begin() + static_cast<ptrdiff_t>(whole.size())))
+                << clip.name << " the second time";
+            EXPECT_EQ(cut.back(), whole.front()) << clip.name;
+        }
+    }
+}
+
 TEST_F(SoundBankTest, MusicMadeInPiecesIsTheSameAsMadeInOneGo) {
-    // Pieces of every size the sound device might ask for, and odd ones that cut notes anywhere.
-    const std::vector<std::vector<size_t>> cuts = {{7, 256, 1, 1000}, {4097}, {1024, 3}};
     for (const auto& track : Tracks()) {
         const AudioClip& clip = *track.clips.front();
         // Through the first seam and a little beyond.
@@ -147,7 +177,8 @@ TEST_F(SoundBankTest, SoundsAreTheSameEveryRun) {
     const auto again = SoundBank::Effects();
     ASSERT_EQ(again.size(), Effects().size());
     for (size_t i = 0; i < again.size(); ++i)
-        EXPECT_EQ(again[i].clips.front()->samples, Effects()[i].clips.front()->samples);
+        EXPECT_EQ(Read(*again[i].clips.front()->openStream(), again[i].clips.front()->frames()),
+                  Whole(*Effects()[i].clips.front()));
     const auto tracks = SoundBank::Tracks();
     const std::vector<int16_t> first =
         Read(*tracks.front().clips.front()->openStream(), 5 * AudioClip::frequency);
