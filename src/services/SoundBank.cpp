@@ -177,9 +177,9 @@ public:
                 note.position += run;
             }
             RotateAll(turned.data(), into.data(), groupsTurned, run, rising);
-            // One envelope for all: its phasor is the first note's.
-            float levels[runLength];
             if (rising || falling) {
+                // One envelope for all: its phasor is the first note's.
+                float levels[runLength];
                 double x = first.cx, y = first.cy;
                 for (size_t i = 0; i < run; ++i) {
                     levels[i] = static_cast<float>(rising ? 0.5 - 0.5 * x : 0.5 + 0.5 * x);
@@ -188,11 +188,13 @@ public:
                     x = nx;
                 }
                 first.cx = x, first.cy = y;
+                for (size_t k = 0; k < count; ++k)
+                    for (size_t i = 0; i < run; ++i) out[i] += levels[i] * static_cast<float>(sums[k][i]);
             } else {
-                std::fill_n(levels, run, 1.0f);
+                // Held at full level: a level of 1 would leave every sample as it is.
+                for (size_t k = 0; k < count; ++k)
+                    for (size_t i = 0; i < run; ++i) out[i] += static_cast<float>(sums[k][i]);
             }
-            for (size_t k = 0; k < count; ++k)
-                for (size_t i = 0; i < run; ++i) out[i] += levels[i] * static_cast<float>(sums[k][i]);
             out += run, n -= run;
         }
     }
