@@ -201,6 +201,7 @@ struct SdlApp::Step {
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = nullptr;  // a fitted copy the window mixes in itself
     const RowSpan* spans = nullptr;  // what its rows hold
+    bool oneColumn = false;          // the fitted copy is a column, each pixel filling its row
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_Color mod{255, 255, 255, 255};  // the fill's colour, or the texture's colour and alpha
     std::optional<SDL_Rect> src;        // the part of the texture; none: all of it
@@ -360,6 +361,7 @@ SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
         step.texture = drawn.texture;
         step.surface = drawn.surface;
         step.spans = drawn.spans ? drawn.spans->data() : nullptr;
+        step.oneColumn = drawn.oneColumn;
         step.mode = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                     : drawn.opaque                 ? SDL_BLENDMODE_NONE
                                                    : SDL_BLENDMODE_BLEND;
@@ -482,6 +484,18 @@ void SdlApp::Mix(const Step& step, float scaleX, float scaleY) {
             const uint32_t colour =
                 static_cast<uint32_t>(step.mod.a) << 24 | step.mod.r << 16 | step.mod.g << 8 | step.mod.b;
             MixFill(window, {p.x + offsetX, p.y + offsetY, p.w, p.h}, colour, clip, mixing(mode));
+        } else if (step.oneColumn) {
+            // Each row filled with its colour; opaque rows mixed by alpha are copied, as a copy's
+            // opaque runs are, and see-through ones change nothing.
+            const PixelRows column{static_cast<uint32_t*>(step.surface->pixels), step.surface->w,
+                                   step.surface->h, step.surface->pitch};
+            for (int row = 0; row < p.h; ++row) {
+                const uint32_t colour = *column.row(step.src->y + p.y - step.pixels.y + row);
+                const uint32_t alpha = colour >> 24;
+                if (alpha == 0 && mode != SDL_BLENDMODE_NONE) continue;
+                const Mixing how = mode == SDL_BLENDMODE_BLEND && alpha == 255 ? Mixing::Copy : mixing(mode);
+                MixFill(window, {p.x + offsetX, p.y + offsetY + row, p.w, 1}, colour, clip, how);
+            }
         } else {
             const PixelRows picture{static_cast<uint32_t*>(step.surface->pixels), step.surface->w,
                                     step.surface->h, step.surface->pitch, step.spans};

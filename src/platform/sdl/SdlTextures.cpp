@@ -147,6 +147,38 @@ SDL_Surface* Turned(const Picture& picture, const SdlTextures::Fit& fit) {
     return turned;
 }
 
+// Whether every row of the part is one colour.
+bool RowsOfOneColour(const Picture& picture, const SdlTextures::Fit& fit) {
+    for (int y = fit.y; y < fit.y + fit.h; ++y)
+        for (int x = fit.x + 1; x < fit.x + fit.w; ++x)
+            if (picture.at(x, y) != picture.at(fit.x, y)) return false;
+    return true;
+}
+
+// The copy of a part whose rows are each one colour, one pixel wide: scaled from its first column
+// as the whole part scales, since between pixels alike there is nothing to mix.
+SdlTextures::Drawn OneColumn(SDL_Surface* column, int boxWidth) {
+    SdlTextures::Drawn drawn;
+    drawn.surface = column;
+    drawn.oneColumn = true;
+    // The longest run of opaque rows, across the whole width.
+    int runStart = 0, bestStart = 0, best = 0;
+    for (int y = 0; y <= column->h; ++y) {
+        const bool solid =
+            y < column->h && (*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(column->pixels) +
+                                                                 static_cast<ptrdiff_t>(y) * column->pitch) >>
+                              24) == 0xFF;
+        if (solid) continue;
+        if (y - runStart > best) best = y - runStart, bestStart = runStart;
+        runStart = y + 1;
+    }
+    constexpr int WorthTelling = 32 * 32;
+    if (best * boxWidth >= WorthTelling)
+        drawn.solidX = 0, drawn.solidY = bestStart, drawn.solidW = boxWidth, drawn.solidH = best;
+    drawn.opaque = best == column->h;
+    return drawn;
+}
+
 SdlTextures::Drawn Upload(SDL_Renderer* renderer, SDL_Surface* surface, bool keep) {
     SdlTextures::Drawn drawn;
     if (!surface) return drawn;
@@ -230,10 +262,14 @@ SdlTextures::Drawn SdlTextures::Fitted(const std::shared_ptr<const Picture>& pic
     entry.picture = picture;
     entry.lastFrame = frame;
     if (entry.drawn.made() || !lastFrameToo) return entry.drawn;
-    SDL_Surface* copy = fit.degrees != 0 ? Turned(*picture, fit) : Scaled(*picture, fit);
+    // The window fills a part whose rows are each one colour row by row: one pixel of it a row.
+    const bool oneColumn = keepPixels && fit.degrees == 0 && fit.w > 1 && RowsOfOneColour(*picture, fit);
+    Fit made = fit;
+    if (oneColumn) made.w = 1, made.boxWidth = 1, made.width = 1;
+    SDL_Surface* copy = fit.degrees != 0 ? Turned(*picture, made) : Scaled(*picture, made);
     if (!copy) return {};
     if (fit.tint != 0xFFFFFFFF) Tint(copy, fit.tint);
-    entry.drawn = Upload(renderer, copy, keepPixels);
+    entry.drawn = oneColumn ? OneColumn(copy, fit.boxWidth) : Upload(renderer, copy, keepPixels);
     return entry.drawn;
 }
 

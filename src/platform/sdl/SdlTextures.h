@@ -33,6 +33,9 @@ public:
         // empty when there is none worth telling.
         int solidX = 0, solidY = 0, solidW = 0, solidH = 0;
         std::shared_ptr<const std::vector<RowSpan>> spans;  // what the surface's rows hold
+        // Of a picture whose every row is one colour (a gradient from top to bottom): the surface
+        // is one pixel wide, each pixel the colour of its row across the copy's whole width.
+        bool oneColumn = false;
     };
     // The picture as it is; the white pixel for none.
     Drawn Of(const std::shared_ptr<const Picture>& picture);

@@ -166,6 +166,45 @@ TEST_F(SdlDrawTest, PicturesSideBySideMeetWithoutASeam) {
     EXPECT_EQ(std::count(first, last, 0xFF000000u), 0);
 }
 
+// A picture whose rows are each one colour (a gradient from top to bottom) is kept one pixel wide
+// and filled row by row: the window shows exactly what the whole copy showed, drawn on its own,
+// over others and tinted, at the canvas's size and at half.
+TEST_F(SdlDrawTest, AGradientFromTopToBottomShowsAsTheWholeCopyDid) {
+    auto gradient = std::make_shared<Picture>(4, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 4; ++x)
+            gradient->at(x, y) = Picture::Pack({y / 255.f, 0.3f, 1 - y / 255.f,
+                                                y < 40    ? 0.f
+                                                : y < 120 ? 0.5f
+                                                          : 1});
+    // Another colour in one see-through pixel: copied whole, and showing the same.
+    auto almost = std::make_shared<Picture>(*gradient);
+    almost->at(3, 0) = Picture::Pack({1, 1, 1, 0});
+    const auto under = Gradient(300, 120, Kind::Mixed);
+    auto frame = [&](const std::shared_ptr<const Picture>& top) {
+        return DrawList{
+            {under, {0, 0, 300, 120}, {100, 300, 800, 1300}, 0, Color::white(), std::nullopt},
+            {top, {0, 0, 4, 256}, {0, 0, 1080, 1920}, 0, Color::white(), std::nullopt},
+            {top, {0, 0, 4, 256}, {200, 200, 500, 700}, 0, {1, 0.5f, 0.2f, 0.7f}, std::nullopt},
+            {top, {0, 0, 4, 256}, {600, 900, 300, 300}, 0, Color::white(), std::nullopt, BlendMode::Additive},
+        };
+    };
+    for (int width : {540, 1080}) {
+        SCOPED_TRACE(width);
+        std::vector<Picture> shown;
+        for (const auto& top : {gradient, almost}) {
+            SdlApp app;
+            std::string error;
+            if (!app.Open(width, width * 16 / 9, error)) GTEST_SKIP() << error;
+            for (int i = 0; i < 3; ++i) app.ReadScreen(frame(top));
+            std::optional<Picture> screen = app.ReadScreen(frame(top));
+            ASSERT_TRUE(screen);
+            shown.push_back(std::move(*screen));
+        }
+        EXPECT_TRUE(shown[0].pixels == shown[1].pixels);
+    }
+}
+
 // Copies are made only for what is drawn alike on two frames in a row, and are let go once the
 // scene stops drawing them.
 TEST(SdlTextures, FitsWhatStaysAndLetsGoWhatIsNoLongerDrawn) {
