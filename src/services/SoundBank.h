@@ -7,7 +7,8 @@
 // The game's sounds, made by our own code when the scene is built: the same samples every run.
 class SoundBank {
 public:
-    // One group per effect name the game plays, each with a clip of its own.
+    // One group per effect name the game plays, each with a clip of its own, made as it plays and
+    // never kept whole.
     static std::vector<AudioAssistant::Sound> Effects();
     // The music: "Main" (title and map), "Field" (levels) and "Win" (the win page). Each lasts a
     // whole number of bars, loops without a seam and is made as it plays, never kept whole.

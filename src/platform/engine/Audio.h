@@ -8,7 +8,7 @@
 
 #include "platform/engine/Component.h"
 
-// A sound made piece by piece as it plays, for sounds too long to keep whole. It never ends: after
+// A sound made piece by piece as it plays, so that it is never kept whole. It never ends: after
 // the last sample of its clip it goes on with the first, with no seam between them.
 class AudioStream {
 public:

@@ -5,7 +5,7 @@
 #include "platform/sdl/AudioMixer.h"
 
 // Sound through SDL's audio device and our own mixer, which SDL's audio thread asks for each
-// buffer. Kept clips are mixed where they lie; the music is made as it plays.
+// buffer. Kept clips are mixed where they lie; the game's own sounds are made as they play.
 class SdlAudioOutput : public AudioOutput {
 public:
     // Opens the default device and installs the output; the window backend calls it once. On a
