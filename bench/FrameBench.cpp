@@ -34,7 +34,10 @@ LevelProfile SevenFloors() {
     return profile;
 }
 
-void DrawnFrame(benchmark::State& state, bool board) {
+enum class Frame { Map, SevenFloors, WakeOnMap };
+
+void DrawnFrame(benchmark::State& state, Frame frame) {
+    const bool board = frame == Frame::SevenFloors;
     int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string folder = (std::filesystem::temp_directory_path() / "quorlin-bench-XXXXXX").string();
@@ -68,14 +71,29 @@ void DrawnFrame(benchmark::State& state, bool board) {
         }
         run.RunFor(2);  // every page animation has ended
         size_t commands = 0;
-        for (auto _ : state) {
-            DrawList list = BuildDrawList();
-            commands = list.size();
-            app.Repaint();
-            app.Draw(std::move(list));
-            app.Present();
+        if (frame == Frame::WakeOnMap) {
+            // A resting window's wake that changes nothing: the frame, the questions when the next
+            // one is due, and the draw list, which the window finds the same as the one shown.
+            Engine::SetAttended(false);
+            run.RunFrames(2);
+            app.Draw(BuildDrawList());
+            for (auto _ : state) {
+                run.RunFrames(1);
+                benchmark::DoNotOptimize(engine.SecondsUntilNextFrame());
+                benchmark::DoNotOptimize(app.Draw(BuildDrawList()));
+                benchmark::DoNotOptimize(engine.SecondsUntilNextFrame());
+            }
+            state.counters["components"] = static_cast<double>(engine.componentCount());
+        } else {
+            for (auto _ : state) {
+                DrawList list = BuildDrawList();
+                commands = list.size();
+                app.Repaint();
+                app.Draw(std::move(list));
+                app.Present();
+            }
+            state.counters["commands"] = static_cast<double>(commands);
         }
-        state.counters["commands"] = static_cast<double>(commands);
     }
     unsetenv("SDL_VIDEODRIVER");
     std::filesystem::remove_all(folder);
@@ -83,13 +101,17 @@ void DrawnFrame(benchmark::State& state, bool board) {
 }
 
 void BM_DrawnFrameMap(benchmark::State& state) {
-    DrawnFrame(state, false);
+    DrawnFrame(state, Frame::Map);
 }
 void BM_DrawnFrameSevenFloors(benchmark::State& state) {
-    DrawnFrame(state, true);
+    DrawnFrame(state, Frame::SevenFloors);
+}
+void BM_WakeOnMap(benchmark::State& state) {
+    DrawnFrame(state, Frame::WakeOnMap);
 }
 BENCHMARK(BM_DrawnFrameMap)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrameSevenFloors)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WakeOnMap)->Arg(540)->Unit(benchmark::kMillisecond);
 
 // Every shipped episode from its text to the levels it holds, as the game reads them.
 void BM_DecodeShippedEpisodes(benchmark::State& state) {

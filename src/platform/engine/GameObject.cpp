@@ -57,6 +57,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* raw = owned.get();
     raw->parentObject = parent;
+    raw->activeInTree = !parent || parent->activeInTree;
     Engine::RequestRedraw();
     if (parent)
         parent->childObjects.push_back(std::move(owned));
@@ -73,10 +74,11 @@ void GameObject::Destroy(Component* component) {
     if (component) Engine::current().ScheduleDestroy(component);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parentObject)
-        if (!o->active) return false;
-    return true;
+void GameObject::RefreshActiveInTree() {
+    bool now = active && (!parentObject || parentObject->activeInTree);
+    if (now == activeInTree) return;  // so is every descendant's
+    activeInTree = now;
+    for (auto& child : childObjects) child->RefreshActiveInTree();
 }
 
 void GameObject::SetActive(bool value) {
@@ -84,6 +86,7 @@ void GameObject::SetActive(bool value) {
     Engine::RequestRedraw();
     bool was = activeInHierarchy();
     active = value;
+    RefreshActiveInTree();
     bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }
@@ -150,6 +153,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parentObject = newParent;
+    RefreshActiveInTree();
     Siblings().push_back(std::move(self));
     if (worldPositionStays) transform.SetPosition(world);
     bool now = activeInHierarchy();

@@ -55,7 +55,7 @@ public:
 
     void SetActive(bool value);
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree; }
     bool destroyPending() const { return pendingDestroy; }
 
     template <typename T, typename... Args>
@@ -111,6 +111,7 @@ private:
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool nowActive);
+    void RefreshActiveInTree();
     std::vector<std::unique_ptr<GameObject>>& Siblings() const;
     template <typename T>
     void Collect(std::vector<T*>& found, bool includeInactive) const {
@@ -121,6 +122,7 @@ private:
     }
 
     bool active = true;
+    bool activeInTree = true;  // active, and so is every ancestor: kept as they change
     bool pendingDestroy = false;
     GameObject* parentObject = nullptr;
     std::vector<std::unique_ptr<GameObject>> childObjects;
