@@ -18,6 +18,7 @@ struct CurlHttpClient::Transfer {
     bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
+    explicit Transfer(const CurlLibrary& library) : curl(library) {}
     ~Transfer() {
         curl.slistFreeAll(headers);
         curl.easyCleanup(easy);
