@@ -37,7 +37,7 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
                                             {"themes_rooms", FillRoomsTab}}});
                       }},
                      {"Settings", "tab_settings", "⚙️",
-                      [&game](GameObject* page) { AddCloudSettings(FillSettingsStripPage(page), game); }},
+                      [&game](GameObject* page) { AddCloudSettings(FillSettingsStripPage(page, game), game); }},
                  });
     AddStartupPages(book);
     AddSaveNotices(book);

@@ -246,7 +246,7 @@ void ShowPageWhenIdle(const std::string& page) {
     GameObject::Create("PageOpener")->AddComponent<PageOpener>(page);
 }
 
-void BuildScene(const Settings& settings, const SceneServices& services) {
+GameContext& BuildScene(const Settings& settings, const SceneServices& services) {
     Application::safeAreaInset = settings.safeAreaTop;
     GameObject* root = GameObject::Create("Game");
     GameContext& game = root->AddComponent<SceneContext>(*Contexts().emplace_back(std::make_unique<GameContext>()))->game;
@@ -294,6 +294,7 @@ void BuildScene(const Settings& settings, const SceneServices& services) {
     FieldAssistant::main->stageList = ui->GetComponentInChildren<StageList>(true);
     BuildStartup(root, settings, game);
     TraceScene();
+    return game;
 }
 
 std::vector<std::string> ScenePageNames() {

@@ -14,9 +14,12 @@ struct SceneServices {
     std::shared_ptr<PaymentStore> store{};
 };
 
-// Builds the game's scene: every main component, page, panel and template, in one place.
-// With the default settings the game is offline.
-void BuildScene(const Settings& settings = {}, const SceneServices& services = {});
+struct GameContext;
+
+// Builds the game's scene: every main component, page, panel and template, in one place, and
+// answers its context, which lives until the engine resets. With the default settings the game
+// is offline.
+GameContext& BuildScene(const Settings& settings = {}, const SceneServices& services = {});
 
 // Opens a page by name as soon as no page animates (the --show-page option).
 void ShowPageWhenIdle(const std::string& page);

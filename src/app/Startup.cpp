@@ -137,10 +137,11 @@ void BuildStartup(GameObject* root, const Settings& settings, GameContext& game)
                     [](const std::string& text) {
                         return Application::setClipboardText && Application::setClipboardText(text);
                     }}),
-            .shared = ShowShareOutcome,
-            .syncDone = [] { return !SyncAssistant::main || SyncAssistant::main->IsSyncDone(); }});
+            .shared = [&game](const SharingService::Outcome& outcome) { ShowShareOutcome(game, outcome); },
+            .syncDone = [] { return !SyncAssistant::main || SyncAssistant::main->IsSyncDone(); }},
+            game);
     game.analytics = GameObject::Create("TrackingAssistant", root)
-        ->AddComponent<TrackingAssistant>(AnalyticsServices(settings));
+        ->AddComponent<TrackingAssistant>(AnalyticsServices(settings), game);
     std::shared_ptr<NotificationService> reminders;
     if (settings.desktopNotifications)
         reminders = MakePlatformNotificationService();

@@ -61,7 +61,7 @@ float LanguageCard(GameObject* page, float top) {
 
 }  // namespace
 
-GameObject* FillSettingsStripPage(GameObject* page) {
+GameObject* FillSettingsStripPage(GameObject* page, const GameContext& game) {
     // The cards run nearly the page's height: on a short screen, or below a notch, the page scrolls.
     page->AddComponent<IPhoneX>(IPhoneX::Fit::Shrink);
     Ui::AddImage(page, nullptr, Color::clear());
@@ -79,7 +79,7 @@ GameObject* FillSettingsStripPage(GameObject* page) {
               -360);
     ToggleRow(card, "Battery saver", "🔋", Ui::Tr("settings_battery"), SettingsToggle::Setting::Battery, -490);
     const float linksTop = LanguageCard(content, -860) - 13;
-    const float bottom = FillLinkButtons(content, linksTop);
+    const float bottom = FillLinkButtons(content, linksTop, game);
     Ui::Rect(content).sizeDelta.y = -bottom + 110;  // the version below the links
     Text* version = Ui::Label(content, "Version", "", Skin::smallSize, white.WithAlpha(0.85f), {0.5f, 0},
                               {0, 26}, {700, 50}, FontStyle::Regular);

@@ -3,9 +3,10 @@
 #include "profile/ProfileAssistant.h"
 #include "services/Consent.h"
 #include "store/AdsAssistantS.h"
+#include "utils/GameContext.h"
 
-void Terms::AgreeTerms() {
+void Terms::AgreeTerms(const GameContext& game) {
     Consent::Record(true);
-    if (ProfileAssistant::main) ProfileAssistant::main->local_profile.AgreeTerms();
-    if (AdsAssistantS::main) AdsAssistantS::main->SetHasUserConsent(18);
+    if (game.profile) game.profile->local_profile.AgreeTerms();
+    if (game.ads) game.ads->SetHasUserConsent(18);
 }

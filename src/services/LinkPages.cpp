@@ -174,8 +174,8 @@ void AddLinkPages(PageBook& book) {
     book.NoticePopup("Leaderboard", Ui::Tr("leaderboard_title"), Ui::Tr("leaderboard_message"));
 }
 
-void ShowShareOutcome(const SharingService::Outcome& outcome) {
-    if (!sharePicture || !UIAssistant::main) return;
+void ShowShareOutcome(const GameContext& game, const SharingService::Outcome& outcome) {
+    if (!sharePicture || !game.pages) return;
     sharePicture->gameObject->SetActive(outcome.withPicture);
     Ui::Rect(shareLink->gameObject).anchoredPosition.y = outcome.withPicture ? -90 : 20;
     Ui::SetCaption(sharePicture, outcome.picture.empty()
@@ -183,10 +183,10 @@ void ShowShareOutcome(const SharingService::Outcome& outcome) {
                                      : Ui::Tr("share_picture_saved", {outcome.picture.string()}));
     Ui::SetCaption(shareLink, outcome.textCopied ? Ui::Tr("share_link_copied")
                                                  : Ui::Tr("share_link_failed", {Services()->GetOneLink()}));
-    UIAssistant::main->StackPage("Shared", true);
+    game.pages->StackPage("Shared", true);
 }
 
-float FillLinkButtons(GameObject* page, float top) {
+float FillLinkButtons(GameObject* page, float top, const GameContext& game) {
     const LinkButton buttons[] = {
         {"Rate", "⭐", "link_rate", Call(&ServiceAssistant::RateIt)},
         {"Share", "📤", "link_share",
@@ -196,14 +196,14 @@ float FillLinkButtons(GameObject* page, float top) {
         {"ShareLink", "🔗", "link_share_link", Call(&ServiceAssistant::SharingJust)},
         {"Achievements", "🏆", "link_achievements", Call(&ServiceAssistant::ShowAchivements)},
         {"Leaderboard", "🥇", "link_leaderboard",
-         [] {
-             if (!Services() || !UIAssistant::main) return;
+         [&game] {
+             if (!Services() || !game.pages) return;
              Services()->ShowLeaderBoard();
-             UIAssistant::main->StackPage("Leaderboard", true);
+             game.pages->StackPage("Leaderboard", true);
          }},
         {"Community", "💬", "link_community",
-         [] {
-             if (UIAssistant::main) UIAssistant::main->StackPage("VisitFanpage", true);
+         [&game] {
+             if (game.pages) game.pages->StackPage("VisitFanpage", true);
          }},
         {"Help", "🛟", "link_help", Call(&ServiceAssistant::HelpShiftSupport)},
         {"MoreGames", "🎮", "link_more_games", Call(&ServiceAssistant::OpenDeveloperGames)},

@@ -28,21 +28,21 @@ std::string WithLanguage(std::string form) {
 }
 }  // namespace
 
-void ServiceAssistant::Report(const std::string& action) {
-    TrackingAssistant::EventLoggingButton(UIAssistant::main ? UIAssistant::main->CurrentPageLower() : "",
+void ServiceAssistant::Report(const std::string& action) const {
+    TrackingAssistant::EventLoggingButton(game.pages ? game.pages->CurrentPageLower() : "",
                                           action);
 }
 
 bool ServiceAssistant::ShowRateIt() {
-    if (!ProfileAssistant::main || !ProjectParameters::main || !UIAssistant::main) return false;
-    const UserProfile& profile = ProfileAssistant::main->local_profile;
+    if (!game.profile || !ProjectParameters::main || !game.pages) return false;
+    const UserProfile& profile = game.profile->local_profile;
     if (profile.current_level <= ProjectParameters::main->show_rateit_level) return false;
     if (profile.rateit_time >= DateTime::Now()) return false;
     if (rate_it_showed) return false;
     // Counted when shown: a prompt closed without an answer must not take the place of every
     // later level start in this run.
     rate_it_showed = true;
-    UIAssistant::main->ShowPage("RateIt");
+    game.pages->ShowPage("RateIt");
     return true;
 }
 
@@ -66,16 +66,16 @@ void ServiceAssistant::RateNoThanks() {
 }
 
 void ServiceAssistant::SaveRateitTime() {
-    if (ProfileAssistant::main)
-        ProfileAssistant::main->local_profile.rateit_time = DateTime::Now().AddDays(7);
+    if (game.profile)
+        game.profile->local_profile.rateit_time = DateTime::Now().AddDays(7);
 }
 
 void ServiceAssistant::DownloadUpdate() {
     if (!options.links.storePage.empty()) OpenNativeWebView(options.links.storePage);
     Report("update");
     // Back to the page under it, so the start-up that waits on the answer goes on.
-    if (UIAssistant::main && UIAssistant::main->CurrentPage == "Update")
-        UIAssistant::main->ShowPreviousPage();
+    if (game.pages && game.pages->CurrentPage == "Update")
+        game.pages->ShowPreviousPage();
 }
 
 void ServiceAssistant::VisitFanpage() {
@@ -125,7 +125,7 @@ void ServiceAssistant::OpenDeveloperGames() {
 
 void ServiceAssistant::ShowAchivements() {
     Report("achivements");
-    if (UIAssistant::main) UIAssistant::main->StackPage("Achievements", true);
+    if (game.pages) game.pages->StackPage("Achievements", true);
 }
 
 void ServiceAssistant::ShowLeaderBoard() {
@@ -168,13 +168,13 @@ void ServiceAssistant::LevelMapPopup(EventPopup evt) {
 Routine ServiceAssistant::LevelMapPopupRoutine(EventPopup) {
     co_await Utils::WaitFor(
         [this] { return NoPanelAnimates() && (!options.syncDone || options.syncDone()); }, 0);
-    UIAssistant* ui = UIAssistant::main;
+    UIAssistant* ui = game.pages;
     if (!ui) co_return;
     ui->ShowPage("MainUI");
     if (FieldAssistant::main) FieldAssistant::main->RemoveField();
     co_await Utils::WaitFor(NoPanelAnimates, 0);
-    if (!daily_reward_showed && ProfileAssistant::main &&
-        ProfileAssistant::main->local_profile.week_reward < DateTime::Now()) {
+    if (!daily_reward_showed && game.profile &&
+        game.profile->local_profile.week_reward < DateTime::Now()) {
         daily_reward_showed = true;
         ui->StackPage("WeekReward", false);
     }

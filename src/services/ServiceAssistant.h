@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/services/SharingService.h"
+#include "utils/GameContext.h"
 
 // The game's outward actions: the rating prompt and its answers, the store page (to rate or to
 // update), the social page, the help desk, the privacy and terms pages, the developer page,
@@ -43,7 +44,7 @@ public:
     bool visit_fanpage_showed = false;  // the social-page prompt was answered in this run
     bool daily_reward_showed = false;   // the weekly bonus popup was queued in this run
 
-    explicit ServiceAssistant(Options options) : options(std::move(options)) {}
+    ServiceAssistant(Options options, const GameContext& game) : options(std::move(options)), game(game) {}
 
     // Before the next level: opens "RateIt" when it is due and says whether it did. Once shown it
     // counts as shown, however it is closed, so the next "Next" starts the level.
@@ -94,6 +95,7 @@ protected:
 private:
     Routine LevelMapPopupRoutine(EventPopup evt);
     Routine SharingRoutine(bool screenshot, SharingCallback callback);
-    static void Report(const std::string& action);
+    void Report(const std::string& action) const;
     Options options;
+    const GameContext& game;  // the profile and the pages
 };

@@ -22,8 +22,9 @@ constexpr const char* consentPage = "Consent";
 // Opens its popup for each message in turn, once the game has settled.
 class PopupQueue : public Component {
 public:
-    PopupQueue(std::string page, std::function<bool()> settled, Text* title, Text* message)
-        : page(std::move(page)), settled(std::move(settled)), title(title), message(message) {}
+    PopupQueue(const GameContext& game, std::string page, std::function<bool()> settled, Text* title,
+               Text* message)
+        : game(game), page(std::move(page)), settled(std::move(settled)), title(title), message(message) {}
 
     void Tell(std::string heading, std::string text) {
         waiting.emplace_back(std::move(heading), std::move(text));
@@ -36,18 +37,19 @@ private:
         while (!waiting.empty()) {
             co_await Pellic::Utils::Utils::WaitFor(
                 [this] {
-                    return UIAssistant::main && CPanel::uiAnimation == 0 && (!settled || settled()) &&
-                           UIAssistant::main->CurrentPage != page;
+                    return game.pages && CPanel::uiAnimation == 0 && (!settled || settled()) &&
+                           game.pages->CurrentPage != page;
                 },
                 0.2f);
             if (title) title->text = waiting.front().first;
             message->text = waiting.front().second;
             waiting.pop_front();
-            UIAssistant::main->StackPage(page, true);
+            game.pages->StackPage(page, true);
         }
         showing = false;
     }
 
+    const GameContext& game;  // the pages
     std::string page;
     std::function<bool()> settled;
     Text* title;
@@ -71,13 +73,13 @@ void AddReminderPopup(PageBook& book, const std::function<bool()>& settled) {
     Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
     // Beside the popup, not in it: the popup sleeps while hidden, the queue must not.
     reminders = GameObject::Create("Reminders", book.root)
-                    ->AddComponent<PopupQueue>(reminderPage, settled, title, message);
+                    ->AddComponent<PopupQueue>(book.game, reminderPage, settled, title, message);
     book.Popup(reminderPage, panel);
 }
 
-void Answer(bool yes) {
+void Answer(const GameContext& game, bool yes) {
     if (yes)
-        Terms::AgreeTerms();
+        Terms::AgreeTerms(game);
     else
         Consent::Record(false);
     Ui::Back();
@@ -91,11 +93,11 @@ void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled) {
     Text* message = Ui::Label(window, "Message", Ui::Tr("consent_question"), Skin::smallSize, ink,
                               {0.5f, 0.5f}, {0, 40}, {800, 460}, FontStyle::Regular);
     Ui::MakeButton(window, "Yes", Ui::Tr("consent_allow"), {0.5f, 0}, {0, 270}, {520, 150},
-                   [] { Answer(true); });
+                   [&game = book.game] { Answer(game, true); });
     Ui::MakeButton(window, "No", Ui::Tr("consent_deny"), {0.5f, 0}, {0, 100}, {520, 130},
-                   [] { Answer(false); }, {paperEdge, ink, 48});
+                   [&game = book.game] { Answer(game, false); }, {paperEdge, ink, 48});
     auto* queue = GameObject::Create("ConsentPrompt", book.root)
-                      ->AddComponent<PopupQueue>(consentPage, settled, nullptr, message);
+                      ->AddComponent<PopupQueue>(book.game, consentPage, settled, nullptr, message);
     // Closing the popup without an answer leaves the question open: it is asked again next start.
     if (Consent::PromptWanted()) queue->Tell("", LocalizationAssistant::Phrase("consent_question"));
     book.Popup(consentPage, panel, 0);

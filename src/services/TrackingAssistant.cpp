@@ -71,24 +71,29 @@ const SessionAssistant* Session() {
     return SessionAssistant::main;
 }
 
-int CurrentLevel() {
-    if (SessionAssistant::main) return SessionAssistant::main->GetLevel();
-    return ProfileAssistant::main ? ProfileAssistant::main->local_profile.current_level : 0;
-}
-
 float Counter(const char* key) {
     return AchievementManager::instance ? AchievementManager::instance->GetAchieveProgress(key) : 0;
 }
 
-int PlayCountOfLevel() {
-    return ProfileAssistant::main ? ProfileAssistant::main->local_profile.GetDidPlayCount(CurrentLevel()) : 0;
+}  // namespace
+
+TrackingAssistant::TrackingAssistant(Options options, const GameContext& game)
+    : options(std::move(options)), game(game) {}
+
+int TrackingAssistant::CurrentLevel() const {
+    if (SessionAssistant::main) return SessionAssistant::main->GetLevel();
+    return game.profile ? game.profile->local_profile.current_level : 0;
+}
+
+int TrackingAssistant::PlayCountOfLevel() const {
+    return game.profile ? game.profile->local_profile.GetDidPlayCount(CurrentLevel()) : 0;
 }
 
 // The session counters the level events share.
-TrackingAssistant::Params LevelEndParams() {
+TrackingAssistant::Params TrackingAssistant::LevelEndParams() const {
     const SessionAssistant* s = Session();
     // The uses of each in-level booster the catalogue names for analytics, and their total.
-    TrackingAssistant::Params params{{"PLAY_COUNT_THIS_LEVEL_BEFORE", PlayCountOfLevel()}};
+    Params params{{"PLAY_COUNT_THIS_LEVEL_BEFORE", PlayCountOfLevel()}};
     int total = 0;
     for (const Item* booster : ItemCatalogue::Current().InLevelBoosters()) {
         if (booster->analytics.empty()) continue;
@@ -99,11 +104,6 @@ TrackingAssistant::Params LevelEndParams() {
     params["USE_ITEM_TOTAL_COUNT"] = total;
     return params;
 }
-
-}  // namespace
-
-TrackingAssistant::TrackingAssistant() = default;
-TrackingAssistant::TrackingAssistant(Options options) : options(std::move(options)) {}
 
 void TrackingAssistant::Initialize() {
     if (isInitialized || initializing) return;
@@ -226,10 +226,6 @@ std::string TrackingAssistant::GetStore() {
     return Application::platform;
 }
 
-std::string TrackingAssistant::GetLevelString() {
-    return GetLevelString(CurrentLevel());
-}
-
 std::string TrackingAssistant::GetLevelString(int level) {
     char text[32];
     std::snprintf(text, sizeof text, "LEVEL_%05d", level);
@@ -241,7 +237,7 @@ void TrackingAssistant::Design(const std::string& kind, json params) {
 }
 
 void TrackingAssistant::Progression(const char* status, int score) {
-    Design("progression", {{"status", status}, {"progression", GetLevelString()}, {"score", score}});
+    Design("progression", {{"status", status}, {"progression", GetLevelString(CurrentLevel())}, {"score", score}});
 }
 
 void TrackingAssistant::Resource(const char* flow, const std::string& currency, int amount,
@@ -257,20 +253,20 @@ void TrackingAssistant::Resource(const char* flow, const std::string& currency, 
 
 void TrackingAssistant::EventLoggingGameStart() {
     if (!main) return;
-    main->LogTrackingEvent("GAME_STARTED", 120, {{"PLAY_COUNT_THIS_LEVEL_BEFORE", PlayCountOfLevel()}});
-    main->Progression("start", PlayCountOfLevel());
+    main->LogTrackingEvent("GAME_STARTED", 120, {{"PLAY_COUNT_THIS_LEVEL_BEFORE", main->PlayCountOfLevel()}});
+    main->Progression("start", main->PlayCountOfLevel());
 }
 
 void TrackingAssistant::EventLoggingGameOver() {
     if (!main) return;
-    main->LogTrackingEvent("GAME_OVER", 120, LevelEndParams());
-    main->Progression("fail", PlayCountOfLevel());
+    main->LogTrackingEvent("GAME_OVER", 120, main->LevelEndParams());
+    main->Progression("fail", main->PlayCountOfLevel());
 }
 
 void TrackingAssistant::EventLoggingGameClear() {
     if (!main) return;
     const SessionAssistant* s = Session();
-    Params params = LevelEndParams();
+    Params params = main->LevelEndParams();
     int stars = s ? s->stars : 0;
     params["HOW_MANY_STAR"] = stars;
     params["COUNT_CONTINUE"] = s && s->extraVideoDone ? s->eventCount : 0;
@@ -281,7 +277,7 @@ void TrackingAssistant::EventLoggingGameClear() {
 }
 
 void TrackingAssistant::EventHuddleLevel() {
-    if (!main || CurrentLevel() != 18) return;
+    if (!main || main->CurrentLevel() != 18) return;
     main->LogTrackingEvent("HUDDLE_LEVEL", 120);
     main->Design("design", {{"eventId", "HUDDLE_LEVEL"}, {"value", 18}});
 }
@@ -322,7 +318,7 @@ void TrackingAssistant::EventItemUsed(const std::string& currency, int amount, c
     // The level too, so that the dashboard counts boosters per level.
     main->LogTrackingEvent(
         "ITEM_USED", 24,
-        {{"USE_ITEM_COUNT", amount}, {"USE_ITEM_TYPE", currency}, {"LEVEL_ID", CurrentLevel()}});
+        {{"USE_ITEM_COUNT", amount}, {"USE_ITEM_TYPE", currency}, {"LEVEL_ID", main->CurrentLevel()}});
     main->Resource("sink", currency, amount, currency, itemId);
 }
 
@@ -347,14 +343,14 @@ void TrackingAssistant::EventSelectedTile(const std::string& selected_by, const 
 
 void TrackingAssistant::EventUnlockBG(const std::string& back_id) {
     if (!main) return;
-    main->LogTrackingEvent("UNLOCK_BG", 60, {{"LEVEL_ID", CurrentLevel()}, {"BG_ID", back_id}});
-    main->Design("design", {{"eventId", "UNLOCK_BG"}, {"LEVEL_ID", CurrentLevel()}, {"BG_ID", back_id}});
+    main->LogTrackingEvent("UNLOCK_BG", 60, {{"LEVEL_ID", main->CurrentLevel()}, {"BG_ID", back_id}});
+    main->Design("design", {{"eventId", "UNLOCK_BG"}, {"LEVEL_ID", main->CurrentLevel()}, {"BG_ID", back_id}});
 }
 
 void TrackingAssistant::EventUnlockTile(const std::string& tile_id) {
     if (!main) return;
-    main->LogTrackingEvent("UNLOCK_TILE", 60, {{"LEVEL_ID", CurrentLevel()}, {"TILE_ID", tile_id}});
-    main->Design("design", {{"eventId", "UNLOCK_TILE"}, {"LEVEL_ID", CurrentLevel()}, {"TILE_ID", tile_id}});
+    main->LogTrackingEvent("UNLOCK_TILE", 60, {{"LEVEL_ID", main->CurrentLevel()}, {"TILE_ID", tile_id}});
+    main->Design("design", {{"eventId", "UNLOCK_TILE"}, {"LEVEL_ID", main->CurrentLevel()}, {"TILE_ID", tile_id}});
 }
 
 void TrackingAssistant::EventLoggingButton(const std::string& customeEventName,
@@ -367,7 +363,7 @@ void TrackingAssistant::EventLoggingButton(const std::string& customeEventName,
 
 void TrackingAssistant::EventLevelQuit(const std::string& quit_by) {
     if (!main) return;
-    Params params = LevelEndParams();
+    Params params = main->LevelEndParams();
     params["QUIT_BY"] = quit_by;
     main->LogTrackingEvent("LEVEL_QUIT", 120, params);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/services/AnalyticsSink.h"
+#include "utils/GameContext.h"
 
 // The single entry point for analytics events. Every event passes LogTrackingEvent, which adds the
 // context parameters chosen by a BaseLog mask and hands the event to the event analytics and the
@@ -50,8 +51,8 @@ public:
 
     static TrackingAssistant* main;
 
-    TrackingAssistant();
-    explicit TrackingAssistant(Options options);
+    // The events read the player's level and play counts from the context's profile.
+    TrackingAssistant(Options options, const GameContext& game);
 
     // Called by the start-up: starts the initialisation unless it has run.
     void Initialize();
@@ -70,8 +71,7 @@ public:
     // The player's analytics id, or "Unknown" while there is none.
     std::string GetUserID() const;
     static std::string GetStore();
-    // "LEVEL_" and the current level with at least five digits: LEVEL_00007.
-    static std::string GetLevelString();
+    // "LEVEL_" and the level with at least five digits: LEVEL_00007.
     static std::string GetLevelString(int level);
 
     // The event catalogue. Each does nothing when there is no TrackingAssistant in the scene.
@@ -126,8 +126,13 @@ private:
     void Resource(const char* flow, const std::string& currency, int amount, const std::string& itemType,
                   const std::string& itemId);
     void SendPendingCrashReport();
+    // The level played, else the player's current level.
+    int CurrentLevel() const;
+    int PlayCountOfLevel() const;
+    Params LevelEndParams() const;
 
     Options options;
+    const GameContext& game;
     bool availableEventAnalytics = false;
     bool isInitialized = false;
     bool initializing = false;

@@ -19,6 +19,7 @@
 #include "services/Consent.h"
 #include "services/NotificationAssistant.h"
 #include "services/TrackingAssistant.h"
+#include "utils/GameContext.h"
 
 namespace {
 using json = nlohmann::json;
@@ -35,12 +36,13 @@ protected:
                                    design = std::make_shared<RecordingSink>(),
                                    collector = std::make_shared<RecordingSink>();
     TempFolder folder;
+    GameContext game;
     SessionAssistant* session = nullptr;
 
     void SetUp() override {
         WallClock::Install(clock);
         Consent::FixForRun(true);
-        GameObject::Create("Profile")->AddComponent<ProfileAssistant>();
+        game.profile = GameObject::Create("Profile")->AddComponent<ProfileAssistant>();
         GameObject::Create("Counters")
             ->AddComponent<AM>(AM::Settings{
                 .AchievementList = {
@@ -62,7 +64,8 @@ protected:
                                                             .attribution = attribution,
                                                             .design = design,
                                                             .collector = collector,
-                                                            .crashReport = folder / "crash_report.txt"});
+                                                            .crashReport = folder / "crash_report.txt"},
+                                 game);
         if (initialize) {
             tracking->Initialize();
             run.RunFrames(2);

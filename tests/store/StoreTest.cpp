@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "utils/GameContext.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
 #include "cloud/CloudClient.h"
@@ -32,6 +33,7 @@ using Result = PaymentStore::Result;
 // The whole scene on a scripted store that knows the catalogue's products at their dollar prices.
 class Store : public EngineTest {
 protected:
+    GameContext* game = nullptr;  // the scene's
     void SetUp() override {
         TarselPrefs::Use(prefs);
         for (const char* id : {"coins_500", "coins_1400", "bundle_starter"})
@@ -40,7 +42,7 @@ protected:
         StartGame();
     }
     void StartGame() {
-        BuildScene({}, {.store = payments});
+        game = &BuildScene({}, {.store = payments});
         SessionAssistant::main->TestMode = true;
         run.RunFrames(3);
     }
@@ -228,7 +230,7 @@ TEST_F(Store, EachGoodOfAPurchaseIsReportedOnce) {
     auto events = std::make_shared<RecordingSink>(), attribution = std::make_shared<RecordingSink>();
     GameObject::Create("Tracking")
         ->AddComponent<TrackingAssistant>(
-            TrackingAssistant::Options{.events = events, .attribution = attribution})
+            TrackingAssistant::Options{.events = events, .attribution = attribution}, *game)
         ->Initialize();
     run.RunFrames(2);
     events->events.clear();
