@@ -21,7 +21,7 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
     PageBook book(ui.gameObject, game);
     AddMainPages(book,
                  {
-                     {"Store", "tab_store", "🛒", FillStoreStripPage},
+                     {"Store", "tab_store", "🛒", [&game](GameObject* page) { FillStoreStripPage(page, game); }},
                      {"Decoration", "tab_room", "🛋️", FillDecorationStripPage, AddDecorationTabBadge},
                      {"Home", "tab_map", "🗺️",
                       [&game](GameObject* page) {

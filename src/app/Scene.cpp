@@ -215,7 +215,7 @@ void BuildAds(GameObject* root, const Settings& settings, std::shared_ptr<AdNetw
             // Until the player says yes to the terms and the collection, ads are not personalised;
             // the same answer gates analytics.
             .userConsent = [] { return Consent::Granted(); },
-        });
+        }, game);
 }
 
 // The payment store: the one given, else the desktop's sandbox store with its test purchase sheet.
@@ -237,7 +237,7 @@ void BuildStore(GameObject* root, const Settings& settings, std::shared_ptr<Paym
     }
     game.store = GameObject::Create("StoreAssistant", root)
         ->AddComponent<StoreAssistant>(StoreAssistant::Options{
-            .store = store, .catalogue = StoreAssistant::ReadCatalogue(StoreCatalogueText())});
+            .store = store, .catalogue = StoreAssistant::ReadCatalogue(StoreCatalogueText())}, game);
 }
 
 }  // namespace
@@ -266,7 +266,7 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
 
     BuildAds(root, settings, services.ads, game);
     BuildStore(root, settings, services.store, game);
-    GameObject::Create("CrossAdsAssistant", root)->AddComponent<CrossAdsAssistant>();
+    GameObject::Create("CrossAdsAssistant", root)->AddComponent<CrossAdsAssistant>(game);
     GameObject::Create("FrameAssistant", root)->AddComponent<FrameAssistant>();
     // Before any page is built, so that every label starts in the player's language.
     GameObject::Create("LocalizationAssistant", root)

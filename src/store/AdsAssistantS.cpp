@@ -73,7 +73,8 @@ float AdsAssistantS::RetryDelay(int attempt) {
     return std::pow(2.f, static_cast<float>(std::min(6, attempt)));
 }
 
-AdsAssistantS::AdsAssistantS(Options options) : options(std::move(options)) {}
+AdsAssistantS::AdsAssistantS(Options options, const GameContext& game)
+    : options(std::move(options)), game(game) {}
 
 void AdsAssistantS::Awake() {
     main = this;
@@ -212,11 +213,11 @@ Routine AdsAssistantS::ShowRewardVideo(Placement placement) {
 
 void AdsAssistantS::ShowInterstitial(Placement, bool showNow) {
     const ProjectParameters* parameters = ProjectParameters::main;
-    if (!parameters || !ProfileAssistant::main) return;
+    if (!parameters || !game.profile) return;
     const int played = PlayedSeconds();
     TarselPrefs::SetInt(keyPlayedSeconds, played);
     const bool lost = std::exchange(afterLoss, false);
-    if (ProfileAssistant::main->local_profile.current_level < parameters->block_interstitial_level) return;
+    if (game.profile->local_profile.current_level < parameters->block_interstitial_level) return;
     if (played < parameters->block_interstitial_minutes * 60 || lost) return;
     if (!showNow && ++interstitial_count < parameters->count_interstitial) return;
     interstitial_count = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/services/AdNetwork.h"
+#include "utils/GameContext.h"
 
 // The game's advertising: keeps one rewarded video and one interstitial loaded on the ad network,
 // retries failed loads with growing delays, shows videos for rewards and interstitials between
@@ -64,7 +65,7 @@ public:
     // The seconds this player has had the game open, over every run.
     static constexpr const char* keyPlayedSeconds = "keyPlayedSeconds";
 
-    explicit AdsAssistantS(Options options);
+    AdsAssistantS(Options options, const GameContext& game);
 
     int interstitial_count = 0;
     RewardStatus rewardStatus = RewardStatus::READY;
@@ -136,5 +137,6 @@ private:
     void OnRevenuePaid(Format format, const AdImpression& impression);
 
     Options options;
+    const GameContext& game;  // the profile
     double lastPoll = -1;  // Time::realtimeSinceStartup at the last poll of the service
 };

@@ -13,9 +13,9 @@ void BerryStorePurchaser::OnEnable() {
 
 void BerryStorePurchaser::Purchase() {
     if (CPanel::uiAnimation > 0) return;
-    if (!StoreAssistant::CanPurchase(seedsCount)) return;
-    if (!StoreAssistant::Purchase(seedsCount, goodId, dicGoods)) return;
+    if (!StoreAssistant::CanPurchase(game, seedsCount)) return;
+    if (!StoreAssistant::Purchase(game, seedsCount, goodId, dicGoods)) return;
     // What was bought flies to the booster bar (when a level shows it).
     for (const auto& [key, count] : dicGoods) BoosterBubble::Bubbling(gameObject, key, count);
-    if (closesPage && UIAssistant::main) UIAssistant::main->ShowPreviousPage();
+    if (closesPage && game.pages) game.pages->ShowPreviousPage();
 }

@@ -120,7 +120,7 @@ std::string CrossAdsAssistant::GetLink() const {
 }
 
 void CrossAdsAssistant::ConnectInnerAd() {
-    TrackingAssistant::EventLoggingButton(UIAssistant::main ? UIAssistant::main->CurrentPageLower() : "",
+    TrackingAssistant::EventLoggingButton(game.pages ? game.pages->CurrentPageLower() : "",
                                           "innerad");
     ServiceAssistant::OpenNativeWebView(GetLink());
 }

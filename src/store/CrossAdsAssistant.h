@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Picture.h"
+#include "utils/GameContext.h"
 
 // The house ads for the maker's other games: the entries of the version record's cross-promotion
 // list for this build's store, one of them chosen at start, its picture downloaded once into the
@@ -21,6 +22,8 @@ public:
     static constexpr int maxPictureSide = 2048;
 
     static CrossAdsAssistant* main;
+
+    explicit CrossAdsAssistant(const GameContext& game) : game(game) {}
 
     std::vector<CrossAds> crossAds;
     int cross_rotation = -1;  // the entry on show; -1 before the first pick
@@ -53,6 +56,7 @@ protected:
     }
 
 private:
+    const GameContext& game;  // the pages, whose name the tap's report carries
     bool isLoaded = false;
     SpritePtr crossAdsImage;
 };

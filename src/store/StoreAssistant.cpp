@@ -111,8 +111,8 @@ std::string StoreAssistant::FormatPrice(double value) {
     return whole + decimalMark + digits;
 }
 
-StoreAssistant::StoreAssistant(Options given)
-    : iaps(given.catalogue.iaps), coinOffers(given.catalogue.coinOffers), options(std::move(given)) {}
+StoreAssistant::StoreAssistant(Options given, const GameContext& game)
+    : iaps(given.catalogue.iaps), coinOffers(given.catalogue.coinOffers), options(std::move(given)), game(game) {}
 
 void StoreAssistant::Awake() {
     main = this;
@@ -169,15 +169,16 @@ std::string StoreAssistant::GetLocalizationPrice(const std::string& goodId) cons
     return "N/A";
 }
 
-bool StoreAssistant::CanPurchase(int seedsCount) {
-    if (ProfileAssistant::main && ProfileAssistant::main->local_profile["coins"] >= seedsCount) return true;
-    if (UIAssistant::main) UIAssistant::main->StackPage("StoreCoin", true);
+bool StoreAssistant::CanPurchase(const GameContext& game, int seedsCount) {
+    if (game.profile && game.profile->local_profile["coins"] >= seedsCount) return true;
+    if (game.pages) game.pages->StackPage("StoreCoin", true);
     return false;
 }
 
-bool StoreAssistant::Purchase(int seedsCount, const std::string& goodId, const Goods& goods) {
-    if (!ProfileAssistant::main) return false;
-    UserProfile& profile = ProfileAssistant::main->local_profile;
+bool StoreAssistant::Purchase(const GameContext& game, int seedsCount, const std::string& goodId,
+                              const Goods& goods) {
+    if (!game.profile) return false;
+    UserProfile& profile = game.profile->local_profile;
     if (profile["coins"] < seedsCount) return false;  // coins never go below zero
     profile["coins"] -= seedsCount;
     if (seedsCount != 0) TrackingAssistant::EventCoinConsumed(seedsCount, "booster_store", goodId);
@@ -185,14 +186,14 @@ bool StoreAssistant::Purchase(int seedsCount, const std::string& goodId, const G
         profile[key] += count;
         TrackingAssistant::EventItemEarned(key, count, "booster_store", goodId);
     }
-    ProfileAssistant::main->SaveUserInventory();
+    game.profile->SaveUserInventory();
     ItemCounter::RefreshAll();
     AudioAssistant::Shot("Buy");
     return true;
 }
 
 Routine StoreAssistant::OnPurchaseIAP(std::string id, bool showprepage, std::function<void(bool)> callback) {
-    UIAssistant* ui = UIAssistant::main;
+    UIAssistant* ui = game.pages;
     if (ui) ui->SetPanelVisible("LoadingSimple", true, false);
     iapstatus = IAPStatus::WAITFORRESULT;
     if (!FindIAP(id) || !initialized || waitingFor) {
@@ -227,14 +228,14 @@ void StoreAssistant::OnPurchaseFinished(const StoreTransaction& transaction, Pay
 // and is only consumed.
 void StoreAssistant::Grant(const StoreTransaction& transaction) {
     const IAP* entry = FindIAP(transaction.productId);
-    if (!entry || !ProfileAssistant::main) return;  // left with the store for a game that knows it
+    if (!entry || !game.profile) return;  // left with the store for a game that knows it
     std::vector<Granted> granted = GrantedPurchases();
     if (!Knows(granted, transaction.id)) {
-        UserProfile& profile = ProfileAssistant::main->local_profile;
+        UserProfile& profile = game.profile->local_profile;
         for (const auto& [key, count] : entry->goods) profile[key] += count;
         granted.push_back({transaction.id, entry->id});
         StoreGranted(std::move(granted));
-        ProfileAssistant::main->SaveUserInventory();
+        game.profile->SaveUserInventory();
 
         for (const auto& [key, count] : entry->goods)
             TrackingAssistant::EventItemEarned(key, count, "store_coin", entry->id);
@@ -250,7 +251,7 @@ void StoreAssistant::Grant(const StoreTransaction& transaction) {
         int cents = static_cast<int>(std::lround(entry->tier * 100));
         TrackingAssistant::EventPurchaseIAP("USD", cents, entry->goods.size() > 1 ? "Packages" : "Coins",
                                             entry->id,
-                                            UIAssistant::main ? UIAssistant::main->previousPage : "");
+                                            game.pages ? game.pages->previousPage : "");
         ItemCounter::RefreshAll();
         lastGranted = entry->id;
     }
@@ -258,7 +259,7 @@ void StoreAssistant::Grant(const StoreTransaction& transaction) {
 }
 
 void StoreAssistant::KeepPurchasesOf(const json& dropped) {
-    if (!ProfileAssistant::main) return;
+    if (!game.profile) return;
     auto text = dropped.find(keyGrantedPurchases);
     if (text == dropped.end() || !text->is_string()) return;
     std::vector<Granted> granted = GrantedPurchases();
@@ -266,12 +267,12 @@ void StoreAssistant::KeepPurchasesOf(const json& dropped) {
     for (const Granted& other : ReadGranted(text->get<std::string>())) {
         const IAP* entry = FindIAP(other.product);
         if (Knows(granted, other.id) || !entry) continue;
-        for (const auto& [key, count] : entry->goods) ProfileAssistant::main->local_profile[key] += count;
+        for (const auto& [key, count] : entry->goods) game.profile->local_profile[key] += count;
         granted.push_back(other);
         changed = true;
     }
     if (!changed) return;
     StoreGranted(std::move(granted));
-    ProfileAssistant::main->SaveUserInventory();
+    game.profile->SaveUserInventory();
     ItemCounter::RefreshAll();
 }

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/services/PaymentStore.h"
+#include "utils/GameContext.h"
 
 // The store: spends coins on goods, keeps the catalogue of real-money products with their local
 // prices, buys them through the payment store and grants their goods exactly once, however the
@@ -58,7 +59,7 @@ public:
     // The marks of prices: group and decimal; the program sets them from the desktop's locale.
     static char groupMark, decimalMark;
 
-    explicit StoreAssistant(Options options);
+    StoreAssistant(Options options, const GameContext& game);
 
     std::vector<IAP> iaps;
     std::vector<CoinOffer> coinOffers;
@@ -67,10 +68,10 @@ public:
     IAPStatus iapstatus = IAPStatus::FAIL;
     std::string lastGranted;  // the product whose goods came last (the thanks page shows them)
 
-    // True when the player has the coins; otherwise the coin store opens above the page.
-    static bool CanPurchase(int seedsCount);
+    // True when the player of game has the coins; otherwise the coin store opens above the page.
+    static bool CanPurchase(const GameContext& game, int seedsCount);
     // Spends the coins and grants the goods; refuses (false, nothing changed) when the coins are short.
-    static bool Purchase(int seedsCount, const std::string& goodId, const Goods& goods);
+    static bool Purchase(const GameContext& game, int seedsCount, const std::string& goodId, const Goods& goods);
 
     // Buys a real-money product under the busy panel; its goods come in the store's completion.
     // The callback hears whether it was bought now; showprepage shows the thanks after it.
@@ -101,6 +102,7 @@ private:
     void Grant(const StoreTransaction& transaction);
 
     Options options;
+    const GameContext& game;  // the profile and the pages
     double lastPoll = -1;  // Time::realtimeSinceStartup at the last poll of the service
     bool initialized = false;
     std::optional<std::string> waitingFor;  // the product of the purchase in progress

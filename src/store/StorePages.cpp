@@ -149,7 +149,7 @@ std::optional<Good> FindGood(const std::string& key) {
 
 // A booster (or other item) for coins.
 BerryStorePurchaser* CoinOfferCard(GameObject* parent, const StoreAssistant::CoinOffer& offer, Vector2 anchor,
-                                   Vector2 position, Vector2 size, bool closesPage) {
+                                   Vector2 position, Vector2 size, bool closesPage, const GameContext& game) {
     GameObject* card = Card(parent, "Offer_" + offer.goodId, anchor, position, size);
     const std::optional<Good> good = FindGood(offer.goodId);
     int count = offer.goods.empty() ? 0 : offer.goods.begin()->second;
@@ -162,7 +162,7 @@ BerryStorePurchaser* CoinOfferCard(GameObject* parent, const StoreAssistant::Coi
     Text* price =
         Ui::Label(button->gameObject, "Price", "", 44, white, {0.5f, 0.5f}, {24, 6}, {size.x - 130, 70});
     price->shadowOffset = 3;
-    auto* purchaser = card->AddComponent<BerryStorePurchaser>();
+    auto* purchaser = card->AddComponent<BerryStorePurchaser>(game);
     purchaser->price = price;
     purchaser->bntPurchase = button;
     purchaser->seedsCount = offer.price;
@@ -202,13 +202,13 @@ CPanel* BuildStoreCoin(GameObject* root) {
 }
 
 // One offer shows: the booster the player asked for; under it, once a level, a booster for a video.
-CPanel* BuildStoreBooster(GameObject* root) {
+CPanel* BuildStoreBooster(GameObject* root, const GameContext& game) {
     CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {860, 1180}, Ui::Tr("storebooster_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::CoinCounter(window, {0.5f, 1}, {0, -200});
     GameObject* tab = Ui::Node("StoreBoosterTab", window);
     for (const StoreAssistant::CoinOffer& offer : Catalogue().coinOffers)
-        CoinOfferCard(tab, offer, {0.5f, 0.5f}, {0, 60}, {420, 380}, true);
+        CoinOfferCard(tab, offer, {0.5f, 0.5f}, {0, 60}, {420, 380}, true, game);
     tab->AddComponent<StoreBoosterTab>();
     AddVideoBooster(window);
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
@@ -256,12 +256,13 @@ std::string StoreCatalogueText() {
 }
 
 void AddStorePages(PageBook& book) {
-    book.LazyPopup("StoreBooster", BuildStoreBooster);
+    const GameContext& game = book.game;
+    book.LazyPopup("StoreBooster", [&game](GameObject* root) { return BuildStoreBooster(root, game); });
     book.LazyPopup("StoreCoin", BuildStoreCoin);
     book.Popup("PurchaseSuccessful", BuildPurchaseSuccessful(book.root));
 }
 
-void FillStoreStripPage(GameObject* page) {
+void FillStoreStripPage(GameObject* page, const GameContext& game) {
     // The goods run longer than the page: the whole page scrolls, drags anywhere on it move it. Its
     // window begins below a notch.
     page->AddComponent<IPhoneX>(IPhoneX::Fit::Shrink);
@@ -289,7 +290,7 @@ void FillStoreStripPage(GameObject* page) {
         CoinOfferCard(content, offers[i], {0.5f, 1},
                       {(static_cast<float>(column) - (static_cast<float>(inRow) - 1) / 2) * width,
                        y - 260 - 340 * static_cast<float>(row)},
-                      {width - 20, 320}, false);
+                      {width - 20, 320}, false, game);
     }
     contentRect.sizeDelta.y = -(y - 100 - 340 * static_cast<float>(rows)) + 40;
 }

@@ -135,7 +135,7 @@ Routine ThemeTileItem::OnSelectTiles() {
             game.profile->SaveUserInventory();
             StopListening();
         } else {
-            if (!StoreAssistant::CanPurchase(needSeeds)) co_return;
+            if (!StoreAssistant::CanPurchase(game, needSeeds)) co_return;
             AudioAssistant::Shot("GoldCoins");
             Profile(game)["coins"] -= needSeeds;
             TrackingAssistant::EventCoinConsumed(needSeeds, "select_tile", themetile);

@@ -10,6 +10,7 @@
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/PictureFiles.h"
+#include "utils/GameContext.h"
 #include "platform/services/ScriptedHttpClient.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
@@ -36,13 +37,14 @@ json Entry(const std::string& title, const std::string& img, const std::string& 
 class CrossAdsTest : public EngineTest {
 protected:
     std::shared_ptr<ScriptedHttpClient> http = std::make_shared<ScriptedHttpClient>();
+    GameContext game;
     CrossAdsAssistant* ads = nullptr;
 
     void SetUp() override {
         Http::Install(http);
         std::filesystem::remove_all(Application::temporaryCachePath() / "crossads");
         GameObject::Create("Parameters")->AddComponent<ProjectParameters>();
-        ads = GameObject::Create("CrossAds")->AddComponent<CrossAdsAssistant>();
+        ads = GameObject::Create("CrossAds")->AddComponent<CrossAdsAssistant>(game);
     }
     void TearDown() override { Http::Install(nullptr); }
     // Loads the next entry (not at random) and waits for it.

@@ -125,8 +125,8 @@ TEST_F(Store, CoinPurchasesNeverTakeTheCoinsBelowZero) {
     for (const Case& c : cases) {
         profile()["coins"] = c.coins;
         int hints = profile()["hint"];
-        EXPECT_EQ(StoreAssistant::CanPurchase(c.price), c.bought) << c.coins;
-        EXPECT_EQ(StoreAssistant::Purchase(c.price, "hint", {{"hint", 3}}), c.bought) << c.coins;
+        EXPECT_EQ(StoreAssistant::CanPurchase(*game, c.price), c.bought) << c.coins;
+        EXPECT_EQ(StoreAssistant::Purchase(*game, c.price, "hint", {{"hint", 3}}), c.bought) << c.coins;
         EXPECT_EQ(profile()["coins"], c.bought ? c.coins - c.price : c.coins);
         EXPECT_EQ(profile()["hint"], hints + (c.bought ? 3 : 0));
         EXPECT_GE(profile()["coins"], 0);
