@@ -68,7 +68,6 @@ void SessionAssistant::Reset() {
     s.starClock = s.timeLeft;
     s.stars = 3;
     s.score = 0;
-    s.bombsCount = 0;
     s.eventCount = 0;
     s.extraReviveCount = 0;
     s.extraVideoDone = s.extraBoosterDone = s.doubleCoinsDone = s.clearRewardDone = s.isFirstClear = false;

@@ -36,7 +36,6 @@ public:
     float starClock = 0;
     int stars = 3;
     int score = 0;
-    float bombsCount = 0;
     int eventCount = 0;
     int extraReviveCount = 0;
     bool extraVideoDone = false;

@@ -3,7 +3,6 @@
 #include "screens/LocalizationAssistant.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "board/BoxAssistant.h"
 #include "board/LevelProfile.h"
@@ -16,16 +15,7 @@
 #include "profile/ProfileAssistant.h"
 #include "utils/ProjectParameters.h"
 
-GameObject* BombsFill::boosterTransform = nullptr;
-ColorTargetBar* ColorTargetBar::main = nullptr;
-
 namespace {
-const bool registered = (Engine::OnReset([] {
-                             BombsFill::boosterTransform = nullptr;
-                             ColorTargetBar::main = nullptr;
-                         }),
-                         true);
-
 float MoveTowards(float value, float goal, float step) {
     return value < goal ? std::min(goal, value + step) : std::max(goal, value - step);
 }
@@ -75,21 +65,6 @@ void TimerBar::Update() {
     current = MoveTowards(current, Session()->timeLeft, Time::unscaledDeltaTime * Limit() * 0.5f);
     if (current != was) Engine::RequestRedraw();
     if (fill) fill->fillAmount = Limit() > 0 ? Share(current, Limit()) : 1;
-}
-
-void ScoreCounter::OnEnable() {
-    current = Session() ? static_cast<float>(Session()->score) : 0;
-    Update();
-}
-
-void ScoreCounter::Update() {
-    if (!Session() || !label) return;
-    float rate = LevelProfile::main ? static_cast<float>(LevelProfile::main->thirdStarScore) : 0;
-    float was = current;
-    current = MoveTowards(current, static_cast<float>(Session()->score), Time::unscaledDeltaTime * rate);
-    if (current != was) Engine::RequestRedraw();
-    // Halves go to the even neighbour, as the default rounding of the machine does.
-    label->text = std::to_string(static_cast<long long>(std::nearbyint(current)));
 }
 
 void ScoreStar::OnEnable() {
@@ -143,31 +118,7 @@ void BurnLastMoves::OnClick() {
     Session()->CompleteWin(true);
 }
 
-void BombsFill::OnEnable() {
-    if (imgFill) boosterTransform = imgFill->gameObject;
-    current = Session() ? Session()->bombsCount : 0;
-    if (imgFill) imgFill->fillAmount = Share(current, static_cast<float>(ProjectParameters::main->bombs_max));
-}
-
-void BombsFill::Update() {
-    if (!Session()) return;
-    float most = static_cast<float>(ProjectParameters::main->bombs_max);
-    float was = current;
-    current = MoveTowards(current, Session()->bombsCount, Time::unscaledDeltaTime * most * 0.3f);
-    if (current != was) Engine::RequestRedraw();
-    if (imgFill) imgFill->fillAmount = Share(current, most);
-}
-
 void ProgressBar::Update() {
     transform().localEulerAngles.z -= turnSpeed * Time::deltaTime;
     Engine::RequestRedraw();
-}
-
-void ColorTargetBar::OnEnable() {
-    if (LevelProfile::main) return;
-    for (GameObject* item : items) item->SetActive(false);
-}
-
-void ColorTargetBar::OnDestroy() {
-    if (main == this) main = nullptr;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Tween.h"
@@ -51,17 +49,6 @@ class TimerBar : public Component {
 public:
     Image* fill = nullptr;
     float current = 0;  // seconds
-
-protected:
-    void OnEnable() override;
-    void Update() override;
-};
-
-// The score, counting up at the level's third-star score per second.
-class ScoreCounter : public Component {
-public:
-    Text* label = nullptr;
-    float current = 0;
 
 protected:
     void OnEnable() override;
@@ -119,19 +106,6 @@ protected:
     void OnEnable() override;
 };
 
-// The bomb gauge: fills towards the session's bomb count at 30 % of the gauge per second.
-class BombsFill : public Component {
-public:
-    static GameObject* boosterTransform;  // where flying effects aim
-    Image* imgFill = nullptr;
-    float current = 0;
-    void Play() {}
-
-protected:
-    void OnEnable() override;
-    void Update() override;
-};
-
 // A busy spinner.
 class ProgressBar : public Component {
 public:
@@ -139,16 +113,4 @@ public:
 
 protected:
     void Update() override;
-};
-
-// Counters per target kind; the levels of this game have one goal, so their nodes stay hidden.
-class ColorTargetBar : public Component {
-public:
-    static ColorTargetBar* main;
-    std::vector<GameObject*> items;
-
-protected:
-    void Awake() override { main = this; }
-    void OnEnable() override;
-    void OnDestroy() override;
 };

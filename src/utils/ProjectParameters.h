@@ -33,7 +33,6 @@ public:
     int wait_time_reward_ads = 30;
     int cap_time_pause_ads = 60;
     int on_move_video = 3, on_move_extra = 0;
-    int bombs_max = 50;
     int show_rateit_level = 10;
     int server_time_out = 5;  // seconds
     float music_volume_max = 0.7f, sfx_volume_max = 0.4f;

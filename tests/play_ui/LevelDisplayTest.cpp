@@ -64,24 +64,13 @@ TEST_F(LevelDisplay, AClearKeepsAllThreeStarsAndTheStarBarFull) {
         EXPECT_TRUE(mark->filled && mark->image->enabled());
 }
 
-TEST_F(LevelDisplay, ALevelWithoutATimeLimitOrABombGaugeWithoutAMaximumDividesByNothing) {
+TEST_F(LevelDisplay, ALevelWithoutATimeLimitDividesByNothing) {
     ASSERT_NO_FATAL_FAILURE(PlayTimed(0));
     session().timeLeft = 0;
     run.RunFor(0.5f);
     EXPECT_EQ(session().stars, 3);
     EXPECT_EQ(session().StarClockShare(), 1);
     EXPECT_EQ(Find("Field/StarBar")->GetComponent<ScoreBar>()->fill->fillAmount, 1);
-
-    ProjectParameters::main->bombs_max = 0;
-    session().bombsCount = 5;
-    GameObject* gauge = Ui::Node("Bombs", Find("Field"));
-    Image* fill = Ui::AddImage(Ui::Node("Fill", gauge), nullptr);
-    gauge->SetActive(false);
-    gauge->AddComponent<BombsFill>()->imgFill = fill;
-    gauge->SetActive(true);
-    run.RunFrames(3);
-    EXPECT_EQ(fill->fillAmount, 0);
-    EXPECT_EQ(BombsFill::boosterTransform, fill->gameObject);
 }
 
 TEST_F(LevelDisplay, TheLosePageOffersTheVideoThenTheCoinsAndOnlyWithAFullTray) {
@@ -136,20 +125,6 @@ TEST_F(LevelDisplay, TheLastMovesFinishOnlyOnAnEmptyBoard) {
     run.RunFrames(2);
     Find("BurnLastMoves/Finish")->GetComponent<Button>()->Click();
     EXPECT_TRUE(run.RunUntil([] { return Page() == "YouWin"; }, 2));
-}
-
-TEST_F(LevelDisplay, TheScoreCountsUpWithoutPassingTheScore) {
-    ASSERT_NO_FATAL_FAILURE(PlayTimed(60));
-    GameObject* o = Ui::Node("Score", Find("Field"));
-    Text* label = o->AddComponent<Text>();
-    o->SetActive(false);
-    o->AddComponent<ScoreCounter>()->label = label;
-    o->SetActive(true);
-    session().score = 7;  // the level's third star is at 300: 5 points a frame
-    run.RunFrames(1);
-    EXPECT_EQ(label->text, "5");
-    run.RunFrames(3);
-    EXPECT_EQ(label->text, "7");
 }
 
 }  // namespace
