@@ -169,9 +169,10 @@ TrackingAssistant::Params TrackingAssistant::ContextParams(int baseLog) const {
     }
     if (baseLog & VERSION_MOBILE_CLIENT) p["OS_VERSION"] = DeviceInfo::OperatingSystem();
     if (baseLog & DID_PLAYER_EVER) {
-        // Lifetime facts, as the names say: any rewarded video watched, any real-money purchase.
-        p["DID_PLAYER_EVER_WATCH_REWARD_AD"] = Counter(AchievementManager::PLAYER_TOTAL_RV_AD_COUNT) > 0;
-        p["DID_PLAYER_EVER_PAY"] = Counter(AchievementManager::PAY_COUNT) > 0;
+        // Facts of the level session under way: a continue by video, more than one bought with coins.
+        const SessionAssistant* s = SessionAssistant::main;
+        p["DID_PLAYER_EVER_WATCH_REWARD_AD"] = s && s->extraVideoDone;
+        p["DID_PLAYER_EVER_PAY"] = s && s->extraReviveCount > 1;
     }
     if (baseLog & PLAYER_TOTAL)
         p["PLAYER_TOTAL_PLAY_COUNT"] = Counter(AchievementManager::PLAYER_TOTAL_PLAY_COUNT);

@@ -113,7 +113,7 @@ TEST_F(TrackingTest, EachEventCarriesItsContextAndItsOwnParameters) {
     clock->Advance(TimeSpan::FromSeconds(75));
 
     // Everything but the base set, as the event analytics service receives it: all text.
-    const json levelContext = {{"DID_PLAYER_EVER_WATCH_REWARD_AD", "False"},
+    const json levelContext = {{"DID_PLAYER_EVER_WATCH_REWARD_AD", "True"},
                                {"DID_PLAYER_EVER_PAY", "False"},
                                {"PLAYER_TOTAL_PLAY_COUNT", "12"},
                                {"SESSION_COUNT_PLAY", "4"},
@@ -123,7 +123,7 @@ TEST_F(TrackingTest, EachEventCarriesItsContextAndItsOwnParameters) {
                            {"USE_ITEM_UNDO_COUNT", "2"},
                            {"USE_ITEM_HINT_COUNT", "1"},
                            {"USE_ITEM_SHUFFLE_COUNT", "0"}};
-    const json wallet = {{"DID_PLAYER_EVER_WATCH_REWARD_AD", "False"},
+    const json wallet = {{"DID_PLAYER_EVER_WATCH_REWARD_AD", "True"},
                          {"DID_PLAYER_EVER_PAY", "False"},
                          {"PLAYER_TOTAL_PLAY_COUNT", "12"}};
     struct Case {
@@ -286,27 +286,37 @@ TEST_F(TrackingTest, MasksAddTheirContextInBitOrder) {
     EXPECT_EQ(events->events.back().params["IS_PUSH_ALLOWED"], "False");
 }
 
-TEST_F(TrackingTest, LifetimeFactsComeFromTheLifetimeCounters) {
+TEST_F(TrackingTest, DidPlayerEverTellsOfTheContinuesOfTheLevelSession) {
     Start();
     struct Case {
-        const char* counter;
-        float progress;
-        const char* key;
-        const char* expected;
+        bool video;
+        int coinContinues;
+        const char* watched;
+        const char* paid;
     } cases[] = {
-        {AM::PAY_COUNT, 0, "DID_PLAYER_EVER_PAY", "False"},
-        {AM::PAY_COUNT, 1, "DID_PLAYER_EVER_PAY", "True"},
-        {AM::PLAYER_TOTAL_RV_AD_COUNT, 0, "DID_PLAYER_EVER_WATCH_REWARD_AD", "False"},
-        {AM::PLAYER_TOTAL_RV_AD_COUNT, 1, "DID_PLAYER_EVER_WATCH_REWARD_AD", "True"},
+        {false, 0, "False", "False"},
+        {true, 0, "True", "False"},
+        {false, 1, "False", "False"},
+        {true, 2, "True", "True"},
     };
-    // Coin continues and a video in this session say nothing about paying or past videos.
-    session->extraReviveCount = 2;
+    // Lifetime counters say nothing here: only this level session counts.
+    AchievementManager::instance->AddAchievementProgress(AM::PAY_COUNT, 3);
+    AchievementManager::instance->AddAchievementProgress(AM::PLAYER_TOTAL_RV_AD_COUNT, 5);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key + std::string(" after ") + std::to_string(c.progress));
-        AchievementManager::instance->AddAchievementProgress(c.counter, c.progress);
+        SCOPED_TRACE(std::to_string(c.coinContinues) + " coin continues, video " + std::to_string(c.video));
+        session->extraVideoDone = c.video;
+        session->extraReviveCount = c.coinContinues;
         TrackingAssistant::EventCoinConsumed(200, "revive", "purchase");
-        EXPECT_EQ(events->events.back().params[c.key], c.expected);
+        EXPECT_EQ(events->events.back().params["DID_PLAYER_EVER_WATCH_REWARD_AD"], c.watched);
+        EXPECT_EQ(events->events.back().params["DID_PLAYER_EVER_PAY"], c.paid);
     }
+    GameObject::Destroy(session->gameObject);  // no session: nothing was done in one
+    session = nullptr;
+    run.RunFrames(1);
+    ASSERT_EQ(SessionAssistant::main, nullptr);
+    TrackingAssistant::EventCoinConsumed(200, "revive", "purchase");
+    EXPECT_EQ(events->events.back().params["DID_PLAYER_EVER_WATCH_REWARD_AD"], "False");
+    EXPECT_EQ(events->events.back().params["DID_PLAYER_EVER_PAY"], "False");
 }
 
 TEST_F(TrackingTest, DaysSinceInstallAreWhole24HourPeriods) {
