@@ -21,18 +21,21 @@
 #include "profile/TarselPrefs.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "utils/GameContext.h"
 
 namespace {
-std::string Page() {
-    return UIAssistant::main ? UIAssistant::main->CurrentPage.value_or("") : "";
-}
 bool Calm() {
     return CPanel::uiAnimation == 0;
 }
-bool OnBoard() {
+}  // namespace
+
+std::string AutoPlayer::Page() const {
+    return game.pages ? game.pages->CurrentPage.value_or("") : "";
+}
+
+bool AutoPlayer::OnBoard() const {
     return Page() == "Field" || Page() == "Tutorial";
 }
-}  // namespace
 
 std::string AutoPlayer::Outcome::Json() const {
     char line[256];
@@ -84,7 +87,7 @@ Slot* AutoPlayer::ChooseTile() {
 bool AutoPlayer::UseBooster() {
     SessionAssistant& session = *SessionAssistant::main;
     BoxAssistant& box = *BoxAssistant::main;
-    UserProfile& profile = ProfileAssistant::main->local_profile;
+    UserProfile& profile = game.profile->local_profile;
     if (profile["hint"] > 0 && !box.IsDifferentAll() && !box.IsEmpty())
         return session.BoosterHint(false), true;
     if (profile["redo"] > 0 && !box.IsEmpty()) return session.BoosterReDo(false), true;
@@ -173,7 +176,7 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
         Clock::now() + std::chrono::duration<double>(maxFrames * HeadlessRunner::FrameStep);
     while (Going(maxFrames)) {
         // The start-up may be opening a level by itself (the very first run): let it.
-        if (!StartupSettled()) {
+        if (!StartupSettled(game)) {
             if (Clock::now() > startupGivesUp) return false;
             runner.RunFrames(1);
             if (Http::client().Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(2));

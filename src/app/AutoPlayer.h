@@ -2,6 +2,7 @@
 #include <string>
 
 class HeadlessRunner;
+struct GameContext;
 class Slot;
 
 // The built-in player. It plays as a person would: taps on free tiles (first one whose colour is
@@ -21,7 +22,9 @@ public:
         std::string Json() const;
     };
 
-    AutoPlayer(HeadlessRunner& runner, bool useBoosters) : runner(runner), useBoosters(useBoosters) {}
+    // Plays the scene of game.
+    AutoPlayer(HeadlessRunner& runner, const GameContext& game, bool useBoosters)
+        : runner(runner), game(game), useBoosters(useBoosters) {}
 
     // Plays the level that is starting or running now to its end: a win, or a loss after the
     // one video continue. Leaves the game on the win or the lose page.
@@ -44,7 +47,10 @@ private:
     void Step();
     // Frames are left and the game still saves: nothing played after a failed save would be kept.
     bool Going(int maxFrames) const;
+    std::string Page() const;
+    bool OnBoard() const;
     HeadlessRunner& runner;
+    const GameContext& game;
     bool useBoosters;
     int frames = 0;
 };

@@ -80,21 +80,21 @@ int RunLevel(const Options& options, const Settings& settings, HeadlessRunner& r
         std::fprintf(stderr, "quorlin: %s\n", read.error.c_str());
         return 2;
     }
-    BuildScene(settings);
+    const GameContext& game = BuildScene(settings);
     StartLevelFromProfile(*read.profile);
     if (!options.autoplay) {
         play();
         return 0;
     }
-    AutoPlayer player(runner, options.autoplayBoosters);
+    AutoPlayer player(runner, game, options.autoplayBoosters);
     AutoPlayer::Outcome outcome = player.PlayLevel(options.frames.value_or(levelFrameLimit));
     if (SaveFailed()) return 1;
     std::printf("%s\n", outcome.Json().c_str());
     return 0;
 }
 
-int RunAutoplay(const Options& options, HeadlessRunner& runner) {
-    AutoPlayer player(runner, options.autoplayBoosters);
+int RunAutoplay(const Options& options, HeadlessRunner& runner, const GameContext& game) {
+    AutoPlayer player(runner, game, options.autoplayBoosters);
     for (int played = 0; played < *options.autoplay; ++played) {
         bool started = player.StartNextLevel(levelFrameLimit);
         if (SaveFailed()) return 1;

@@ -6,6 +6,7 @@
 #include "board/LevelProfile.h"
 
 class HeadlessRunner;
+struct GameContext;
 struct Options;
 struct Settings;
 
@@ -34,4 +35,4 @@ int RunLevel(const Options& options, const Settings& settings, HeadlessRunner& r
 
 // The --autoplay N run mode without a level file: the built-in player plays N levels from the
 // player's current level, through the map, and prints one JSON line per level.
-int RunAutoplay(const Options& options, HeadlessRunner& runner);
+int RunAutoplay(const Options& options, HeadlessRunner& runner, const GameContext& game);

@@ -89,12 +89,12 @@ void DrawLevelArtAhead() {
     ArtAhead() = std::async(workerLaunch, DrawLevelArt);
 }
 
-void BuildLevelScene() {
+void BuildLevelScene(const GameContext& game) {
     assert(ProjectParameters::main && ContentAssistant::main && Camera::main && "part of BuildScene");
     GameObject* root = GameObject::Create("Level");
     GameObject::Create("ThemeAssistant", root)->AddComponent<ThemeAssistant>();
     GameObject::Create("FieldAssistant", root)->AddComponent<FieldAssistant>();
-    WireSession(*GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>());
+    WireSession(*GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>(), game);
 
     // The rectangle of the screen the board fills, leaving the lower part for the tray.
     GameObject* canvas = GameObject::Create("FieldCanvas", root);

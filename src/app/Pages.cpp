@@ -48,8 +48,9 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
     AddThemePages(book);
     AddDecorationPages(book);
     AddLinkPages(book);
-    AddCloudPages(book, StartupSettled);
-    AddServicePages(book, StartupSettled);  // last, so that its popups lie over every page
+    auto settled = [&game] { return StartupSettled(game); };
+    AddCloudPages(book, settled);
+    AddServicePages(book, settled);  // last, so that its popups lie over every page
     ui.pages = book.Finish();
     ui.gameObject->AddComponent<AndroidBackButton>();
 }

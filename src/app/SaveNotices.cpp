@@ -22,7 +22,7 @@ constexpr const char* pageName = "SaveNotice";
 
 class SaveNotices : public Component {
 public:
-    explicit SaveNotices(Text* message) : message(message) {}
+    SaveNotices(const GameContext& game, Text* message) : game(game), message(message) {}
 
 protected:
     void Start() override {
@@ -47,18 +47,19 @@ private:
         showing = true;
         while (!waiting.empty()) {
             co_await Pellic::Utils::Utils::WaitFor(
-                [] {
-                    return UIAssistant::main && CPanel::uiAnimation == 0 && StartupSettled() &&
-                           UIAssistant::main->CurrentPage != pageName;
+                [this] {
+                    return game.pages && CPanel::uiAnimation == 0 && StartupSettled(game) &&
+                           game.pages->CurrentPage != pageName;
                 },
                 0.2f);
             message->text = waiting.front();
             waiting.pop_front();
-            UIAssistant::main->StackPage(pageName, true);
+            game.pages->StackPage(pageName, true);
         }
         showing = false;
     }
 
+    const GameContext& game;  // the pages
     Text* message;
     std::deque<std::string> waiting;
     bool showing = false;
@@ -78,8 +79,8 @@ void AddSaveNotices(PageBook& book) {
     Text* message = Ui::Label(window, "Message", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, 40}, {780, 400},
                               FontStyle::Regular);
     Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {420, 150},
-                   [] { UIAssistant::main->ShowPreviousPage(); });
+                   [&game = book.game] { game.pages->ShowPreviousPage(); });
     // Beside the popup, not in it: the popup sleeps while hidden, the notices must not.
-    GameObject::Create("SaveNotices", root)->AddComponent<SaveNotices>(message);
+    GameObject::Create("SaveNotices", root)->AddComponent<SaveNotices>(book.game, message);
     book.Popup(pageName, panel);
 }

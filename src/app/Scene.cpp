@@ -77,7 +77,7 @@ public:
 // Waits for the start-up pages to settle, then opens the asked-for page.
 class PageOpener : public Component {
 public:
-    explicit PageOpener(std::string page) : page(std::move(page)) {}
+    PageOpener(const GameContext& game, std::string page) : game(game), page(std::move(page)) {}
 
 protected:
     void Start() override { StartRoutine(Open()); }
@@ -87,19 +87,19 @@ private:
     Routine Open() {
         co_await Pellic::Utils::Utils::WaitFor(
             [this] {
-                auto now = UIAssistant::main ? UIAssistant::main->CurrentPage : std::nullopt;
+                auto now = game.pages ? game.pages->CurrentPage : std::nullopt;
                 bool same = now && now == seen;
                 seen = now;
-                return same && CPanel::uiAnimation == 0 && StartupSettled();
+                return same && CPanel::uiAnimation == 0 && StartupSettled(game);
             },
             1);
         // A page of the main screen's strip opens as the main screen turned to that page. The strip
         // is found by its place: its manager wakes only when the main screen first shows.
-        if (!UIAssistant::main->FindPage(page))
-            if (GameObject* strip = UIAssistant::main->gameObject->Find("MainUI/Strip/Content"))
+        if (!game.pages->FindPage(page))
+            if (GameObject* strip = game.pages->gameObject->Find("MainUI/Strip/Content"))
                 for (int i = 0; i < strip->childCount(); ++i)
                     if (strip->GetChild(i)->name == page) {
-                        UIAssistant::main->ShowPage("MainUI");
+                        game.pages->ShowPage("MainUI");
                         co_await Pellic::Utils::Utils::WaitFor(
                             [] {
                                 return CPanel::uiAnimation == 0 && NestedScrollManager::main &&
@@ -110,8 +110,9 @@ private:
                         NestedScrollManager::main->TabClick(i);
                         co_return;
                     }
-        UIAssistant::main->ShowPage(page);
+        game.pages->ShowPage(page);
     }
+    const GameContext& game;
     std::string page;
     std::optional<std::string> seen;
 };
@@ -242,8 +243,8 @@ void BuildStore(GameObject* root, const Settings& settings, std::shared_ptr<Paym
 
 }  // namespace
 
-void ShowPageWhenIdle(const std::string& page) {
-    GameObject::Create("PageOpener")->AddComponent<PageOpener>(page);
+void ShowPageWhenIdle(const GameContext& game, const std::string& page) {
+    GameObject::Create("PageOpener")->AddComponent<PageOpener>(game, page);
 }
 
 GameContext& BuildScene(const Settings& settings, const SceneServices& services) {
@@ -275,7 +276,7 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     BuildDecorationScene();
-    BuildLevelScene();
+    BuildLevelScene(game);
     BuildBackgrounds();
 
     GameObject* ui = GameObject::Create("UI");
@@ -285,8 +286,8 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
     ui->AddComponent<RectTransform>()->Anchor({0.5f, 0.5f}, {0, 0},
                                               {Canvas::referenceWidth, Canvas::referenceHeight});
     // Every page change writes the profile to the device.
-    UIAssistant::onShowPage.push_back([](const std::string& page) {
-        if (ProfileAssistant::main) ProfileAssistant::main->TryToSaveProfile(page);
+    UIAssistant::onShowPage.push_back([&game](const std::string& page) {
+        if (game.profile) game.profile->TryToSaveProfile(page);
     });
     game.pages = ui->AddComponent<UIAssistant>();
     BuildPages(*game.pages, game);
@@ -299,18 +300,18 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
 
 std::vector<std::string> ScenePageNames() {
     Engine engine;
-    BuildScene();
+    const UIAssistant& ui = *BuildScene().pages;
     std::vector<std::string> names;
-    for (const UIAssistant::Page& page : UIAssistant::main->pages) names.push_back(page.name);
+    for (const UIAssistant::Page& page : ui.pages) names.push_back(page.name);
     return names;
 }
 
 std::vector<std::string> ShowablePageNames() {
     Engine engine;
-    BuildScene();
+    const UIAssistant& ui = *BuildScene().pages;
     std::vector<std::string> names;
-    for (const UIAssistant::Page& page : UIAssistant::main->pages) names.push_back(page.name);
-    if (GameObject* strip = UIAssistant::main->gameObject->Find("MainUI/Strip/Content"))
+    for (const UIAssistant::Page& page : ui.pages) names.push_back(page.name);
+    if (GameObject* strip = ui.gameObject->Find("MainUI/Strip/Content"))
         for (int i = 0; i < strip->childCount(); ++i) names.push_back(strip->GetChild(i)->name);
     return names;
 }

@@ -21,8 +21,8 @@ struct GameContext;
 // is offline.
 GameContext& BuildScene(const Settings& settings = {}, const SceneServices& services = {});
 
-// Opens a page by name as soon as no page animates (the --show-page option).
-void ShowPageWhenIdle(const std::string& page);
+// Opens a page of game by name as soon as no page animates (the --show-page option).
+void ShowPageWhenIdle(const GameContext& game, const std::string& page);
 
 // The names of the scene's pages, for --help. Builds the scene on an engine of its own: call it
 // while no other engine runs.

@@ -20,6 +20,7 @@
 #include "themes/ThemeBGSelector.h"
 #include "utils/ProjectParameters.h"
 #include "utils/ItemCatalogue.h"
+#include "utils/GameContext.h"
 
 namespace {
 
@@ -29,55 +30,56 @@ public:
     std::vector<Connection> connections;
 };
 
-void ShowPage(const std::string& page) {
-    if (UIAssistant::main) UIAssistant::main->ShowPage(page);
+void ShowPage(const GameContext& game, const std::string& page) {
+    if (game.pages) game.pages->ShowPage(page);
 }
 
-bool LoadingPanelShown() {
-    return UIAssistant::main->GetPanelVisible("LoadingSimple");
+bool LoadingPanelShown(const GameContext& game) {
+    return game.pages->GetPanelVisible("LoadingSimple");
 }
 
 // The pages that follow the session, in the order they used to be called from it.
-void WirePages(SessionEvents& events, std::vector<Connection>& out) {
-    out.push_back(events.loading.Subscribe([] { ShowPage("Loading"); }));
-    out.push_back(events.boardShown.Subscribe(
-        [](TutorialType tutorial) { ShowPage(tutorial != TutorialType::NONE ? "Tutorial" : "Field"); }));
+void WirePages(SessionEvents& events, const GameContext& game, std::vector<Connection>& out) {
+    out.push_back(events.loading.Subscribe([&game] { ShowPage(game, "Loading"); }));
+    out.push_back(events.boardShown.Subscribe([&game](TutorialType tutorial) {
+        ShowPage(game, tutorial != TutorialType::NONE ? "Tutorial" : "Field");
+    }));
     out.push_back(events.starsReset.Subscribe([] { ScoreBarStar::RaiseRefresh(); }));
     out.push_back(events.starLost.Subscribe([](StarType star) { ScoreBar::RaiseStarGet(star); }));
     out.push_back(events.itemsChanged.Subscribe([] { ItemCounter::RefreshAll(); }));
-    out.push_back(events.coinsShort.Subscribe([](int) {
-        if (UIAssistant::main) UIAssistant::main->StackPage("StoreCoin", true);
+    out.push_back(events.coinsShort.Subscribe([&game](int) {
+        if (game.pages) game.pages->StackPage("StoreCoin", true);
     }));
-    out.push_back(events.resumed.Subscribe([] { ShowPage("Field"); }));
-    out.push_back(events.levelUnavailable.Subscribe([](int) { ShowPage("MainUI"); }));
-    out.push_back(events.leaving.Subscribe([] { ShowPage("Loading"); }));
+    out.push_back(events.resumed.Subscribe([&game] { ShowPage(game, "Field"); }));
+    out.push_back(events.levelUnavailable.Subscribe([&game](int) { ShowPage(game, "MainUI"); }));
+    out.push_back(events.leaving.Subscribe([&game] { ShowPage(game, "Loading"); }));
     out.push_back(events.left.Subscribe([] {
         if (ServiceAssistant::main) ServiceAssistant::main->LevelMapPopup(ServiceAssistant::EventPopup::NONE);
     }));
     // The pause and the level's settings open over the board only, never over the busy panel.
-    out.push_back(events.pauseAsked.Subscribe([](const std::string& pausePage) {
-        if (!UIAssistant::main) return;
-        auto page = UIAssistant::main->CurrentPage;
-        if ((page == "Field" || page == "Tutorial" || page == "BurnLastMoves") && !LoadingPanelShown())
-            UIAssistant::main->ShowPage(pausePage);
+    out.push_back(events.pauseAsked.Subscribe([&game](const std::string& pausePage) {
+        if (!game.pages) return;
+        auto page = game.pages->CurrentPage;
+        if ((page == "Field" || page == "Tutorial" || page == "BurnLastMoves") && !LoadingPanelShown(game))
+            game.pages->ShowPage(pausePage);
     }));
-    out.push_back(events.settingsAsked.Subscribe([] {
-        if (UIAssistant::main && UIAssistant::main->CurrentPage == "Field" && !LoadingPanelShown())
-            UIAssistant::main->ShowPage("SettingInGame");
+    out.push_back(events.settingsAsked.Subscribe([&game] {
+        if (game.pages && game.pages->CurrentPage == "Field" && !LoadingPanelShown(game))
+            game.pages->ShowPage("SettingInGame");
     }));
 }
 
 // A level's end: its sound, its page, its analytics, in that order.
-void WireResults(SessionEvents& events, std::vector<Connection>& out) {
-    out.push_back(events.levelLost.Subscribe([](int) {
+void WireResults(SessionEvents& events, const GameContext& game, std::vector<Connection>& out) {
+    out.push_back(events.levelLost.Subscribe([&game](int) {
         AudioAssistant::Shot("YouLose");
         AudioAssistant::Shot("YouLoseVoice");
-        ShowPage("YouLose");
+        ShowPage(game, "YouLose");
         TrackingAssistant::EventLoggingGameOver();
     }));
     out.push_back(events.levelWon.Subscribe([](int) { AudioAssistant::Shot("YouWin"); }));
-    out.push_back(events.winRecorded.Subscribe([](int) {
-        ShowPage("YouWin");
+    out.push_back(events.winRecorded.Subscribe([&game](int) {
+        ShowPage(game, "YouWin");
         TrackingAssistant::EventLoggingGameClear();
         TrackingAssistant::EventHuddleLevel();
     }));
@@ -114,41 +116,41 @@ void WireAds(SessionEvents& events, std::vector<Connection>& out) {
 }
 
 // The rating prompt, or a background the current level unlocks, before the next level.
-bool PageBeforeLevel(int) {
+bool PageBeforeLevel(const GameContext& game) {
     if (ServiceAssistant::main && ServiceAssistant::main->ShowRateIt()) return true;
-    UserProfile& profile = ProfileAssistant::main->local_profile;
+    UserProfile& profile = game.profile->local_profile;
     for (const BGReward& reward : ProjectParameters::main->bgRewards) {
         if (profile.IsThemeBG(reward.themebg) || reward.level != profile.current_level) continue;
         profile.SetThemeBG(reward.themebg);
         ThemeBGSelector::unlockbg = reward.themebg;
-        ShowPage("UnlockBackground");
+        ShowPage(game, "UnlockBackground");
         return true;
     }
     return false;
 }
 
 // The continue's rewarded video, with the busy panel up while it plays.
-Routine ReviveVideo(bool& rewarded) {
-    UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+Routine ReviveVideo(const GameContext& game, bool& rewarded) {
+    game.pages->SetPanelVisible("LoadingSimple", true, false);
     co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::Revive);
-    UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+    game.pages->SetPanelVisible("LoadingSimple", false, false);
     rewarded = AdsAssistantS::main->rewardStatus == AdsAssistantS::RewardStatus::REWARED;
     if (rewarded) TrackingAssistant::EventGameContinue("video");
 }
 
 }  // namespace
 
-void WireSession(SessionAssistant& session) {
+void WireSession(SessionAssistant& session, const GameContext& game) {
     session.host = BoardHost{
         .pagesSettled = [] { return CPanel::uiAnimation == 0; },
         .tilePicture = [](int colour) { return ThemeAssistant::main ? ThemeAssistant::main->SpriteOf(colour) : SpritePtr{}; },
-        .reviveVideo = ReviveVideo,
-        .pageBeforeLevel = PageBeforeLevel,
+        .reviveVideo = [&game](bool& rewarded) { return ReviveVideo(game, rewarded); },
+        .pageBeforeLevel = [&game](int) { return PageBeforeLevel(game); },
         .syncDone = [] { return !SyncAssistant::main || SyncAssistant::main->IsSyncDone(); },
     };
     auto& out = session.gameObject->AddComponent<SessionSubscriptions>()->connections;
     WireSoundsAndAnalytics(session.events, out);
-    WirePages(session.events, out);
-    WireResults(session.events, out);
+    WirePages(session.events, game, out);
+    WireResults(session.events, game, out);
     WireAds(session.events, out);
 }

@@ -150,7 +150,7 @@ void BuildStartup(GameObject* root, const Settings& settings, GameContext& game)
     GameObject::Create("NotificationAssistant", root)
         ->AddComponent<NotificationAssistant>(NotificationAssistant::Options{
             .manager = reminders, .phrase = NotificationPhrase, .showInGame = ShowReminderInGame});
-    GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>();
+    GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>(game);
 
     ProfileLinks::startupReady = [] {
         return CPanel::uiAnimation == 0 && SyncAssistant::main && SyncAssistant::main->IsVersionCheckDone();
@@ -169,9 +169,9 @@ std::filesystem::path CrashReportFile() {
     return Application::persistentDataPath() / "crash_report.txt";
 }
 
-bool StartupSettled() {
+bool StartupSettled(const GameContext& game) {
     if (!SyncAssistant::main || (SessionAssistant::main && SessionAssistant::main->TestMode)) return true;
-    return SyncAssistant::main->LoadingProgress() >= 1 && UIAssistant::main->CurrentPage != "Loading";
+    return SyncAssistant::main->LoadingProgress() >= 1 && game.pages->CurrentPage != "Loading";
 }
 
 void AddStartupPages(PageBook& book) {

@@ -16,7 +16,7 @@ void BuildStartup(GameObject* root, const Settings& settings, GameContext& game)
 std::filesystem::path CrashReportFile();
 
 // The start-up has opened the game's first page (level 1 or the level map), or does not run.
-bool StartupSettled();
+bool StartupSettled(const GameContext& game);
 
 // The loading page with its bar following the start-up, and the "Update" popup for when the server
 // asks for a newer version of the game.

@@ -41,12 +41,12 @@ bool InTestMode() {
     return SessionAssistant::main && SessionAssistant::main->TestMode;
 }
 
-void ShowPage(const char* page) {
-    if (UIAssistant::main) UIAssistant::main->ShowPage(page);
+void ShowPage(const GameContext& game, const char* page) {
+    if (game.pages) game.pages->ShowPage(page);
 }
 
-void SetBusy(bool visible) {
-    if (UIAssistant::main) UIAssistant::main->SetPanelVisible("LoadingSimple", visible, false);
+void SetBusy(const GameContext& game, bool visible) {
+    if (game.pages) game.pages->SetPanelVisible("LoadingSimple", visible, false);
 }
 
 // A member of the record; every member is a string, and one that is not counts as absent.
@@ -80,8 +80,8 @@ void SyncAssistant::StartImmediate() {
 Routine SyncAssistant::OnStartTitle() {
     if (TrackingAssistant::main) TrackingAssistant::main->Initialize();
     if (AdsAssistantS::main) AdsAssistantS::main->Initialize();
-    ShowPage("TitleUI");
-    SetBusy(true);
+    ShowPage(game, "TitleUI");
+    SetBusy(game, true);
     co_await WaitUntil([] { return !TrackingAssistant::main || TrackingAssistant::main->IsInitialized(); });
     loadingProgress = 0.05f;
 
@@ -98,13 +98,13 @@ Routine SyncAssistant::OnStartTitle() {
     });
     data = DataAssistantS::Instance();
     if (!data) co_return;
-    if (ProfileAssistant::main) {
-        UserProfile& profile = ProfileAssistant::main->local_profile;
+    if (game.profile) {
+        UserProfile& profile = game.profile->local_profile;
         data->GetQuestData().UpdateQuest(profile.deco_complete);
         data->GetQuestData().UpdateMatchedQuest(profile.user_gem);
     }
     if (DecorationAssistant::main) DecorationAssistant::main->QuestDataInitialized = true;
-    SetBusy(false);
+    SetBusy(game, false);
     loadingProgress = titleDone;
 
     co_await OnStartImmediate();
@@ -126,10 +126,10 @@ Routine SyncAssistant::OnGetConfigInfo() {
             [this](const std::string& error, const std::string& data) { OnVersionRecord(error, data); });
     if (needtoUpdate) {
         co_await Utils::WaitFor(NoPanelAnimates, 0);
-        ShowPage("Update");
+        ShowPage(game, "Update");
         needtoUpdate = false;
         // The page would be gone with the next page the start-up shows: the player answers first.
-        co_await WaitWhile([] { return UIAssistant::main && UIAssistant::main->CurrentPage == "Update"; });
+        co_await WaitWhile([this] { return game.pages && game.pages->CurrentPage == "Update"; });
     }
     if (needtoUpdateCrossAds && CrossAdsAssistant::main) {
         // On the assistant, so that the download ends with it.
@@ -142,13 +142,13 @@ Routine SyncAssistant::OnGetConfigInfo() {
 Routine SyncAssistant::OnStartImmediate() {
     // A page change is refused while a panel animates (the title's popups closing).
     co_await Utils::WaitFor(NoPanelAnimates, 0);
-    ShowPage("Loading");
+    ShowPage(game, "Loading");
     co_await Utils::WaitFor(NoPanelAnimates, 0);
     if (InTestMode()) co_return;
 
     if (FieldAssistant* field = FieldAssistant::main) {
         field->LoadLocalEpiversion();
-        int stage = ProfileAssistant::main ? ProfileAssistant::main->local_profile.CurrentStage() : 0;
+        int stage = game.profile ? game.profile->local_profile.CurrentStage() : 0;
         RoutineHandle load = field->LoadEpisode(stage, false);
         while (!load.done()) {
             float episodes =
@@ -161,7 +161,7 @@ Routine SyncAssistant::OnStartImmediate() {
     // Later loads and calls are the player's own and take their usual time-outs.
     if (FieldAssistant::main) FieldAssistant::main->downloadDeadline.reset();
     if (ServerAssistant::main) ServerAssistant::main->deadline.reset();
-    if (ProfileAssistant::main) ProfileAssistant::main->ProfileStart();
+    if (game.profile) game.profile->ProfileStart();
     loadingProgress = 1;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "utils/GameContext.h"
 
 // Runs the start-up once the first scene is up: analytics and advertising, the version record
 // from the server and what it carries (minimum app version, reward tables, episode versions, terms
@@ -11,6 +12,8 @@
 class SyncAssistant : public Component {
 public:
     static SyncAssistant* main;
+
+    explicit SyncAssistant(const GameContext& game) : game(game) {}
 
     // The version record was read and applied, or the read ended without one.
     bool IsVersionCheckDone() const { return isVersionCheckDone; }
@@ -44,6 +47,7 @@ protected:
     }
 
 private:
+    const GameContext& game;  // the profile and the pages
     Routine OnStartTitle();
     Routine OnGetConfigInfo();
     Routine OnStartImmediate();

@@ -110,9 +110,9 @@ int RunHeadless(Engine& engine, const Options& options, const Settings& settings
     if (!options.level.empty()) {
         code = RunLevel(options, settings, runner, play);
     } else {
-        BuildScene(settings);
+        const GameContext& game = BuildScene(settings);
         if (options.autoplay)
-            code = RunAutoplay(options, runner);
+            code = RunAutoplay(options, runner, game);
         else
             play();
         FinishSending(runner);
@@ -204,8 +204,8 @@ int RunWindow(Engine& engine, const Options& options, RunInput& input,
 
 // The game in the window: the scene, and the page, room or level the command line asks for.
 std::optional<int> BuildGame(const Options& options, const Settings& settings) {
-    BuildScene(settings);
-    if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
+    const GameContext& game = BuildScene(settings);
+    if (!options.showPage.empty()) ShowPageWhenIdle(game, options.showPage);
     if (!options.showRoom.empty()) ShowRoomWhenLoaded(options.showRoom);
     if (!options.level.empty()) {
         LevelFileRead read = ReadLevelFile(options.level, options.levelNumber);

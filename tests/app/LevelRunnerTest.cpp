@@ -37,7 +37,7 @@ TEST_F(LevelRunner, TheBuiltInPlayerWinsTheSmallLevel) {
     LevelFileRead read = ReadLevelFile(dataDir + "small_level.json", std::nullopt);
     ASSERT_TRUE(read.profile) << read.error;
     StartLevelFromProfile(*read.profile);
-    AutoPlayer::Outcome result = AutoPlayer(run, false).PlayLevel(60 * 60);
+    AutoPlayer::Outcome result = AutoPlayer(run, *game, false).PlayLevel(60 * 60);
     EXPECT_TRUE(result.won);
     EXPECT_EQ(result.stars, 3);
     EXPECT_EQ(result.taps, 12);

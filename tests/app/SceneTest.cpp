@@ -49,8 +49,7 @@ TEST_F(SceneTest, TheFirstPageIsShownBeforeAnyTileSetIsDrawn) {
 // shown yet: the main screen shows, turned to that page.
 TEST_F(SceneTest, AnAskedForPageOfTheStripOpensOnAFirstStart) {
     TarselPrefs::Use(std::make_shared<MemoryPrefsStore>());
-    BuildScene();
-    ShowPageWhenIdle("Themes");
+    ShowPageWhenIdle(BuildScene(), "Themes");
     ASSERT_TRUE(run.RunUntil(
         [] { return NestedScrollManager::main && NestedScrollManager::main->targetIndex == 3; }, 10));
     EXPECT_EQ(UIAssistant::main->CurrentPage, "MainUI");

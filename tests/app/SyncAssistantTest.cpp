@@ -17,7 +17,8 @@ class SyncRecordTest : public EngineTest {
 protected:
     ProjectParameters* parameters =
         GameObject::Create("ProjectParameters")->AddComponent<ProjectParameters>();
-    SyncAssistant* sync = GameObject::Create("SyncAssistant")->AddComponent<SyncAssistant>();
+    GameContext game;
+    SyncAssistant* sync = GameObject::Create("SyncAssistant")->AddComponent<SyncAssistant>(game);
     std::string appVersion = Application::version;
 
     void TearDown() override { Application::version = appVersion; }

@@ -16,8 +16,10 @@
 // keeps the game's start-up from loading and starting levels of its own.
 class BoardTest : public EngineTest {
 protected:
+    GameContext* game = nullptr;  // the scene's
+
     void SetUp() override {
-        BuildScene();
+        game = &BuildScene();
         SessionAssistant::main->TestMode = true;
     }
 

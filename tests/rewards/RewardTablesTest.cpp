@@ -59,8 +59,9 @@ TEST_F(RewardTablesTest, BrokenTextKeepsTheListsAndBrokenEntriesAreLeftOut) {
 TEST_F(RewardTablesTest, TheRemoteRewardTableReplacesTheShippedEntries) {
     RewardTables::LoadShipped(*parameters);
     auto shipped = parameters->dailyRewards;
+    GameContext game;
     GameObject::Create("SyncAssistant")
-        ->AddComponent<SyncAssistant>()
+        ->AddComponent<SyncAssistant>(game)
         ->UpdateRewardsData(
             R"({"version": "winter", "daily": [{"id": "shuffle", "num": 4}, {"id": "coins", "num": 500}]})");
     ASSERT_EQ(parameters->dailyRewards.size(), shipped.size());

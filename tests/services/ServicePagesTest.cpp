@@ -18,10 +18,13 @@ namespace {
 // The whole game, offline, with a person at the window.
 class ServicePagesTest : public EngineTest {
 protected:
+    GameContext* game = nullptr;  // the scene's
+
     void Start(std::shared_ptr<AdNetwork> ads = nullptr) {
         Consent::ExpectPlayer(true);
-        BuildScene({}, {.ads = std::move(ads)});
+        game = &BuildScene({}, {.ads = std::move(ads)});
     }
+    bool StartupSettled() const { return ::StartupSettled(*game); }
     static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
     static void Tap(const std::string& path) {
         GameObject* target = UIAssistant::main->gameObject->Find(path);
@@ -58,15 +61,15 @@ TEST_F(ServicePagesTest, TheFirstRunAsksAndKeepsTheAnswer) {
 TEST_F(ServicePagesTest, AnAnsweredQuestionIsNotAskedAgain) {
     Consent::Record(false);
     Start();
-    ASSERT_TRUE(run.RunUntil(StartupSettled, 10));
+    ASSERT_TRUE(run.RunUntil([this] { return StartupSettled(); }, 10));
     run.RunFrames(300);
     EXPECT_NE(Page(), "Consent");
 }
 
 TEST_F(ServicePagesTest, AReminderTheDesktopCannotShowOpensInTheGame) {
     Consent::FixForRun(false);
-    BuildScene({});
-    ASSERT_TRUE(run.RunUntil([] { return StartupSettled() && CPanel::uiAnimation == 0; }, 10));
+    game = &BuildScene({});
+    ASSERT_TRUE(run.RunUntil([this] { return StartupSettled() && CPanel::uiAnimation == 0; }, 10));
     std::string before = Page();
     ShowReminderInGame("A bonus is waiting", "Come back!");
     ASSERT_TRUE(run.RunUntil([] { return Page() == "Reminder"; }, 5));

@@ -41,6 +41,7 @@
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
 #include "services/Consent.h"
+#include "utils/GameContext.h"
 
 EM_JS(void, web_open_url, (const char* url), { QuorlinWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, web_note_page, (const char* page), { QuorlinWeb.notePage(UTF8ToString(page)); });
@@ -61,6 +62,7 @@ struct WebRun {
     std::unique_ptr<WebApp> app;
     RunInput input;
     std::optional<InputRouter> router;
+    const GameContext* game = nullptr;  // the scene's, once it is built
     bool fixedStep = false;
     bool rested = false;  // the frame before this one rested until now
     bool ended = false;
@@ -143,8 +145,8 @@ int Start(int argc, char** argv) {
     VectorArt::drawPictures = true;
     WebAudioOutput::Install();
     Application::openUrlsForReal = true;
-    BuildScene(run->settings);
-    if (!options.showPage.empty()) ShowPageWhenIdle(options.showPage);
+    run->game = &BuildScene(run->settings);
+    if (!options.showPage.empty()) ShowPageWhenIdle(*run->game, options.showPage);
     UIAssistant::onShowPage.push_back([](const std::string& page) { web_note_page(page.c_str()); });
     run->router = run->input.tape ? InputRouter(run->input.tape->start.width, run->input.tape->start.height)
                                   : InputRouter(run->app->width(), run->app->height());
@@ -225,7 +227,7 @@ std::optional<Vector2> BoardPoint() {
     if (!SessionAssistant::main || !SessionAssistant::main->isPlaying || !Slot::busyList.empty() ||
         CPanel::uiAnimation != 0)
         return std::nullopt;
-    if (TutorialPageTab::main && UIAssistant::main && UIAssistant::main->CurrentPage == "Tutorial") {
+    if (TutorialPageTab::main && run->game->pages && run->game->pages->CurrentPage == "Tutorial") {
         for (TutorialPage* step : TutorialPageTab::main->gameObject->GetComponentsInChildren<TutorialPage>()) {
             if (step->bntNext && step->bntNext->gameObject->activeInHierarchy())
                 return step->bntNext->GetComponent<RectTransform>()->CanvasRect().center();
