@@ -188,8 +188,9 @@ GameObject* BackgroundPreview(const std::string& theme, GameObject* parent) {
     // The first motif large in the middle, the others small in two corners.
     const Vector2 anchors[] = {{0.5f, 0.45f}, {0.22f, 0.82f}, {0.8f, 0.18f}};
     const float sizes[] = {0.42f, 0.2f, 0.2f};
-    Vector2 box = parent->GetComponent<RectTransform>()->sizeDelta;
-    float side = std::min(box.x, box.y > 0 ? box.y : box.x);
+    // The box as laid out: a preview that fills a stretched node has no size of its own.
+    Rect box = parent->GetComponent<RectTransform>()->rect();
+    float side = std::min(box.width, box.height > 0 ? box.height : box.width);
     for (size_t i = 0; i < 3; ++i) {
         GameObject* m = GameObject::Create("Motif", root);
         float size = side * sizes[i];

@@ -10,6 +10,7 @@
 #include "profile/TarselPrefs.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
+#include "screens/Ui.h"
 #include "store/AdsAssistantS.h"
 #include "themes/ThemeAssistant.h"
 #include "themes/ThemeBGItem.h"
@@ -312,6 +313,15 @@ TEST_F(Themes, UsingAnUnlockedBackgroundGoesOnToTheNextLevel) {
         EXPECT_EQ(ThemeBGSelector::unlockbg, bg);
         for (auto& child : selector->bg_parent->children())
             EXPECT_EQ(child->activeSelf(), child->name == bg) << child->name;
+        // The card shows the background itself: its pictures drawn large on its sky, not a bare sky.
+        GameObject* card = selector->bg_parent->Find(bg);
+        const float side = Ui::Rect(card).CanvasRect().width;
+        std::vector<Text*> motifs;
+        for (Text* text : card->GetComponentsInChildren<Text>())
+            if (text->gameObject->name == "Motif") motifs.push_back(text);
+        ASSERT_EQ(motifs.size(), 3u);
+        EXPECT_GT(motifs[0]->fontSize, side * 0.3f);
+        EXPECT_GT(Ui::Rect(motifs[0]->gameObject).CanvasRect().width, side * 0.3f);
         selector->SelectBG();
         EXPECT_EQ(ShownBackground(), bg);
     }
