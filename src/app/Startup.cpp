@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/SyncAssistant.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
 #include "board/SessionAssistant.h"
@@ -11,10 +12,8 @@
 #include "platform/services/PlatformServices.h"
 #include "platform/services/SharingService.h"
 #include "profile/ProfileLinks.h"
-#include "app/SyncAssistant.h"
 #include "screens/IdleAnimations.h"
 #include "screens/PageBook.h"
-#include "screens/PixelFont.h"
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
@@ -24,6 +23,7 @@
 #include "services/ServicePages.h"
 #include "services/TrackingAssistant.h"
 #include "store/AdsAssistantS.h"
+#include "themes/PixelFont.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "screens/CPanel.h"
-#include "screens/SettingsToggle.h"
 #include "screens/Skin.h"
+#include "services/SettingsToggle.h"
 
 // Small builders for the scene's interface, so every page is made of the same parts.
 namespace Ui {

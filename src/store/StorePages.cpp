@@ -5,7 +5,6 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Resources.h"
 #include "play_ui/BoosterShop.h"
-#include "play_ui/StoreBoosterTab.h"
 #include "screens/IPhoneX.h"
 #include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
@@ -15,6 +14,7 @@
 #include "store/BerryStorePurchaser.h"
 #include "store/BerryStorePurchaserIAP.h"
 #include "store/StoreAssistant.h"
+#include "store/StoreBoosterTab.h"
 #include "utils/ItemCatalogue.h"
 
 namespace {

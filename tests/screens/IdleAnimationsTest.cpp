@@ -12,8 +12,8 @@
 #include "platform/engine/Time.h"
 #include "profile/TarselPrefs.h"
 #include "screens/IdleAnimations.h"
-#include "screens/PixelFont.h"
 #include "screens/SliderValueFromMemory.h"
+#include "themes/PixelFont.h"
 #include "themes/ThemeAssistant.h"
 
 namespace {

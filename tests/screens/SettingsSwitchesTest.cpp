@@ -7,8 +7,8 @@
 #include "profile/TarselPrefs.h"
 #include "screens/FrameAssistant.h"
 #include "screens/NestedScrollManager.h"
-#include "screens/SettingsToggle.h"
 #include "screens/UIAssistant.h"
+#include "services/SettingsToggle.h"
 
 namespace {
 

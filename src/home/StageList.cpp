@@ -1,4 +1,4 @@
-#include "screens/StageList.h"
+#include "home/StageList.h"
 
 #include <algorithm>
 #include <cmath>

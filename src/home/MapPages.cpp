@@ -1,6 +1,7 @@
-#include "screens/MapPages.h"
+#include "home/MapPages.h"
 #include "screens/IPhoneX.h"
 
+#include "home/StageList.h"
 #include "platform/engine/ListView.h"
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
@@ -8,7 +9,6 @@
 #include "screens/PageBook.h"
 #include "screens/ScrollScript.h"
 #include "screens/Skin.h"
-#include "screens/StageList.h"
 #include "screens/Ui.h"
 #include "store/InnerAd.h"
 

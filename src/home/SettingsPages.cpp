@@ -1,4 +1,4 @@
-#include "screens/SettingsPages.h"
+#include "home/SettingsPages.h"
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Language.h"
@@ -9,10 +9,10 @@
 #include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/ScrollScript.h"
-#include "screens/SettingsToggle.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
 #include "services/LinkPages.h"
+#include "services/SettingsToggle.h"
 
 namespace {
 

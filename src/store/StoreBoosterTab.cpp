@@ -1,4 +1,4 @@
-#include "play_ui/StoreBoosterTab.h"
+#include "store/StoreBoosterTab.h"
 
 #include "play_ui/BoosterButton.h"
 #include "store/BerryStorePurchaser.h"

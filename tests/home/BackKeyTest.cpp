@@ -4,8 +4,8 @@
 #include <set>
 
 #include "board/BoardFixture.h"
+#include "home/AndroidBackButton.h"
 #include "platform/engine/Time.h"
-#include "screens/AndroidBackButton.h"
 #include "screens/UIAssistant.h"
 
 namespace {

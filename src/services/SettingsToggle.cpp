@@ -1,4 +1,4 @@
-#include "screens/SettingsToggle.h"
+#include "services/SettingsToggle.h"
 
 #include "platform/engine/GameObject.h"
 #include "screens/FrameAssistant.h"

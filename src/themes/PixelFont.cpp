@@ -1,4 +1,4 @@
-#include "screens/PixelFont.h"
+#include "themes/PixelFont.h"
 
 #include <random>
 

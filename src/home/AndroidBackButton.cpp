@@ -1,4 +1,4 @@
-#include "screens/AndroidBackButton.h"
+#include "home/AndroidBackButton.h"
 
 #include <map>
 

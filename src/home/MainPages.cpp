@@ -1,4 +1,4 @@
-#include "screens/MainPages.h"
+#include "home/MainPages.h"
 #include "screens/IdleAnimations.h"
 #include "screens/LanguageToggle.h"
 

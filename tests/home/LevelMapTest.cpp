@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
+#include "home/StageList.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/services/PictureFiles.h"
@@ -9,7 +10,6 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
 #include "screens/NestedScrollManager.h"
-#include "screens/StageList.h"
 #include "screens/UIAssistant.h"
 #include "store/CrossAdsAssistant.h"
 
