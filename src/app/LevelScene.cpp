@@ -93,8 +93,8 @@ void BuildLevelScene(const GameContext& game) {
     assert(ProjectParameters::main && ContentAssistant::main && Camera::main && "part of BuildScene");
     GameObject* root = GameObject::Create("Level");
     GameObject::Create("ThemeAssistant", root)->AddComponent<ThemeAssistant>();
-    GameObject::Create("FieldAssistant", root)->AddComponent<FieldAssistant>();
-    WireSession(*GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>(), game);
+    GameObject::Create("FieldAssistant", root)->AddComponent<FieldAssistant>(game);
+    WireSession(*GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>(game), game);
 
     // The rectangle of the screen the board fills, leaving the lower part for the tray.
     GameObject* canvas = GameObject::Create("FieldCanvas", root);

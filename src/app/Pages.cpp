@@ -22,7 +22,8 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
     AddMainPages(book,
                  {
                      {"Store", "tab_store", "🛒", [&game](GameObject* page) { FillStoreStripPage(page, game); }},
-                     {"Decoration", "tab_room", "🛋️", FillDecorationStripPage, AddDecorationTabBadge},
+                     {"Decoration", "tab_room", "🛋️", [&game](GameObject* page) { FillDecorationStripPage(page, game); },
+                      AddDecorationTabBadge},
                      {"Home", "tab_map", "🗺️",
                       [&game](GameObject* page) {
                           BuildHomePage(page);

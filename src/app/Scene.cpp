@@ -275,7 +275,7 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
             LocalizationAssistant::Options{.language_assets = TextRenderer::current().LanguageFonts()});
 
     GameObject::Create("Main Camera")->AddComponent<Camera>();
-    BuildDecorationScene();
+    BuildDecorationScene(game);
     BuildLevelScene(game);
     BuildBackgrounds();
 

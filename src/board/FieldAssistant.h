@@ -11,6 +11,7 @@
 #include "board/LevelBalance.h"
 #include "board/LevelProfile.h"
 #include "platform/engine/Component.h"
+#include "utils/GameContext.h"
 
 class StageList;
 
@@ -24,6 +25,9 @@ struct LevelRecordRead {
 class FieldAssistant : public Component {
 public:
     static FieldAssistant* main;
+
+    // A stage's load shows the context's busy panel when asked to.
+    explicit FieldAssistant(const GameContext& game) : game(game) {}
 
     Field field;
     // Tiles per colour by level, indexed by (level - 1) mod its length.
@@ -84,6 +88,7 @@ protected:
     void Start() override { LoadLocalEpiversion(); }
 
 private:
+    const GameContext& game;  // the pages
     Routine StartLevelRoutine();
     Routine OnLoadEpisode(int stage, bool showLoading);
     // An episode's levels from the cache or the shipped copy (the first usable), with its version

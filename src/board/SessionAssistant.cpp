@@ -38,10 +38,6 @@ bool NoPanelAnimates() {
     return !SessionAssistant::main || SessionAssistant::main->host.pagesSettled();
 }
 
-UserProfile& Profile() {
-    return ProfileAssistant::main->local_profile;
-}
-
 // The board tiles (not in the tray or on the way), in record order.
 std::vector<Slot*> BoardTiles() {
     std::vector<Slot*> tiles;
@@ -77,6 +73,10 @@ void SessionAssistant::Reset() {
     s.targetRoutineIsOver = s.limitationRoutineIsOver = s.outOfLimit = false;
     s.matchedPairs.clear();
     s.events.starsReset.Emit();
+}
+
+UserProfile& SessionAssistant::Profile() const {
+    return game.profile->local_profile;
 }
 
 void SessionAssistant::StartSession() {
@@ -155,7 +155,7 @@ Routine SessionAssistant::YouWinMoves() {
     if (profile.current_level == level) {
         isFirstClear = true;
         ++profile.current_level;
-        ProfileAssistant::main->IncreaseGem(1);
+        game.profile->IncreaseGem(1);
     }
     if (profile.GetStars(level) < stars) profile.SetStars(level, stars);
     co_await Utils::WaitFor(NoPanelAnimates, 0);

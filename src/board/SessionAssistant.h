@@ -9,9 +9,11 @@
 #include "board/rules/Boosters.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/DateTime.h"
+#include "utils/GameContext.h"
 #include "utils/Utils.h"
 
 class Slot;
+class UserProfile;
 
 // The level session: from the start of a chosen level until it is won, lost for good, restarted
 // or left. Holds whether play is on and taps are allowed, the time budget, the stars and the
@@ -22,6 +24,9 @@ public:
 
     static SessionAssistant* main;
     static int session_count_play;  // sessions started since the program started
+
+    // The session plays for the context's profile.
+    explicit SessionAssistant(const GameContext& game) : game(game) {}
 
     // What happens in the session, and what it asks of the game around it (app/ wires both).
     SessionEvents events;
@@ -131,6 +136,8 @@ protected:
     void Update() override;
 
 private:
+    UserProfile& Profile() const;
+    const GameContext& game;  // the profile
     Routine TargetSessions();
     Routine BaseSession();
     Routine YouWinMoves();

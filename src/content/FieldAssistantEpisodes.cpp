@@ -227,7 +227,7 @@ Routine FieldAssistant::FetchStage(int stage, std::set<int>& fetched, std::set<i
 
 Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
     if (stage == currentStage) co_return;
-    if (showLoading && UIAssistant::main) UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    if (showLoading && game.pages) game.pages->SetPanelVisible("LoadingSimple", true, false);
     std::vector<LevelProfile> profiles;
     int e = countEpisodePerStage * stage + 1;
     countLoadedEpisodes = 0;
@@ -279,5 +279,5 @@ Routine FieldAssistant::OnLoadEpisode(int stage, bool showLoading) {
         if (!Level::all.contains(number))
             Level::all.emplace(number, std::make_shared<LevelProfile>(std::move(profile)));
     }
-    if (showLoading && UIAssistant::main) UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+    if (showLoading && game.pages) game.pages->SetPanelVisible("LoadingSimple", false, false);
 }

@@ -21,10 +21,6 @@ const bool registered = (Engine::OnReset([] { CheckMission::all.clear(); }), tru
 constexpr int MarkerOrder = 5000;
 constexpr float BubbleSize = 1.25f;  // world units
 
-int Gems() {
-    return ProfileAssistant::main ? ProfileAssistant::main->local_profile.user_gem : 0;
-}
-
 SpriteRenderer* AddSprite(GameObject* o, SpritePtr sprite, Vector2 size, int order,
                           Color color = Color::white()) {
     auto* s = o->AddComponent<SpriteRenderer>();
@@ -62,12 +58,12 @@ GameObject* Face(GameObject* parent, const std::string& name, Color bubble, Colo
 
 }  // namespace
 
-GameObject* CheckMission::Build(GameObject* parent) {
+GameObject* CheckMission::Build(GameObject* parent, const GameContext& game) {
     GameObject* marker = GameObject::Create("CheckMission", parent);
     marker->AddComponent<BoxCollider2D>()->size = {BubbleSize, BubbleSize};
     GameObject* on = Face(marker, "On", Color::Hex(0xFFF6D8), Skin::Palette::gold);
     GameObject* off = Face(marker, "Off", Color::Hex(0xE4E0EA), Color::Hex(0x9C93AE));
-    auto* mission = marker->AddComponent<CheckMission>();
+    auto* mission = marker->AddComponent<CheckMission>(game);
     mission->onObj = on;
     mission->offObj = off;
     for (GameObject* face : {on, off}) {
@@ -130,7 +126,7 @@ void CheckMission::Initialize(const std::string& _questId, int _gemCount) {
 }
 
 void CheckMission::UpdateCheckMission() {
-    isEnable = Gems() >= gemCount;
+    isEnable = (game.profile ? game.profile->local_profile.user_gem : 0) >= gemCount;
     if (onObj) onObj->SetActive(isEnable);
     if (offObj) offObj->SetActive(!isEnable);
     Engine::RequestRedraw();
@@ -185,7 +181,7 @@ void CheckMission::OnEndDrag(const PointerEvent& e) {
 
 void CheckMission::GetDecoration() {
     if (!isEnable) {
-        if (UIAssistant::main) UIAssistant::main->StackPage("NeedMoreGems", true);
+        if (game.pages) game.pages->StackPage("NeedMoreGems", true);
         return;
     }
     if (!DecorationAssistant::main) return;

@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
+#include "utils/GameContext.h"
 
 // The price marker over an available quest's object in the room: a bubble with the price in
 // gems, bright when the player can afford it and grey otherwise. A tap buys the object, or shows
@@ -12,6 +13,10 @@
 class CheckMission : public Component, public PointerHandler {
 public:
     static std::vector<GameObject*> all;
+
+    // The marker reads the context's profile's gems; a tap too few opens its pages' popup.
+    explicit CheckMission(const GameContext& game) : game(game) {}
+    const GameContext& game;
 
     GameObject* onObj = nullptr;
     GameObject* offObj = nullptr;
@@ -28,7 +33,7 @@ public:
     void GetDecoration();
     static void DestroyAll();
     // A marker's look: both faces with the price, a collider for taps.
-    static GameObject* Build(GameObject* parent);
+    static GameObject* Build(GameObject* parent, const GameContext& game);
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;

@@ -37,8 +37,8 @@ QuestData& Quests() {
     return none;
 }
 
-int Gems() {
-    return ProfileAssistant::main ? ProfileAssistant::main->local_profile.user_gem : 0;
+int Gems(const GameContext& game) {
+    return game.profile ? game.profile->local_profile.user_gem : 0;
 }
 
 int TemplateIndex(const std::string& room) {
@@ -231,13 +231,14 @@ void DecorationAssistant::InitCheckMission(const std::string& _questId) {
 
 Routine DecorationAssistant::ShowObjectsRoutine(std::string _questId) {
     QuestInfo* quest = Quests().GetQuestInfo(_questId);
-    if (!quest || Gems() < quest->NeedGems || IsCheckMissionProcessing()) co_return;
+    if (!quest || Gems(game) < quest->NeedGems || IsCheckMissionProcessing()) co_return;
     checkMissionProcessing(true);
     InputCover cover{this, true};
-    Quests().SetQuestComplete(quest->Id, true);
-    if (ProfileAssistant::main) {
-        ProfileAssistant::main->IncreaseGem(-quest->NeedGems);
-        ProfileAssistant::main->SaveUserInventory();
+    // The completions live in the profile, which a cloud restore may replace: asked for each time.
+    Quests().SetQuestComplete(quest->Id, game.profile ? &game.profile->local_profile.deco_complete : nullptr);
+    if (game.profile) {
+        game.profile->IncreaseGem(-quest->NeedGems);
+        game.profile->SaveUserInventory();
     }
     for (auto& listener : std::vector(onQuestBought)) listener(quest->Id);
     CheckMission::DestroyAll();

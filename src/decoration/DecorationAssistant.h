@@ -6,6 +6,7 @@
 
 #include "decoration/QuestData.h"
 #include "platform/engine/Component.h"
+#include "utils/GameContext.h"
 
 // The decoration room behind the Room page of the main screen: the current room built from its
 // template, every quest object messy or repaired, and a price marker over each available one.
@@ -14,6 +15,9 @@
 class DecorationAssistant : public Component {
 public:
     static DecorationAssistant* main;
+
+    // The room spends the context's profile's gems.
+    explicit DecorationAssistant(const GameContext& game) : game(game) {}
     // Raised when a quest has been bought (its id), and when a room has been built (its name).
     static std::vector<std::function<void(int id)>> onQuestBought;
     static std::vector<std::function<void(const std::string& room)>> onRoomLoaded;
@@ -86,6 +90,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    const GameContext& game;  // the profile
     Routine StartRoutineOfRoom();
     Routine OnLoopShowObjectsAll();
     void PaintRoom();

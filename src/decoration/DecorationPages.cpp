@@ -46,17 +46,17 @@ GameObject* InputCover(GameObject* page) {
 }
 }  // namespace
 
-void BuildDecorationScene() {
+void BuildDecorationScene(const GameContext& game) {
     GameObject* cameraObject = GameObject::Create("Decoration Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->backgroundColor = Color::Hex(0xF6E7D2);
     cameraObject->AddComponent<DecorationCamera>();
 
     GameObject* scene = GameObject::Create("DecorationScene");
-    auto* assistant = scene->AddComponent<DecorationAssistant>();
+    auto* assistant = scene->AddComponent<DecorationAssistant>(game);
     assistant->decorationTemplates = RoomTemplates::Shipped();
     assistant->templateCheckMission = {"CheckMission",
-                                       [](GameObject* parent) { return CheckMission::Build(parent); }};
+                                       [&game](GameObject* parent) { return CheckMission::Build(parent, game); }};
     assistant->makeEffect = DecorationEffects::Make;
 }
 
@@ -74,7 +74,7 @@ void AddDecorationPages(PageBook& book) {
     book.Popup("NeedMoreGems", panel);
 }
 
-void FillDecorationStripPage(GameObject* page) {
+void FillDecorationStripPage(GameObject* page, const GameContext& game) {
     if (DecorationAssistant::main && DecorationCamera::main) {
         GameObject* viewObject = Ui::Node("RoomView", page);
         auto* view = viewObject->AddComponent<WorldView>();
@@ -92,7 +92,7 @@ void FillDecorationStripPage(GameObject* page) {
     Ui::AddImage(pill, Skin::Rounded(), Skin::Palette::counter);
     Ui::Icon(pill, Skin::IconGem(), 64, {0, 0.5f}, {50, 0});
     Text* count = Ui::Label(pill, "Count", "0", Skin::bodySize, white, {0.5f, 0.5f}, {30, 0}, {150, 80});
-    pill->AddComponent<GemCounter>()->label = count;
+    pill->AddComponent<GemCounter>(game)->label = count;
 }
 
 void AddDecorationTabBadge(GameObject* tab) {

@@ -3,14 +3,15 @@
 
 class GameObject;
 class PageBook;
+struct GameContext;
 
 // The room's world: its camera and the scene object that holds the rooms (with their assistant).
 // Made before the pages, which show it on the Room page.
-void BuildDecorationScene();
+void BuildDecorationScene(const GameContext& game);
 // The decoration's popups: "NeedMoreGems".
 void AddDecorationPages(PageBook& book);
 // The room page of the main screen's strip: the room in its own view, the player's gems.
-void FillDecorationStripPage(GameObject* page);
+void FillDecorationStripPage(GameObject* page, const GameContext& game);
 // The Room tab's badge, shown while a quest can be bought.
 void AddDecorationTabBadge(GameObject* tab);
 // The rooms tab of the themes page: each room with its objects restored so far and its way in.

@@ -40,7 +40,7 @@ void GemCounter::OnDestroy() {
 void GemCounter::Refresh() {
     if (!label) return;
     std::string now =
-        std::to_string(ProfileAssistant::main ? ProfileAssistant::main->local_profile.user_gem : 0);
+        std::to_string(game.profile ? game.profile->local_profile.user_gem : 0);
     if (label->text != now) {
         label->text = now;
         Engine::RequestRedraw();

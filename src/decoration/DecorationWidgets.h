@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
+#include "utils/GameContext.h"
 
 // The Room tab's notice badge: shown exactly while some quest is affordable.
 class ButtonDecoration : public Component {
@@ -22,6 +23,8 @@ private:
 // The player's gems on the Room page, kept up to date with every change of the total.
 class GemCounter : public Component {
 public:
+    explicit GemCounter(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile
     Text* label = nullptr;
     void Refresh();
 

@@ -68,15 +68,14 @@ void QuestData::UpdateQuest(const std::map<int, int>& completeData) {
             first->status = QuestStatus::OPEN;
         return;
     }
-    for (auto& [id, unused] : completeData) SetQuestComplete(id, false);
+    for (auto& [id, unused] : completeData) SetQuestComplete(id, nullptr);
 }
 
-std::vector<QuestInfo*> QuestData::SetQuestComplete(int id, bool addToList) {
+std::vector<QuestInfo*> QuestData::SetQuestComplete(int id, std::map<int, int>* completions) {
     std::vector<QuestInfo*> opened;
     QuestInfo* quest = GetQuestInfo(id);
     if (!quest || quest->status == QuestStatus::COMPLETE) return opened;
-    // The completions live in the profile, which a cloud restore may replace: asked for each time.
-    if (addToList && ProfileAssistant::main) ProfileAssistant::main->local_profile.deco_complete[id] = 0;
+    if (completions) (*completions)[id] = 0;
     quest->status = QuestStatus::COMPLETE;
     for (int next : quest->CompleteOpenQuest)
         if (QuestInfo* q = GetQuestInfo(next); q && q->status == QuestStatus::NONE) {

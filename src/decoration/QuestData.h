@@ -26,8 +26,9 @@ public:
     virtual std::vector<QuestInfo*> GetMatchedQuestInfoList() = 0;
     // Marks the stored completions at start; an empty map opens the first quest (a new player).
     virtual void UpdateQuest(const std::map<int, int>& completeData) = 0;
-    // Completes a quest (recording it in the profile when addToList); the quests it opened.
-    virtual std::vector<QuestInfo*> SetQuestComplete(int id, bool addToList) = 0;
+    // Completes a quest (recording it in completions when given, the profile's record of them);
+    // the quests it opened.
+    virtual std::vector<QuestInfo*> SetQuestComplete(int id, std::map<int, int>* completions) = 0;
     // Each available quest becomes MATCHED when gemCount covers its price, OPEN otherwise.
     virtual void UpdateMatchedQuest(int gemCount) = 0;
 };
@@ -65,6 +66,6 @@ public:
     std::vector<QuestInfo*> GetShowingQuestInfoList() override;
     std::vector<QuestInfo*> GetMatchedQuestInfoList() override;
     void UpdateQuest(const std::map<int, int>& completeData) override;
-    std::vector<QuestInfo*> SetQuestComplete(int id, bool addToList) override;
+    std::vector<QuestInfo*> SetQuestComplete(int id, std::map<int, int>* completions) override;
     void UpdateMatchedQuest(int gemCount) override;
 };

@@ -30,6 +30,7 @@ class EpisodesTest : public EngineTest {
 protected:
     episodes::Folders files;
     std::shared_ptr<ScriptedHttpClient> http = std::make_shared<ScriptedHttpClient>();
+    GameContext game;
     FieldAssistant* field = nullptr;
 
     void SetUp() override {
@@ -41,7 +42,7 @@ protected:
     // A new episode assistant (nothing loaded yet), once the shipped and cached files are in
     // place; it reads the version list when it starts.
     FieldAssistant* Field() {
-        field = GameObject::Create("FieldAssistant")->AddComponent<FieldAssistant>();
+        field = GameObject::Create("FieldAssistant")->AddComponent<FieldAssistant>(game);
         field->contentBaseUrl = content;
         run.RunFrames(1);
         return field;
@@ -333,7 +334,7 @@ TEST_F(EpisodesTest, TheStoredVersionListComesFirstAndAnUnreadableOneGivesWayToT
 
 TEST_F(EpisodesTest, TheBusyPanelShowsWhileADownloadRunsAndGoesAtTheEnd) {
     GameObject* ui = GameObject::Create("UI");
-    ui->AddComponent<UIAssistant>();
+    game.pages = ui->AddComponent<UIAssistant>();
     GameObject* busy = GameObject::Create("LoadingSimple", ui);
     busy->AddComponent<CPanel>();
     busy->SetActive(false);

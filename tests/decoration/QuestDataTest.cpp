@@ -44,7 +44,7 @@ protected:
         QuestInfo* quest = table.GetQuestInfo(id);
         ASSERT_TRUE(quest);
         ASSERT_GE(profile->local_profile.user_gem, quest->NeedGems);
-        table.SetQuestComplete(id, true);
+        table.SetQuestComplete(id, &profile->local_profile.deco_complete);
         profile->local_profile.user_gem -= quest->NeedGems;
         table.UpdateMatchedQuest(profile->local_profile.user_gem);
     }
@@ -66,7 +66,7 @@ TEST_F(QuestDataTest, StatusesThroughPurchasesAndARestart) {
 
     // A second completion of a quest records nothing and opens nothing; a completed quest listed
     // again stays complete.
-    EXPECT_TRUE(table.SetQuestComplete(1001, true).empty());
+    EXPECT_TRUE(table.SetQuestComplete(1001, &profile->local_profile.deco_complete).empty());
     profile->local_profile.user_gem = 5;
     table.UpdateMatchedQuest(5);
     Buy(1002);
@@ -147,7 +147,7 @@ TEST_F(QuestFileTest, TheShippedChainLeadsThroughTheFiveRooms) {
         QuestInfo* next = showing.front();
         if (rooms.empty() || rooms.back() != next->CompleteRoomKey) rooms.push_back(next->CompleteRoomKey);
         spent += next->NeedGems;
-        table.SetQuestComplete(next->Id, false);
+        table.SetQuestComplete(next->Id, nullptr);
     }
     for (auto& [key, info] : table.questInfo) EXPECT_EQ(info.status, Status::COMPLETE) << key;
     EXPECT_EQ(rooms, (std::vector<std::string>{"Room1", "Room2", "Room3", "Room4", "Room5"}));

@@ -70,7 +70,8 @@ TEST_F(PageStripTest, SlowDragSnapsBackAndAFlickTurnsThePage) {
 
 TEST_F(PageStripTest, MissionMarkersAreFullSizeOnlyOnTheRoomPage) {
     GameObject* marker = GameObject::Create("marker");
-    marker->AddComponent<CheckMission>();
+    GameContext game;
+    marker->AddComponent<CheckMission>(game);
     struct Case {
         float value, scale;
     } cases[] = {{0.25f, 1}, {0.125f, 0.5f}, {0.375f, 0.5f}, {0.5f, 0}, {0, 0}, {1, 0}};

@@ -50,7 +50,7 @@ protected:
                     {.Key = AM::PLAYER_TOTAL_PLAY_COUNT, .Progression = true, .ProgressGoal = 1e6},
                     {.Key = AM::PLAYER_TOTAL_RV_AD_COUNT, .Progression = true, .ProgressGoal = 1e6},
                     {.Key = AM::INSTALLED_COMPLETED}}});
-        session = GameObject::Create("Session")->AddComponent<SessionAssistant>();
+        session = GameObject::Create("Session")->AddComponent<SessionAssistant>(game);
         GameObject::Create("Notifications")
             ->AddComponent<NotificationAssistant>(
                 NotificationAssistant::Options{.manager = std::make_shared<ScriptedNotificationService>()});
