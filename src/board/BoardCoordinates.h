@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <ostream>
@@ -44,3 +45,10 @@ enum class Side : int {
 };
 
 enum class UpDown : int { Up = 0, Down = 1 };
+
+// Neighbour directions, in this order (the cover rule walks its own diagonals, BoardRules::diagonalSides).
+inline constexpr std::array<Side, 8> allSides = {Side::Top,         Side::TopRight, Side::Right,
+                                                 Side::BottomRight, Side::Bottom,   Side::BottomLeft,
+                                                 Side::Left,        Side::TopLeft};
+inline constexpr std::array<Side, 4> straightSides = {Side::Top, Side::Bottom, Side::Right, Side::Left};
+inline constexpr std::array<Side, 2> crossSides = {Side::Top, Side::Right};

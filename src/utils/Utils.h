@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -7,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "board/BoardCoordinates.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -53,11 +51,6 @@ public:
     // The wall clock's current second, 0 to 59 (fixed by --seed for repeatable runs).
     static int ClockSecond();
     static std::optional<int> fixedClockSecond;
-
-    // Neighbour directions (the cover rule's diagonals are BoardRules::diagonalSides).
-    static const std::array<Side, 8> allSides;
-    static const std::array<Side, 4> straightSides;
-    static const std::array<Side, 2> crossSides;
 };
 
 class EasingFunctions {
