@@ -74,6 +74,12 @@ public:
     Connection replaced;
 };
 
+// Holds what a part follows on its object, so that it ends with it.
+class Subscriptions : public Component {
+public:
+    std::vector<Connection> connections;
+};
+
 // Waits for the start-up pages to settle, then opens the asked-for page.
 class PageOpener : public Component {
 public:
@@ -292,7 +298,9 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
     game.pages = ui->AddComponent<UIAssistant>();
     BuildPages(*game.pages, game);
     BuildEffects(ui);
-    FieldAssistant::main->stageList = ui->GetComponentInChildren<StageList>(true);
+    if (auto* stages = ui->GetComponentInChildren<StageList>(true))
+        stages->gameObject->AddComponent<Subscriptions>()->connections.push_back(
+            FieldAssistant::main->levelsListed.Subscribe([stages](int levels) { stages->totalLevels = levels; }));
     BuildStartup(root, settings, game);
     TraceScene();
     return game;

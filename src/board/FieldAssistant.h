@@ -11,9 +11,8 @@
 #include "board/LevelBalance.h"
 #include "board/LevelProfile.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "utils/GameContext.h"
-
-class StageList;
 
 // A level record read into a profile, or why it could not be read.
 struct LevelRecordRead {
@@ -47,7 +46,8 @@ public:
     std::map<std::string, int> episodever;  // the version list: episode key to current version
     int countLoadedEpisodes = 0;
     bool lastStage = false;  // the last load found the end of the available levels
-    StageList* stageList = nullptr;
+    // The version list was read: the levels it holds, which the map shows.
+    Signal<int> levelsListed;
     std::string contentBaseUrl;  // the content server; empty keeps the game offline
     // A moment on the HTTP client's clock by which downloads end (the start-up's network deadline).
     std::optional<double> downloadDeadline;

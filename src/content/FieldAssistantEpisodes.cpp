@@ -11,7 +11,6 @@
 #include "board/Level.h"
 #include "board/LevelRules.h"
 #include "content/CompressionHelper.h"
-#include "home/StageList.h"
 #include "platform/engine/OwnFiles.h"
 #include "platform/engine/Resources.h"
 #include "platform/services/Http.h"
@@ -112,7 +111,7 @@ void FieldAssistant::LoadLocalEpiversion() {
     if (list.is_object())
         for (auto& [key, value] : list.items())
             if (auto version = ListedVersion(key, value)) episodever[key] = *version;
-    if (stageList) stageList->totalLevels = static_cast<int>(episodever.size()) * countLevelsPerEpisode;
+    levelsListed.Emit(static_cast<int>(episodever.size()) * countLevelsPerEpisode);
 }
 
 void FieldAssistant::UpdateEpisodeVer(const std::string& data) {

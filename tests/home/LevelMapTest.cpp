@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "app/Scene.h"
+#include "board/FieldAssistant.h"
 #include "board/SessionAssistant.h"
 #include "home/StageList.h"
 #include "platform/engine/Audio.h"
@@ -109,6 +110,14 @@ TEST_F(LevelMap, FortyLevelsMakeElevenItemsAndAFinishedPlayerSeesNoCurrentLevel)
     auto* play = GameObject::FindInScene("Home")->Find("PlayButton")->GetComponent<PlayButton>();
     EXPECT_FALSE(play->bnt->interactable);
     EXPECT_TRUE(play->buttons[1]->activeSelf());
+}
+
+// The map holds as many levels as the episodes' version list names, read at start or later.
+TEST_F(LevelMap, TheVersionListSetsTheLevelCount) {
+    Open(1);
+    EXPECT_EQ(list->totalLevels, static_cast<int>(FieldAssistant::main->episodever.size()) * 20);
+    FieldAssistant::main->levelsListed.Emit(60);
+    EXPECT_EQ(list->totalLevels, 60);
 }
 
 // Scrolled to its end, the map shows its lowest row whole above the Play button.
