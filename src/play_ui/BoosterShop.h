@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Text.h"
@@ -20,21 +19,4 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-};
-
-// A rewarded video for a booster, once per level. The booster it shows is the one it grants.
-class AdBooster : public Component {
-public:
-    GameObject* content = nullptr;
-    std::vector<GameObject*> boosters;  // one picture per booster, named like its item key
-    int index = 0;
-
-    void Claim();
-
-protected:
-    void Awake() override;
-    void OnEnable() override;
-
-private:
-    Routine OnClaim();
 };

@@ -6,6 +6,7 @@
 #include "profile/ProfileAssistant.h"
 #include "screens/LocalizationAssistant.h"
 #include "screens/UIAssistant.h"
+#include "store/AdBooster.h"
 #include "store/BerryStorePurchaser.h"
 
 namespace {

@@ -1,0 +1,54 @@
+#include "store/AdBooster.h"
+
+#include "board/SessionAssistant.h"
+#include "play_ui/BoosterButton.h"
+#include "play_ui/Effects.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/CPanel.h"
+#include "screens/ItemCounter.h"
+#include "screens/UIAssistant.h"
+#include "services/TrackingAssistant.h"
+#include "store/AdsAssistantS.h"
+
+namespace {
+UserProfile& Profile() {
+    return ProfileAssistant::main->local_profile;
+}
+}  // namespace
+
+void AdBooster::Awake() {
+    if (!boosters.empty()) index = static_cast<int>(SessionAssistant::session_count_play % boosters.size());
+}
+
+void AdBooster::OnEnable() {
+    SessionAssistant* session = SessionAssistant::main;
+    if (content) content->SetActive(session && !session->extraBoosterDone);
+    // On the page of a booster the video offers that booster; elsewhere they take turns.
+    for (size_t i = 0; i < boosters.size(); ++i)
+        if (boosters[i]->name == BoosterButton::boosterSelectedId) index = static_cast<int>(i);
+    if (content && content->activeInHierarchy())
+        for (size_t i = 0; i < boosters.size(); ++i) boosters[i]->SetActive(static_cast<int>(i) == index);
+}
+
+void AdBooster::Claim() {
+    if (CPanel::uiAnimation == 0 && SessionAssistant::main && !SessionAssistant::main->extraBoosterDone)
+        StartRoutine(OnClaim());
+}
+
+Routine AdBooster::OnClaim() {
+    UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::Extra_Booster);
+    UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+    if (AdsAssistantS::main->rewardStatus != AdsAssistantS::RewardStatus::REWARED || boosters.empty())
+        co_return;
+    // The booster the offer showed is the one the player receives.
+    const std::string& id = boosters[static_cast<size_t>(index)]->name;
+    Profile()[id] += 1;
+    ItemCounter::RefreshAll();
+    TrackingAssistant::EventItemEarned("booster", 1, "video", id);
+    BoosterBubble::Bubbling(content, id, 1);
+    if (content) content->SetActive(false);
+    SessionAssistant::main->extraBoosterDone = true;
+    co_await WaitSeconds(0.5f);
+    index = (index + 1) % static_cast<int>(boosters.size());
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+// A rewarded video for a booster, once per level. The booster it shows is the one it grants.
+class AdBooster : public Component {
+public:
+    GameObject* content = nullptr;
+    std::vector<GameObject*> boosters;  // one picture per booster, named like its item key
+    int index = 0;
+
+    void Claim();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    Routine OnClaim();
+};
