@@ -42,7 +42,7 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
                  });
     AddStartupPages(book);
     AddSaveNotices(book);
-    AddPlayPages(book);
+    AddPlayPages(book, FillWinReward);
     AddMapPages(book);
     AddRewardPages(book);
     AddStorePages(book);

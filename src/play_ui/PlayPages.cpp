@@ -10,7 +10,6 @@
 #include "play_ui/PreLevelBoosters.h"
 #include "play_ui/TutorialPages.h"
 #include "play_ui/UIEffects.h"
-#include "rewards/WinReward.h"
 #include "screens/IPhoneX.h"
 #include "screens/IdleAnimations.h"
 #include "screens/ItemCounter.h"
@@ -120,7 +119,7 @@ ParticleSystem::Settings StarSparks() {
     return s;
 }
 
-CPanel* BuildWinPage(GameObject* root, const GameContext& game) {
+CPanel* BuildWinPage(GameObject* root, const GameContext& game, const WinRewardFill& fillReward) {
     CPanel* panel = Ui::PopupPanel(root, "YouWin", {900, 1080}, Ui::Tr("win_title"));
     GameObject* window = Ui::WindowOf(panel);
     // The rockets burst over the dim backdrop, behind the window.
@@ -140,31 +139,12 @@ CPanel* BuildWinPage(GameObject* root, const GameContext& game) {
         shown->particle = sparks;
         shown->image = Ui::AddImage(Ui::Node("Star", socket), star);
     }
-    GameObject* reward = Ui::Node("Reward", window, {0.5f, 0.5f}, {0, 40}, {500, 120});
-    GameObject* glow = Ui::Node("Glow", reward, {0.5f, 0.5f}, {-110, 0}, {170, 170});
-    Ui::AddImage(glow, Skin::Circle(), gold.WithAlpha(0.45f))->raycastTarget = false;
-    glow->AddComponent<HaleAnimation>();
-    Ui::Icon(reward, Skin::IconCoin(), 90, {0.5f, 0.5f}, {-110, 0});
-    Text* amount = Ui::Label(reward, "Amount", "x 50", 80, ink, {0.5f, 0.5f}, {70, 0}, {260, 110});
-    GameObject* coinTarget = Ui::CoinCounter(panel->gameObject, {0, 1}, {190, -90});
-    coinTarget->AddComponent<IPhoneX>();  // clear of a notch, over the counter of the page beneath
-    Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0.5f}, {0, -130}, {420, 140}, nullptr,
-                                   {blue, white, 60});
-    Ui::Icon(twice->gameObject, "🎬", 56, {0, 0.5f}, {70, 6});
+    fillReward(panel, game);
     Ui::MakeButton(window, "Map", Ui::Tr("win_map"), {0.5f, 0}, {-200, 150}, {340, 160},
                    [] { Session().Quit(); }, {orange, white, 60});
     Button* next = Ui::MakeButton(window, "Next", Ui::Tr("win_next"), {0.5f, 0}, {200, 150}, {340, 160},
                                   [] { Session().PlayNextLevel(); }, {green, white, 60});
     next->gameObject->AddComponent<ShinyEffect>();
-    auto* win = window->AddComponent<WinReward>(game);
-    win->txtBonusCoins = amount;
-    win->winCoinStart = win->videoCoinStart = reward;
-    win->winCoinTarget = win->videoCoinTarget = coinTarget;
-    win->bntDouble = twice;
-    win->imgDouble = twice->GetComponent<Image>();
-    win->disabledColor = Color{0.7f, 0.7f, 0.75f, 1};
-    win->enabledColor = blue;
-    twice->AddListener([win] { win->OnClickDouble(); });
     return panel;
 }
 
@@ -338,7 +318,7 @@ GameObject* AddBoosterButton(GameObject* bar, const Item& booster, bool isTutori
     return o;
 }
 
-void AddPlayPages(PageBook& book) {
+void AddPlayPages(PageBook& book, const WinRewardFill& fillWinReward) {
     GameObject* root = book.root;
     AddEffectTemplates();
     CPanel* field = BuildFieldPage(root);
@@ -346,7 +326,7 @@ void AddPlayPages(PageBook& book) {
     book.Screen("Tutorial", {field, BuildTutorialPanel(root, field->gameObject->Find("Top/Settings"))},
                 "Field");
     book.Screen("BurnLastMoves", {BuildBurnLastMovesPage(root)});
-    book.Popup("YouWin", BuildWinPage(root, book.game), 1, "Win");
+    book.Popup("YouWin", BuildWinPage(root, book.game, fillWinReward), 1, "Win");
     book.Popup("YouLose", BuildLosePage(root));
     book.Popup("Pause", BuildPausePage(root, "Pause", Ui::Tr("pause_title"), false), 0);
     CPanel* settings = BuildPausePage(root, "SettingInGame", Ui::Tr("settings_title"), true);

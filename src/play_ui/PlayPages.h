@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "play_ui/BoosterButton.h"
 #include "utils/ItemCatalogue.h"
 
+class CPanel;
 class PageBook;
+struct GameContext;
 
 // The button of an in-level booster on a bar of boosters, at its place on the bar and named like its
 // item. A tutorial copy (named name) uses its booster for free and shows so on its badge.
@@ -14,5 +17,6 @@ GameObject* AddBoosterButton(GameObject* bar, const Item& booster, bool isTutori
 float BoosterBarX(const std::string& key);
 
 // The pages of a level in play: the field's controls (also under the tutorials), the last moves,
-// the win, the loss, the pause and the in-game settings.
-void AddPlayPages(PageBook& book);
+// the win, the loss, the pause and the in-game settings. The rewards fill in the win page's reward.
+using WinRewardFill = std::function<void(CPanel* winPage, const GameContext& game)>;
+void AddPlayPages(PageBook& book, const WinRewardFill& fillWinReward);

@@ -12,7 +12,9 @@
 #include "rewards/RewardBox.h"
 #include "rewards/SpinWheel.h"
 #include "rewards/WeekBonus.h"
+#include "rewards/WinReward.h"
 #include "screens/IPhoneX.h"
+#include "screens/IdleAnimations.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
@@ -272,6 +274,30 @@ void AddRewardPages(PageBook& book) {
     book.LazyPopup("WeekReward", [&game](GameObject* root) { return BuildWeekReward(root, game); });
     book.Popup("HourlyReward", BuildHourlyReward(book.root, game));
     book.Popup("SpinWheel", BuildSpinWheel(book.root, game));
+}
+
+void FillWinReward(CPanel* panel, const GameContext& game) {
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* reward = Ui::Node("Reward", window, {0.5f, 0.5f}, {0, 40}, {500, 120});
+    GameObject* glow = Ui::Node("Glow", reward, {0.5f, 0.5f}, {-110, 0}, {170, 170});
+    Ui::AddImage(glow, Skin::Circle(), gold.WithAlpha(0.45f))->raycastTarget = false;
+    glow->AddComponent<HaleAnimation>();
+    Ui::Icon(reward, Skin::IconCoin(), 90, {0.5f, 0.5f}, {-110, 0});
+    Text* amount = Ui::Label(reward, "Amount", "x 50", 80, ink, {0.5f, 0.5f}, {70, 0}, {260, 110});
+    GameObject* coinTarget = Ui::CoinCounter(panel->gameObject, {0, 1}, {190, -90});
+    coinTarget->AddComponent<IPhoneX>();  // clear of a notch, over the counter of the page beneath
+    Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0.5f}, {0, -130}, {420, 140}, nullptr,
+                                   {blue, white, 60});
+    Ui::Icon(twice->gameObject, "🎬", 56, {0, 0.5f}, {70, 6});
+    auto* win = window->AddComponent<WinReward>(game);
+    win->txtBonusCoins = amount;
+    win->winCoinStart = win->videoCoinStart = reward;
+    win->winCoinTarget = win->videoCoinTarget = coinTarget;
+    win->bntDouble = twice;
+    win->imgDouble = twice->GetComponent<Image>();
+    win->disabledColor = Color{0.7f, 0.7f, 0.75f, 1};
+    win->enabledColor = blue;
+    twice->AddListener([win] { win->OnClickDouble(); });
 }
 
 void AddBonusButtons(GameObject* homePage, const GameContext& game) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class CPanel;
 class GameObject;
 class PageBook;
 struct GameContext;
@@ -9,3 +10,5 @@ struct GameContext;
 void AddRewardPages(PageBook& book);
 // The bonus buttons on the map's top bar: calendar, daily box, hourly gift, wheel and free coins.
 void AddBonusButtons(GameObject* homePage, const GameContext& game);
+// The coins of a cleared level on the win page, paid as it shows and doubled once by a video.
+void FillWinReward(CPanel* winPage, const GameContext& game);
