@@ -21,12 +21,14 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
     PageBook book(ui.gameObject, game);
     AddMainPages(book,
                  {
-                     {"Store", "tab_store", "🛒", [&game](GameObject* page) { FillStoreStripPage(page, game); }},
-                     {"Decoration", "tab_room", "🛋️", [&game](GameObject* page) { FillDecorationStripPage(page, game); },
+                     {"Store", "tab_store", "🛒",
+                      [&game](GameObject* page) { FillStoreStripPage(page, game); }},
+                     {"Decoration", "tab_room", "🛋️",
+                      [&game](GameObject* page) { FillDecorationStripPage(page, game); },
                       AddDecorationTabBadge},
                      {"Home", "tab_map", "🗺️",
                       [&game](GameObject* page) {
-                          BuildHomePage(page);
+                          BuildHomePage(page, game);
                           AddBonusButtons(page, game);
                       }},
                      {"Themes", "tab_themes", "🎨",
@@ -38,7 +40,9 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
                                             {"themes_rooms", FillRoomsTab}}});
                       }},
                      {"Settings", "tab_settings", "⚙️",
-                      [&game](GameObject* page) { AddCloudSettings(FillSettingsStripPage(page, game), game); }},
+                      [&game](GameObject* page) {
+                          AddCloudSettings(FillSettingsStripPage(page, game), game);
+                      }},
                  });
     AddStartupPages(book);
     AddSaveNotices(book);

@@ -22,7 +22,7 @@ constexpr float TopBarHeight = 180;
 
 // One level on the map: a round button with its number and stars; a level ahead is a pale stone
 // of the road, the current one glows with a pin over it.
-void MakeLevelButton(GameObject* row, int column) {
+void MakeLevelButton(GameObject* row, int column, const GameContext& game) {
     GameObject* o = Ui::Node("Level", row, {0.5f, 0.5f}, Stage::ColumnPosition(column), {190, 190});
     // The marker of the current level glows behind its button.
     GameObject* current = Ui::Node("Current", o, {0.5f, 0.5f}, {0, 0}, {250, 250});
@@ -36,14 +36,14 @@ void MakeLevelButton(GameObject* row, int column) {
     Text* number = Ui::Label(o, "Number", "1", 72, white, {0.5f, 0.5f}, {0, 14}, {170, 100});
     number->shadowOffset = 4;
     GameObject* starRow = Ui::Node("Stars", o, {0.5f, 0}, {0, 10}, {180, 56});
-    auto* stars = starRow->AddComponent<ScoreStarFromMemory>();
+    auto* stars = starRow->AddComponent<ScoreStarFromMemory>(game);
     for (int i = 0; i < 3; ++i) {
         GameObject* star =
             Ui::Node("Star", starRow, {0.5f, 0.5f}, {(i - 1) * 54.f, i == 1 ? 8.f : 0}, {54, 54});
         Ui::Icon(star, "⭐", 44, {0.5f, 0.5f}, {0, 0});
         stars->Stars.push_back(star);
     }
-    auto* level = o->AddComponent<LevelButton>();
+    auto* level = o->AddComponent<LevelButton>(game);
     level->imgLocked = lock;
     level->imgCurrent = current;
     level->stars = stars;
@@ -52,10 +52,10 @@ void MakeLevelButton(GameObject* row, int column) {
     button->AddListener([level] { level->OnClicked(); });
 }
 
-Prefab StageRow() {
-    return {"Stage", [](GameObject* parent) {
+Prefab StageRow(const GameContext& game) {
+    return {"Stage", [&game](GameObject* parent) {
                 GameObject* row = Ui::Node("Stage", parent, {0.5f, 1}, {0, 0}, {0, RowHeight});
-                auto* stage = row->AddComponent<Stage>();
+                auto* stage = row->AddComponent<Stage>(game);
                 GameObject* ground = Ui::Node("Ground", row);
                 stage->ground = Ui::AddImage(ground, nullptr);
                 stage->ground->raycastTarget = false;
@@ -69,14 +69,14 @@ Prefab StageRow() {
                     Ui::AddImage(Ui::Node("Road", stage->path, {0.5f, 0.5f}, {0, 0}, {0, 0}), nullptr)
                         ->raycastTarget = false;
                 GameObject* buttons = Ui::Node("Levels", row);
-                for (int c = 0; c < 4; ++c) MakeLevelButton(buttons, c);
+                for (int c = 0; c < 4; ++c) MakeLevelButton(buttons, c, game);
                 stage->levelList = buttons;
                 // A chest on the road's turn, on a little plinth so it reads as a button.
                 GameObject* chest = Ui::Node("Chest", row, {0.5f, 0.5f}, {Stage::turnX, -92}, {120, 120});
                 Ui::AddImage(chest, Skin::Circle(), white.WithAlpha(0.9f));
                 Ui::Icon(chest, "🎁", 78, {0.5f, 0.5f}, {0, 4});
                 chest->AddComponent<Button>();
-                stage->chest = chest->AddComponent<Bonus>();
+                stage->chest = chest->AddComponent<Bonus>(game);
                 return row;
             }};
 }
@@ -99,7 +99,7 @@ Prefab InnerAdRow() {
 
 }  // namespace
 
-void BuildHomePage(GameObject* page) {
+void BuildHomePage(GameObject* page, const GameContext& game) {
     Ui::AddImage(page, nullptr, Color::clear());  // drags anywhere on the page move the list
     page->AddComponent<RectMask2D>();
     GameObject* content = GameObject::Create("Content", page);
@@ -117,9 +117,9 @@ void BuildHomePage(GameObject* page) {
     list->itemHeight = RowHeight;
     list->topSpace = TopBarHeight;           // the first row opens below the top bar
     list->bottomSpace = PlayButtonTop + 40;  // the lowest row can be scrolled above the Play button
-    list->templates["Stage"] = StageRow();
+    list->templates["Stage"] = StageRow(game);
     list->templates["InnerAd"] = InnerAdRow();
-    page->AddComponent<StageList>();
+    page->AddComponent<StageList>(game);
 
     // As high as the level's top bar, so that the win page's coin counter lies exactly over this one.
     GameObject* top = Ui::Node("Top", page, {0.5f, 1}, {0, -TopBarHeight / 2}, {1080, TopBarHeight});
@@ -129,7 +129,7 @@ void BuildHomePage(GameObject* page) {
     Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
 
     GameObject* playObject = Ui::Node("PlayButton", page, {0.5f, 0}, {0, PlayButtonTop - 95}, {600, 190});
-    auto* play = playObject->AddComponent<PlayButton>();
+    auto* play = playObject->AddComponent<PlayButton>(game);
     Button* normal = Ui::MakeButton(playObject, "Play", Ui::Tr("play"), {0.5f, 0.5f}, {0, 0}, {600, 190},
                                     [play] { play->StartGame(); }, {green, white, 84});
     Button* finished = Ui::MakeButton(playObject, "AllCleared", Ui::Tr("map_all_clear"), {0.5f, 0.5f}, {0, 0},

@@ -83,7 +83,7 @@ GameObject* FillSettingsStripPage(GameObject* page, const GameContext& game) {
     Ui::Rect(content).sizeDelta.y = -bottom + 110;  // the version below the links
     Text* version = Ui::Label(content, "Version", "", Skin::smallSize, white.WithAlpha(0.85f), {0.5f, 0},
                               {0, 26}, {700, 50}, FontStyle::Regular);
-    auto* words = version->gameObject->AddComponent<DinaLabel>();
+    auto* words = version->gameObject->AddComponent<DinaLabel>(game);
     words->text = "{v}";
     words->masks = {{"v", "Version"}};
     return content;

@@ -22,8 +22,8 @@ StageList* StageList::main = nullptr;
 namespace {
 const bool registered = (Engine::OnReset([] { StageList::main = nullptr; }), true);
 
-int CurrentLevel() {
-    return ProfileAssistant::main ? ProfileAssistant::main->local_profile.current_level : 1;
+int CurrentLevel(const GameContext& game) {
+    return game.profile ? game.profile->local_profile.current_level : 1;
 }
 
 // The ground of one row: its slice of the chapter's gradient. Made once per slice.
@@ -50,7 +50,7 @@ void LevelButton::Awake() {
 }
 
 bool LevelButton::IsLocked() const {
-    return CurrentLevel() < level;
+    return CurrentLevel(game) < level;
 }
 
 void LevelButton::Initialize(bool force) {
@@ -68,7 +68,7 @@ void LevelButton::Initialize(bool force) {
     }
     if (imgLocked) imgLocked->SetActive(locked);
     if (stars) stars->gameObject->SetActive(!locked);
-    if (imgCurrent) imgCurrent->SetActive(!locked && level == CurrentLevel());
+    if (imgCurrent) imgCurrent->SetActive(!locked && level == CurrentLevel(game));
     isInitialize = true;
 }
 
@@ -96,7 +96,7 @@ void LevelButton::RefuseLocked() {
 }
 
 Routine LevelButton::OnStartGame() {
-    PreLevelPopup::Open(level);  // the level starts from there, with the boosters chosen
+    PreLevelPopup::Open(game, level);  // the level starts from there, with the boosters chosen
     co_return;
 }
 
@@ -158,7 +158,7 @@ void Stage::LayPath(int idx, int buttons, int firstLevel) {
     const float exitX = leftToRight ? turnX : -turnX;
     const float half = 150;  // half a row
     const int n = levelList->childCount();
-    const int current = CurrentLevel();
+    const int current = CurrentLevel(game);
     const bool entry = idx > 0;
     const bool exit = firstLevel + buttons <= StageList::main->totalLevels;
     int used = 0;
@@ -200,7 +200,7 @@ void StageList::OnEnable() {
     if (!mLoopListView) return;
     totalStages = static_cast<int>(std::ceil(static_cast<double>(totalLevels) / levelsPerStage));
     // The view opens a row above the current level's; the advert, once one has loaded, stands there.
-    const int top = std::max(0, (CurrentLevel() - 1) / levelsPerStage - 1);
+    const int top = std::max(0, (CurrentLevel(game) - 1) / levelsPerStage - 1);
     const bool advert = CrossAdsAssistant::main && CrossAdsAssistant::main->IsLoaded();
     // Never the first item, which the map's top bar covers.
     crossAdIndex = advert ? std::max(1, top) : -1;
@@ -232,7 +232,7 @@ ListItem* StageList::OnGetItemByIndex(ListView& listView, int index) {
 }
 
 void PlayButton::OnEnable() {
-    level = CurrentLevel();
+    level = CurrentLevel(game);
     bool finished = StageList::main && level > StageList::main->totalLevels;
     if (buttons.size() >= 2) {
         buttons[0]->SetActive(!finished);
@@ -246,6 +246,6 @@ void PlayButton::StartGame() {
 }
 
 Routine PlayButton::Start(int number) {
-    PreLevelPopup::Open(number);
+    PreLevelPopup::Open(game, number);
     co_return;
 }

@@ -4,12 +4,16 @@
 #include "platform/engine/ListView.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Tween.h"
+#include "utils/GameContext.h"
 
 class ScoreStarFromMemory;
 
 // One level on the map: locked, current, or cleared with its stars.
 class LevelButton : public Component {
 public:
+    explicit LevelButton(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile and the pages
+
     int level = 0;
     GameObject* imgLocked = nullptr;
     GameObject* imgCurrent = nullptr;
@@ -43,6 +47,9 @@ class Bonus;
 // row's end down to the next, each chapter of twenty levels on the ground of its own background.
 class Stage : public Component {
 public:
+    explicit Stage(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile and the pages
+
     GameObject* levelList = nullptr;  // its children are the row's LevelButtons, in the order played
     Bonus* chest = nullptr;           // shown when the row holds a level with a chest not yet claimed
     Image* ground = nullptr;          // the chapter's background behind the row
@@ -66,6 +73,9 @@ private:
 // has loaded.
 class StageList : public Component {
 public:
+    explicit StageList(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile and the pages
+
     static StageList* main;
     ListView* mLoopListView = nullptr;
     int totalLevels = 1000;
@@ -85,6 +95,9 @@ protected:
 // Starts the player's current level; shows its second picture when every level is cleared.
 class PlayButton : public Component {
 public:
+    explicit PlayButton(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile and the pages
+
     int level = 0;
     std::vector<GameObject*> buttons;  // 0: the normal look, 1: nothing left to play
     Button* bnt = nullptr;

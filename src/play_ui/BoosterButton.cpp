@@ -30,10 +30,10 @@ void BoosterButton::OnClick() {
     SessionAssistant* session = SessionAssistant::main;
     if (!session || !session->CanIWait() || !session->iteraction) return;
     boosterSelectedId = boosterItemId;
-    if (!isTutorial && ProfileAssistant::main->local_profile[boosterItemId] <= 0) {
-        UIAssistant::main->StackPage("StoreBooster", true);
+    if (!isTutorial && game.profile->local_profile[boosterItemId] <= 0) {
+        game.pages->StackPage("StoreBooster", true);
         return;
     }
     session->UseBooster(boosterItemId, isTutorial);
-    if (isTutorial) UIAssistant::main->ShowPage("Field");
+    if (isTutorial) game.pages->ShowPage("Field");
 }

@@ -5,19 +5,13 @@
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
 
-namespace {
-UserProfile& Profile() {
-    return ProfileAssistant::main->local_profile;
-}
-}  // namespace
-
 void BoosterShopButton::Awake() {
     if (!button) button = GetComponent<Button>();
     if (button) button->AddListener([this] { OnClick(); });
 }
 
 void BoosterShopButton::OnEnable() {
-    int level = ProfileAssistant::main ? Profile().current_level : 0;
+    int level = game.profile ? game.profile->local_profile.current_level : 0;
     bool locked = level < limit_level;
     if (inactive) inactive->SetActive(locked);
     if (active) active->SetActive(!locked);
@@ -27,5 +21,5 @@ void BoosterShopButton::OnEnable() {
 
 void BoosterShopButton::OnClick() {
     BoosterButton::boosterSelectedId = boosterItemId;
-    UIAssistant::main->StackPage("StoreBooster", true);
+    game.pages->StackPage("StoreBooster", true);
 }

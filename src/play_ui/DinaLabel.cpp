@@ -23,10 +23,6 @@ const bool registered = (Engine::OnReset([] {
                          }),
                          true);
 
-UserProfile* Profile() {
-    return ProfileAssistant::main ? &ProfileAssistant::main->local_profile : nullptr;
-}
-
 int LoadedLevel() {
     return LevelProfile::main ? LevelProfile::main->level : 0;
 }
@@ -44,30 +40,38 @@ std::string DinaLabel::Countdown(DateTime until) {
 
 void DinaLabel::Initialize() {
     using LA = LocalizationAssistant;
-    words["CurrentLevel"] = [] { return std::to_string(LoadedLevel()); };
-    words["CurrentLevelText"] = [] {
+    words["CurrentLevel"] = [](const UserProfile*) { return std::to_string(LoadedLevel()); };
+    words["CurrentLevelText"] = [](const UserProfile*) {
         return LevelProfile::main ? LA::Phrase("levelN", {std::to_string(LoadedLevel())}) : std::string();
     };
-    words["CurrentLevelPlay"] = [] {
-        return LA::Phrase("levelN", {std::to_string(Profile() ? Profile()->current_level : 1)});
+    words["CurrentLevelPlay"] = [](const UserProfile* profile) {
+        return LA::Phrase("levelN", {std::to_string(profile ? profile->current_level : 1)});
     };
-    words["CurrentScore"] = [] {
+    words["CurrentScore"] = [](const UserProfile*) {
         return std::to_string(SessionAssistant::main ? SessionAssistant::main->score : 0);
     };
-    words["ReviveSeeds"] = [] {
+    words["ReviveSeeds"] = [](const UserProfile*) {
         return "x" + std::to_string(SessionAssistant::main ? SessionAssistant::main->extraReviveCount : 0);
     };
-    words["AllStars"] = [] { return std::to_string(Profile() ? Profile()->GetAllStars() : 0); };
-    words["AllGems"] = [] { return std::to_string(Profile() ? Profile()->user_gem : 0); };
-    words["NextSpinTimer"] = [] { return Profile() ? Countdown(Profile()->next_spin) : Countdown({}); };
-    words["NextWeekBonusTimer"] = [] {
-        return Profile() ? Countdown(Profile()->week_reward) : Countdown({});
+    words["AllStars"] = [](const UserProfile* profile) {
+        return std::to_string(profile ? profile->GetAllStars() : 0);
     };
-    words["NextHourlyBonusTimer"] = [] {
-        return Profile() ? Countdown(Profile()->hourly_reward) : Countdown({});
+    words["AllGems"] = [](const UserProfile* profile) {
+        return std::to_string(profile ? profile->user_gem : 0);
     };
-    words["Version"] = [] { return LA::Phrase("version_label", {Application::version}); };
-    words["FreeCoins"] = [] { return LA::Format("{0} {1}", {LA::Phrase("free"), LA::Phrase("coins")}); };
+    words["NextSpinTimer"] = [](const UserProfile* profile) {
+        return profile ? Countdown(profile->next_spin) : Countdown({});
+    };
+    words["NextWeekBonusTimer"] = [](const UserProfile* profile) {
+        return profile ? Countdown(profile->week_reward) : Countdown({});
+    };
+    words["NextHourlyBonusTimer"] = [](const UserProfile* profile) {
+        return profile ? Countdown(profile->hourly_reward) : Countdown({});
+    };
+    words["Version"] = [](const UserProfile*) { return LA::Phrase("version_label", {Application::version}); };
+    words["FreeCoins"] = [](const UserProfile*) {
+        return LA::Format("{0} {1}", {LA::Phrase("free"), LA::Phrase("coins")});
+    };
     initialized = true;
 }
 
@@ -100,7 +104,7 @@ void DinaLabel::UpdateLabel() {
         auto word = words.find(mask.value);
         if (word == words.end()) continue;
         const std::string placeholder = "{" + mask.key + "}";
-        const std::string value = word->second();
+        const std::string value = word->second(game.profile ? &game.profile->local_profile : nullptr);
         for (size_t at = s.find(placeholder); at != std::string::npos;
              at = s.find(placeholder, at + value.size()))
             s.replace(at, placeholder.size(), value);

@@ -6,19 +6,26 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/DateTime.h"
+#include "utils/GameContext.h"
 
 class Text;
+class UserProfile;
 
 // A text, fixed or a phrase of the player's language, whose placeholders in braces are filled from
 // named live values ("words": the level, the stars, the countdowns to the bonuses, …). Refreshes
 // when shown, when the language changes and, with update set, every delay seconds of real time.
 class DinaLabel : public Component {
 public:
-    using Word = std::function<std::string()>;
+    // A word is told the label's player's profile (none when there is no player).
+    using Word = std::function<std::string(const UserProfile* profile)>;
     struct Mask {
         std::string key;    // the placeholder's name inside the text
         std::string value;  // the word that fills it
     };
+
+    // The words read the context's profile.
+    explicit DinaLabel(const GameContext& game) : game(game) {}
+    const GameContext& game;
 
     // The registered words; other parts may add their own by name.
     static std::map<std::string, Word> words;

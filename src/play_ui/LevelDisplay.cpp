@@ -80,7 +80,7 @@ void ScoreStar::Update() {
     lastUpdate = Time::realtimeSinceStartup;
     int count = fromCurrentScore && Session()
                     ? Session()->stars
-                    : ProfileAssistant::main->local_profile.GetStars(LevelProfile::main->level);
+                    : game.profile->local_profile.GetStars(LevelProfile::main->level);
     filled = starType == StarType::All || count >= static_cast<int>(starType) + 1;
     if (!filled || !image) return;
     image->SetEnabled(true);

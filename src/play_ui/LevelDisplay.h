@@ -3,6 +3,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Tween.h"
 #include "play_ui/ScoreBar.h"
+#include "utils/GameContext.h"
 
 class Button;
 
@@ -59,6 +60,9 @@ protected:
 // pop and a burst of sparks.
 class ScoreStar : public Component {
 public:
+    explicit ScoreStar(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile, for the stored stars
+
     Image* image = nullptr;
     GameObject* particle = nullptr;  // the sparks, shown when the star fills
     StarType starType = StarType::First;

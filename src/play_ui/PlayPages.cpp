@@ -80,7 +80,7 @@ GameObject* StarBar(GameObject* page) {
     return bar;
 }
 
-CPanel* BuildFieldPage(GameObject* root) {
+CPanel* BuildFieldPage(GameObject* root, const GameContext& game) {
     CPanel* panel = Ui::ScreenPanel(root, "Field");
     GameObject* o = panel->gameObject;
     GameObject* top = Ui::Node("Top", o, {0.5f, 1}, {0, -90}, {1080, 180});
@@ -97,7 +97,8 @@ CPanel* BuildFieldPage(GameObject* root) {
     goal->shadowOffset = 3;
     goal->gameObject->AddComponent<GoalLabel>()->text = goal;
     GameObject* bar = Ui::Node("Boosters", o, {0.5f, 0}, {0, 160}, {1000, 220});
-    for (const Item* booster : ItemCatalogue::Current().InLevelBoosters()) AddBoosterButton(bar, *booster);
+    for (const Item* booster : ItemCatalogue::Current().InLevelBoosters())
+        AddBoosterButton(bar, *booster, game);
     return panel;
 }
 
@@ -132,7 +133,7 @@ CPanel* BuildWinPage(GameObject* root, const GameContext& game, const WinRewardF
         GameObject* socket =
             Ui::Node("Socket", starRow, {0.5f, 0.5f}, {(i - 1) * 220.f, i == 1 ? 30.f : 0}, {170, 170});
         Ui::AddImage(socket, star, Color{0.2f, 0.2f, 0.3f, 0.25f});
-        auto* shown = socket->AddComponent<ScoreStar>();
+        auto* shown = socket->AddComponent<ScoreStar>(game);
         shown->starType = static_cast<StarType>(i);
         GameObject* sparks = Ui::Node("Sparks", socket, {0.5f, 0.5f}, {0, 0}, {10, 10});
         sparks->AddComponent<ParticleSystem>(StarSparks());
@@ -222,10 +223,10 @@ CPanel* BuildBurnLastMovesPage(GameObject* root) {
 }
 
 // Before a level of the map: its number and stars, the boosters to take along, and Play.
-CPanel* BuildLevelStartPopup(GameObject* root) {
+CPanel* BuildLevelStartPopup(GameObject* root, const GameContext& game) {
     CPanel* panel = Ui::PopupPanel(root, "LevelStart", {900, 1100}, "");
     GameObject* window = Ui::WindowOf(panel);
-    auto* popup = window->AddComponent<PreLevelPopup>();
+    auto* popup = window->AddComponent<PreLevelPopup>(game);
     popup->title = Ui::Label(window, "Title", "", Skin::headingSize, ink, {0.5f, 1}, {0, -90}, {700, 110});
     SpritePtr star = StarSprite(120);
     for (int i = 0; i < 3; ++i) {
@@ -265,7 +266,7 @@ CPanel* BuildLevelStartPopup(GameObject* root) {
         Ui::AddImage(locked, Skin::Rounded(), Color{0.3f, 0.3f, 0.35f, 0.55f});
         Ui::Icon(locked, "🔒", 72, {0.5f, 0.5f}, {0, 20});
         Text* lv = Ui::Label(locked, "Level", "", 40, white, {0.5f, 0}, {0, 36}, {180, 50});
-        auto* sub = o->AddComponent<SUBoosterButton>();
+        auto* sub = o->AddComponent<SUBoosterButton>(game);
         sub->boosterItemId = key;
         sub->limit_level = kind->unlockLevel;
         sub->active = on;
@@ -292,7 +293,8 @@ float BoosterBarX(const std::string& key) {
     return 0;
 }
 
-GameObject* AddBoosterButton(GameObject* bar, const Item& booster, bool isTutorial, const std::string& name) {
+GameObject* AddBoosterButton(GameObject* bar, const Item& booster, const GameContext& game, bool isTutorial,
+                             const std::string& name) {
     GameObject* o = Ui::Node(name.empty() ? booster.name : name, bar, {0.5f, 0.5f}, {BoosterBarX(booster.key), 0},
                              {190, 190});
     const std::string& icon = booster.picture;
@@ -306,14 +308,15 @@ GameObject* AddBoosterButton(GameObject* bar, const Item& booster, bool isTutori
     } else {
         Badge(o);
     }
-    o->AddComponent<BoosterButton>(booster.key, isTutorial);  // after its badge: it names the badge's item
+    o->AddComponent<BoosterButton>(game, booster.key,
+                                   isTutorial);  // after its badge: it names the badge's item
     if (!isTutorial) {
         // More of it from the store, whatever the count.
         GameObject* more = Ui::Node("More", o, {0, 0}, {24, 24}, {64, 64});
         Ui::AddImage(more, Skin::Circle(), green);
         Ui::Label(more, "Plus", "+", 52, white, {0.5f, 0.5f}, {0, 3}, {60, 60});
         more->AddComponent<Button>();
-        more->AddComponent<BoosterShopButton>()->boosterItemId = booster.key;
+        more->AddComponent<BoosterShopButton>(game)->boosterItemId = booster.key;
     }
     return o;
 }
@@ -321,9 +324,10 @@ GameObject* AddBoosterButton(GameObject* bar, const Item& booster, bool isTutori
 void AddPlayPages(PageBook& book, const WinRewardFill& fillWinReward) {
     GameObject* root = book.root;
     AddEffectTemplates();
-    CPanel* field = BuildFieldPage(root);
+    CPanel* field = BuildFieldPage(root, book.game);
     book.Screen("Field", {field}, "Field");
-    book.Screen("Tutorial", {field, BuildTutorialPanel(root, field->gameObject->Find("Top/Settings"))},
+    book.Screen("Tutorial",
+                {field, BuildTutorialPanel(root, field->gameObject->Find("Top/Settings"), book.game)},
                 "Field");
     book.Screen("BurnLastMoves", {BuildBurnLastMovesPage(root)});
     book.Popup("YouWin", BuildWinPage(root, book.game, fillWinReward), 1, "Win");
@@ -334,5 +338,5 @@ void AddPlayPages(PageBook& book, const WinRewardFill& fillWinReward) {
     // Both spellings of the in-game settings are asked for; they show one page.
     book.Popup("SettingsInGame", settings, 0);
     BuildTutorialOuterPanel(root);
-    book.Popup("LevelStart", BuildLevelStartPopup(root));
+    book.Popup("LevelStart", BuildLevelStartPopup(root, book.game));
 }

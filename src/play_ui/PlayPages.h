@@ -11,8 +11,8 @@ struct GameContext;
 
 // The button of an in-level booster on a bar of boosters, at its place on the bar and named like its
 // item. A tutorial copy (named name) uses its booster for free and shows so on its badge.
-GameObject* AddBoosterButton(GameObject* bar, const Item& booster, bool isTutorial = false,
-                             const std::string& name = "");
+GameObject* AddBoosterButton(GameObject* bar, const Item& booster, const GameContext& game,
+                             bool isTutorial = false, const std::string& name = "");
 // How far from the bar's middle the board's bar puts a booster of the catalogue; 0 for one not on it.
 float BoosterBarX(const std::string& key);
 

@@ -30,10 +30,6 @@ const bool registered = (Engine::OnReset([] {
                          }),
                          true);
 
-UserProfile& Profile() {
-    return ProfileAssistant::main->local_profile;
-}
-
 }  // namespace
 
 void SUBoosterButton::Awake() {
@@ -51,7 +47,7 @@ void SUBoosterButton::Awake() {
 }
 
 void SUBoosterButton::OnEnable() {
-    int current = ProfileAssistant::main ? Profile().current_level : 0;
+    int current = game.profile ? game.profile->local_profile.current_level : 0;
     bool locked = current < limit_level;
     if (inactive) inactive->SetActive(locked);
     if (active) active->SetActive(!locked);
@@ -73,23 +69,23 @@ void SUBoosterButton::SetEquiped(bool value) {
 }
 
 void SUBoosterButton::OnClick() {
-    if (Profile()[boosterItemId] >= 1) {
+    if (game.profile->local_profile[boosterItemId] >= 1) {
         SetEquiped(!_equiped);
         if (boosterTitle) boosterTitle->SetActive(!bag.empty());
         if (boosterDesc && !bag.empty()) Ui::SetCaption(boosterDesc, Ui::Tr("pack_" + bag.back()));
         return;
     }
     BoosterButton::boosterSelectedId = boosterItemId;
-    UIAssistant::main->StackPage("StoreBooster", true);
+    game.pages->StackPage("StoreBooster", true);
 }
 
-void SUBoosterButton::Generate(GameObject* parent) {
+void SUBoosterButton::Generate(GameObject* parent, const GameContext& game) {
     for (const std::string& key : bag) {
         const Item* kind = ItemCatalogue::Current().Find(key);
         if (!kind || kind->use != Item::Use::AtStart) continue;  // a kind this board has no effect for
         GameObject* o = GameObject::Create("SUBooster_" + key, parent);
         o->SetActive(false);
-        auto* booster = o->AddComponent<SUBooster>();
+        auto* booster = o->AddComponent<SUBooster>(game);
         booster->id = key;
         booster->wait = kind->wait;
         booster->session = SessionAssistant::session_count_play + 1;  // the level about to start
@@ -117,24 +113,25 @@ Routine SUBooster::Act() {
 
 void SUBooster::Apply() {
     // Spent only now that it acts.
-    Profile()[id] = std::max(0, Profile()[id] - 1);
-    if (Profile()[id] == 0) std::erase(SUBoosterButton::bag, id);
+    UserProfile& profile = game.profile->local_profile;
+    profile[id] = std::max(0, profile[id] - 1);
+    if (profile[id] == 0) std::erase(SUBoosterButton::bag, id);
     ItemCounter::RefreshAll();
     TrackingAssistant::EventItemUsed("booster", 1, "prelevel", id);
     SessionAssistant::main->ApplyAtOnce(id);
     SessionAssistant::main->useBooster = SessionAssistant::BOOSTER_USE::BOOSTER;
 }
 
-void PreLevelPopup::Open(int number) {
+void PreLevelPopup::Open(const GameContext& game, int number) {
     level = number;
-    if (UIAssistant::main) UIAssistant::main->ShowPage("LevelStart");
+    if (game.pages) game.pages->ShowPage("LevelStart");
 }
 
 void PreLevelPopup::OnEnable() {
     // Shown without a level asked for, it offers the level the player is at.
-    if (level < 1) level = ProfileAssistant::main ? Profile().current_level : 1;
+    if (level < 1) level = game.profile ? game.profile->local_profile.current_level : 1;
     if (title) Ui::SetCaption(title, Ui::Tr("levelN", {std::to_string(level)}));
-    int earned = ProfileAssistant::main ? Profile().GetStars(level) : 0;
+    int earned = game.profile ? game.profile->local_profile.GetStars(level) : 0;
     for (size_t i = 0; i < stars.size(); ++i) stars[i]->SetActive(static_cast<int>(i) < earned);
 }
 
@@ -145,6 +142,6 @@ void PreLevelPopup::Play() {
 Routine PreLevelPopup::Start(int number) {
     if (FieldAssistant::main)
         co_await FieldAssistant::main->LoadEpisode(FieldAssistant::GetStage(number), true);
-    if (CPanel* field = UIAssistant::main->FindPanel("Field")) SUBoosterButton::Generate(field->gameObject);
+    if (CPanel* field = game.pages->FindPanel("Field")) SUBoosterButton::Generate(field->gameObject, game);
     Level::LoadLevel(number, true);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Text.h"
+#include "utils/GameContext.h"
 
 // A booster to equip before a level, toggled in the shared bag. Below its level it is locked and
 // shows "LV." with the level; without one in the inventory a tap opens the booster store.
@@ -11,6 +12,9 @@ class SUBoosterButton : public Component {
 public:
     // The equipped boosters' item keys, in the order they were equipped, each once.
     static std::vector<std::string> bag;
+
+    explicit SUBoosterButton(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile and the pages
 
     std::string boosterItemId;
     int limit_level = 0;
@@ -26,8 +30,9 @@ public:
     bool equiped() const { return _equiped; }
     void SetEquiped(bool value);
     void OnClick();
-    // One booster object per key of the bag, under parent; each acts once the level is played.
-    static void Generate(GameObject* parent);
+    // One booster object per key of the bag, under parent; each acts once the level is played,
+    // spending the context's profile's item.
+    static void Generate(GameObject* parent, const GameContext& game);
 
 protected:
     void Awake() override;
@@ -42,6 +47,8 @@ private:
 // left first, it goes without spending anything.
 class SUBooster : public Component {
 public:
+    explicit SUBooster(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile
     std::string id;
     float wait = 0;   // seconds of calm play before it acts
     int session = 0;  // the session it belongs to
@@ -58,11 +65,13 @@ private:
 class PreLevelPopup : public Component {
 public:
     static int level;
+    explicit PreLevelPopup(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile and the pages
     Text* title = nullptr;
     std::vector<GameObject*> stars;
 
-    // Opens the popup for a level of the map.
-    static void Open(int level);
+    // Opens the popup of game's pages for a level of the map.
+    static void Open(const GameContext& game, int level);
     void Play();
 
 protected:

@@ -2,8 +2,8 @@
 
 #include "profile/ProfileAssistant.h"
 
-int ScoreStarFromMemory::HowManyStars(int level) {
-    return ProfileAssistant::main ? ProfileAssistant::main->local_profile.GetStars(level) : 0;
+int ScoreStarFromMemory::HowManyStars() const {
+    return game.profile ? game.profile->local_profile.GetStars(level) : 0;
 }
 
 void ScoreStarFromMemory::Refresh() {

@@ -26,8 +26,8 @@ bool CanIWait() {
 int TrayCount() {
     return BoxAssistant::main ? BoxAssistant::main->GetSlotCount() : 0;
 }
-bool OnTutorialPage() {
-    return UIAssistant::main && UIAssistant::main->CurrentPage == "Tutorial";
+bool OnTutorialPage(const GameContext& game) {
+    return game.pages && game.pages->CurrentPage == "Tutorial";
 }
 }  // namespace
 
@@ -52,7 +52,7 @@ void TutorialPage::OnEnable() {
 void TutorialPage::OnDisable() {
     SetRestoreLayer();
     // A booster lesson ends when its button has taken the player back to the field.
-    if (lessonShown && waitforuserinter && !OnTutorialPage() && LevelProfile::main)
+    if (lessonShown && waitforuserinter && !OnTutorialPage(game) && LevelProfile::main)
         LevelProfile::main->tutorial = TutorialType::NONE;
 }
 
@@ -66,7 +66,7 @@ void TutorialPage::PressNext() {
 
 void TutorialPage::EndTutorial(const std::string&) {
     SetRestoreLayer();
-    if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
+    if (game.pages) game.pages->ShowPage("Field");
     if (LevelProfile::main) LevelProfile::main->tutorial = TutorialType::NONE;
 }
 
@@ -171,7 +171,7 @@ Routine TutorialPage::Waiting() {
         case TutorialType::NONE:
             break;
     }
-    if (!boardLesson) co_await WaitWhile(OnTutorialPage);
+    if (!boardLesson) co_await WaitWhile([this] { return OnTutorialPage(game); });
     SetRestoreLayer();
     co_await Utils::WaitFor(CanIWait, 0.5f);
     PressNext();

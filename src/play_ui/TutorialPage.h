@@ -3,6 +3,7 @@
 
 #include "board/BoardCoordinates.h"
 #include "platform/engine/Button.h"
+#include "utils/GameContext.h"
 
 class Slot;
 
@@ -12,6 +13,9 @@ class Slot;
 // the booster button takes the player back to the field. Then the next step follows.
 class TutorialPage : public Component {
 public:
+    explicit TutorialPage(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the pages
+
     bool waitforuserinter = true;
     std::vector<int3> slotpoint;  // the tiles to tap, in order
     Image* imgBG = nullptr;       // the darkening; by default the image three levels up

@@ -2,9 +2,6 @@
 
 #include "board/SessionAssistant.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/EventSystem.h"
-#include "screens/CPanel.h"
-#include "screens/UIAssistant.h"
 #include "utils/EnumCommon.h"
 #include "utils/Utils.h"
 
@@ -61,14 +58,4 @@ void TutorialPageOuterTab::OnEnable() {
 
 void TutorialPageOuterTab::OnDestroy() {
     if (main == this) main = nullptr;
-}
-
-void TutorialPageOuter::OnEnable() {
-    if (waitforuserinter) StartRoutine(WaitForPress());
-}
-
-Routine TutorialPageOuter::WaitForPress() {
-    co_await Pellic::Utils::Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0);
-    co_await WaitUntil([] { return EventSystem::pointerPressed; });
-    UIAssistant::main->SetPanelVisible("Tutorial_Outer", false, false);
 }

@@ -36,15 +36,3 @@ protected:
     void OnEnable() override;
     void OnDestroy() override;
 };
-
-// A hint of the outer tutorial: once shown and the pages are calm, any press hides its panel.
-class TutorialPageOuter : public Component {
-public:
-    bool waitforuserinter = true;
-
-protected:
-    void OnEnable() override;
-
-private:
-    Routine WaitForPress();
-};

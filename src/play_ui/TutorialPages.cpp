@@ -39,10 +39,10 @@ GameObject* Bubble(GameObject* step, const Ui::Caption& words, float y) {
     return bubble;
 }
 
-TutorialPage* Step(GameObject* group, const std::string& name, bool waits) {
+TutorialPage* Step(GameObject* group, const std::string& name, bool waits, const GameContext& game) {
     GameObject* o = Ui::Node(name, group);
     o->SetActive(false);
-    auto* step = o->AddComponent<TutorialPage>();
+    auto* step = o->AddComponent<TutorialPage>(game);
     step->waitforuserinter = waits;
     return step;
 }
@@ -52,16 +52,16 @@ Button* SkipButton(GameObject* step) {
                           {Color{0, 0, 0, 0.35f}, white, 44});
 }
 
-void MatchLesson(GameObject* tab, GameObject* settings) {
+void MatchLesson(GameObject* tab, GameObject* settings, const GameContext& game) {
     GameObject* group = Ui::Node("MATCH_BASIC", tab);
-    TutorialPage* tap = Step(group, "TapThree", true);
+    TutorialPage* tap = Step(group, "TapThree", true, game);
     // The three tiles of one picture in the middle of the first level, as they are to be tapped.
     tap->slotpoint = {int3(0, 2, 2), int3(0, 4, 2), int3(0, 3, 3)};
     tap->txtText = Bubble(tap->gameObject, Ui::Tr("tutorial_tap"), 1480);
     tap->bntSkip = SkipButton(tap->gameObject);
     tap->bntSetting = settings;
 
-    TutorialPage* clear = Step(group, "ClearBoard", false);
+    TutorialPage* clear = Step(group, "ClearBoard", false, game);
     clear->txtText = Bubble(clear->gameObject, Ui::Tr("tutorial_clear"), 1480);
     clear->bntNext = Ui::MakeButton(clear->gameObject, "Next", Ui::Tr("tutorial_got_it"), {0.5f, 0}, {0, 700},
                                     {380, 140}, nullptr, {green, white, 56});
@@ -70,18 +70,18 @@ void MatchLesson(GameObject* tab, GameObject* settings) {
 
 // The lesson of an in-level booster of the catalogue; none for a key the catalogue does not hold.
 void BoosterLesson(GameObject* tab, const char* kind, const std::string& key, const Ui::Caption& words,
-                   GameObject* settings) {
+                   GameObject* settings, const GameContext& game) {
     const Item* booster = ItemCatalogue::Current().Find(key);
     if (!booster) return;
     const float x = BoosterBarX(key);
     GameObject* group = Ui::Node(kind, tab);
-    TutorialPage* step = Step(group, "PressBooster", true);
+    TutorialPage* step = Step(group, "PressBooster", true, game);
     step->txtText = Bubble(step->gameObject, words, 1000);
     step->bntSkip = SkipButton(step->gameObject);
     step->bntSetting = settings;
     // The free copy lies exactly over the field's own button.
     GameObject* bar = Ui::Node("Boosters", step->gameObject, {0.5f, 0}, {0, 160}, {1000, 220});
-    AddBoosterButton(bar, *booster, true, "Booster");
+    AddBoosterButton(bar, *booster, game, true, "Booster");
     // A hand above it, pointing down at it.
     GameObject* hand = Ui::Node("Hand", step->gameObject, {0, 0}, {540 + x, 270}, {0, 0});
     Ui::Icon(hand, "👇", 150, {0.5f, 0.5f}, {0, 80})->gameObject->name = "Finger";
@@ -92,7 +92,7 @@ void BoosterLesson(GameObject* tab, const char* kind, const std::string& key, co
 
 }  // namespace
 
-CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings) {
+CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings, const GameContext& game) {
     AddHandTemplate();
     CPanel* panel = Ui::ScreenPanel(root, "Tutorial");
     // The darkening reaches the screen's sides; each lesson turns it on and off.
@@ -102,10 +102,10 @@ CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings) {
     darkening->SetEnabled(false);
     GameObject* tab = Ui::Node("Steps", panel->gameObject);
     tab->AddComponent<TutorialPageTab>();
-    MatchLesson(tab, settings);
-    BoosterLesson(tab, "BOOSTER_REDO", "redo", Ui::Tr("tutorial_undo"), settings);
-    BoosterLesson(tab, "BOOSTER_HINT", "hint", Ui::Tr("tutorial_hint"), settings);
-    BoosterLesson(tab, "BOOSTER_SHUFFLE", "shuffle", Ui::Tr("tutorial_shuffle"), settings);
+    MatchLesson(tab, settings, game);
+    BoosterLesson(tab, "BOOSTER_REDO", "redo", Ui::Tr("tutorial_undo"), settings, game);
+    BoosterLesson(tab, "BOOSTER_HINT", "hint", Ui::Tr("tutorial_hint"), settings, game);
+    BoosterLesson(tab, "BOOSTER_SHUFFLE", "shuffle", Ui::Tr("tutorial_shuffle"), settings, game);
     for (TutorialPage* lesson : tab->GetComponentsInChildren<TutorialPage>(true)) lesson->imgBG = darkening;
     return panel;
 }

@@ -116,6 +116,6 @@ void Bonus::Awake() {
 
 void Bonus::OnClick() {
     BonusTab::SetReward(reward.itemid, reward.count, reward.type, reward.level);
-    bool early = ProfileAssistant::main && ProfileAssistant::main->local_profile.current_level < reward.level;
-    UIAssistant::main->ShowPage(early ? "NeedMoreClear" : "Reward");
+    bool early = game.profile && game.profile->local_profile.current_level < reward.level;
+    game.pages->ShowPage(early ? "NeedMoreClear" : "Reward");
 }

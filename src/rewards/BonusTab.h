@@ -37,6 +37,9 @@ private:
 // destroyed with its row.
 class Bonus : public Component {
 public:
+    explicit Bonus(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile and the pages
+
     MapReward reward;
     void OnClick();
 

@@ -10,12 +10,6 @@
 #include "services/TrackingAssistant.h"
 #include "store/AdsAssistantS.h"
 
-namespace {
-UserProfile& Profile() {
-    return ProfileAssistant::main->local_profile;
-}
-}  // namespace
-
 void AdBooster::Awake() {
     if (!boosters.empty()) index = static_cast<int>(SessionAssistant::session_count_play % boosters.size());
 }
@@ -36,14 +30,14 @@ void AdBooster::Claim() {
 }
 
 Routine AdBooster::OnClaim() {
-    UIAssistant::main->SetPanelVisible("LoadingSimple", true, false);
+    game.pages->SetPanelVisible("LoadingSimple", true, false);
     co_await AdsAssistantS::main->ShowRewardVideo(AdsAssistantS::Placement::Extra_Booster);
-    UIAssistant::main->SetPanelVisible("LoadingSimple", false, false);
+    game.pages->SetPanelVisible("LoadingSimple", false, false);
     if (AdsAssistantS::main->rewardStatus != AdsAssistantS::RewardStatus::REWARED || boosters.empty())
         co_return;
     // The booster the offer showed is the one the player receives.
     const std::string& id = boosters[static_cast<size_t>(index)]->name;
-    Profile()[id] += 1;
+    game.profile->local_profile[id] += 1;
     ItemCounter::RefreshAll();
     TrackingAssistant::EventItemEarned("booster", 1, "video", id);
     BoosterBubble::Bubbling(content, id, 1);

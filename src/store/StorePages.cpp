@@ -175,9 +175,9 @@ BerryStorePurchaser* CoinOfferCard(GameObject* parent, const StoreAssistant::Coi
 
 // The video offer: a button with the picture of the booster it grants, one picture per booster,
 // so the page of any booster can offer that booster.
-void AddVideoBooster(GameObject* window) {
+void AddVideoBooster(GameObject* window, const GameContext& game) {
     GameObject* video = Ui::Node("Video", window, {0.5f, 0}, {0, 170}, {760, 220});
-    auto* ad = video->AddComponent<AdBooster>();
+    auto* ad = video->AddComponent<AdBooster>(game);
     GameObject* content = Ui::Node("Content", video);
     ad->content = content;
     Ui::Label(content, "Words", Ui::Tr("storebooster_video"), Skin::smallSize, inkSoft, {0.5f, 1}, {0, -10},
@@ -210,7 +210,7 @@ CPanel* BuildStoreBooster(GameObject* root, const GameContext& game) {
     for (const StoreAssistant::CoinOffer& offer : Catalogue().coinOffers)
         CoinOfferCard(tab, offer, {0.5f, 0.5f}, {0, 60}, {420, 380}, true, game);
     tab->AddComponent<StoreBoosterTab>();
-    AddVideoBooster(window);
+    AddVideoBooster(window, game);
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
     return panel;
 }

@@ -15,12 +15,13 @@ namespace {
 
 class DinaLabelTest : public EngineTest {
 protected:
+    GameContext game;  // no player
     // A label on an object of its own; shown at once, so it has filled its placeholders.
     DinaLabel* Make(std::function<void(DinaLabel&)> setUp) {
         GameObject* o = GameObject::Create("Label");
         o->SetActive(false);
         o->AddComponent<Text>();
-        auto* label = o->AddComponent<DinaLabel>();
+        auto* label = o->AddComponent<DinaLabel>(game);
         setUp(*label);
         o->SetActive(true);
         return label;
@@ -57,7 +58,7 @@ TEST_F(DinaLabelTest, MasksFillTheirPlaceholdersFromTheWords) {
         EXPECT_EQ(Shown(label), c.shown) << c.text;
     }
     LevelProfile::main = nullptr;
-    EXPECT_EQ(DinaLabel::words["CurrentLevelText"](), "");  // no level loaded
+    EXPECT_EQ(DinaLabel::words["CurrentLevelText"](nullptr), "");  // no level loaded
 }
 
 TEST_F(DinaLabelTest, ALocalizedLabelShowsItsPhraseAndFollowsTheLanguage) {
@@ -92,7 +93,7 @@ TEST_F(DinaLabelTest, CountdownsShowTheTotalHours) {
 TEST_F(DinaLabelTest, ACountdownTicksFiveTimesASecondOfRealTimeAlsoWhileTheGameIsStopped) {
     int asked = 0;
     DinaLabel::Initialize();
-    DinaLabel::words["Tick"] = [&asked] { return std::to_string(++asked); };
+    DinaLabel::words["Tick"] = [&asked](const UserProfile*) { return std::to_string(++asked); };
     DinaLabel* label = Make([](DinaLabel& l) {
         l.text = "{t}";
         l.masks = {{"t", "Tick"}};

@@ -54,7 +54,7 @@ TEST_F(PreLevel, TheBagTogglesOwnedBoostersAndSendsThePlayerToTheStoreForOthers)
     profile()["rainbow"] = 0;
     run.RunFrames(2);  // the pages wake
     ASSERT_TRUE(run.RunUntil(Calm, 2));
-    PreLevelPopup::Open(12);
+    PreLevelPopup::Open(*game, 12);
     ASSERT_TRUE(run.RunUntil(Calm, 1));
     ASSERT_EQ(Page(), "LevelStart");
     Chooser("bombs")->OnClick();
@@ -77,14 +77,14 @@ TEST_F(PreLevel, ABoosterBelowItsLevelIsLockedAndLeavesTheBag) {
     run.RunFrames(2);  // the pages wake
     for (int shown = 0; shown < 2; ++shown) {
         ASSERT_TRUE(run.RunUntil(Calm, 2));
-        PreLevelPopup::Open(5);
+        PreLevelPopup::Open(*game, 5);
         ASSERT_TRUE(run.RunUntil(Calm, 1));
         ASSERT_EQ(Page(), "LevelStart");
         UIAssistant::main->ShowPage("MainUI");
         SUBoosterButton::bag = {"time", "bombs"};  // equipped while the player's level was higher
     }
     ASSERT_TRUE(run.RunUntil(Calm, 2));
-    PreLevelPopup::Open(5);
+    PreLevelPopup::Open(*game, 5);
     ASSERT_TRUE(run.RunUntil(Calm, 1));
     SUBoosterButton* clock = Chooser("time");  // from level 8
     EXPECT_TRUE(clock->inactive->activeSelf());
@@ -97,7 +97,7 @@ TEST_F(PreLevel, ABoosterBelowItsLevelIsLockedAndLeavesTheBag) {
 TEST_F(PreLevel, AnItemIsSpentWhenItsBoosterActsAndNotWhenTheLevelIsLeftBefore) {
     profile()["time"] = 2;
     SUBoosterButton::bag = {"time"};
-    SUBoosterButton::Generate(Field());
+    SUBoosterButton::Generate(Field(), *game);
     ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
     run.RunFor(0.5f);
     EXPECT_EQ(profile()["time"], 1);
@@ -106,7 +106,7 @@ TEST_F(PreLevel, AnItemIsSpentWhenItsBoosterActsAndNotWhenTheLevelIsLeftBefore) 
     EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"time"}));  // one left: still equipped
 
     // Taken into a level that is left while its tutorial still runs: the next level does not take it.
-    SUBoosterButton::Generate(Field());
+    SUBoosterButton::Generate(Field(), *game);
     ASSERT_NO_FATAL_FAILURE(PlayTwoFloors(TutorialType::MATCH_BASIC));
     run.RunFor(1);
     EXPECT_EQ(profile()["time"], 1);  // boosters wait for the tutorial
@@ -117,7 +117,7 @@ TEST_F(PreLevel, AnItemIsSpentWhenItsBoosterActsAndNotWhenTheLevelIsLeftBefore) 
     EXPECT_EQ(profile()["time"], 1);
     EXPECT_TRUE(Field()->GetComponentsInChildren<SUBooster>(true).empty());
 
-    SUBoosterButton::Generate(Field());  // the last one: spent, and out of the bag
+    SUBoosterButton::Generate(Field(), *game);  // the last one: spent, and out of the bag
     ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
     run.RunFor(0.5f);
     EXPECT_EQ(profile()["time"], 0);
@@ -136,7 +136,7 @@ TEST_F(PreLevel, TheBombClearsTheTopTripleAndTheRainbowTheMostBuriedOne) {
     for (const Case& c : cases) {
         profile()[c.key] = 1;
         SUBoosterButton::bag = {c.key};
-        SUBoosterButton::Generate(Field());
+        SUBoosterButton::Generate(Field(), *game);
         ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
         ASSERT_TRUE(run.RunUntil([] { return Slot::all.size() == 12 && Slot::busyList.empty(); }, 3))
             << c.key;

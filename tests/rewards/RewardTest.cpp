@@ -16,8 +16,10 @@ namespace {
 
 class Rewards : public EngineTest {
 protected:
+    GameContext* game = nullptr;  // the scene's
+
     void SetUp() override {
-        BuildScene();
+        game = &BuildScene();
         SessionAssistant::main->TestMode = true;  // pages driven by the test, not by the start-up
         AdsAssistantS::main->Initialize();
         run.RunFrames(2);
@@ -96,7 +98,7 @@ TEST_F(Rewards, DoublingPaysTheSameAgainOnce) {
 
 TEST_F(Rewards, AChestOpensOnlyFromItsLevel) {
     GameObject* o = GameObject::Create("chest");
-    auto* chest = o->AddComponent<Bonus>();
+    auto* chest = o->AddComponent<Bonus>(*game);
     chest->reward = {30, "coins", 100, RewardType::Level};
     for (auto [level, page] : {std::pair{29, "NeedMoreClear"}, std::pair{30, "Reward"}}) {
         ProfileAssistant::main->local_profile.current_level = level;
