@@ -188,6 +188,12 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
             bool pressed = false;
             if (page == "TitleUI") pressed = Press("TitleUI/Play");
             if (page == "MainUI" || page == "LevelList") pressed = Press("Home/PlayButton/Play");
+            // A booster explained over the level-start popup is read first.
+            if (page == "LevelStart" && UIAssistant::main->GetPanelVisible("Tutorial_Outer")) {
+                Press("Tutorial_Outer/Window/Hints/" + TutorialPageOuterTab::currentTutorial + "/Hint/Ok");
+                Step();
+                continue;
+            }
             if (page == "LevelStart") pressed = Press("LevelStart/Window/Play");
             if (page == "YouWin") pressed = Press("YouWin/Window/Next");
             if (page == "YouLose") pressed = Press("YouLose/Window/Leave");

@@ -7,6 +7,8 @@
 
 #include "board/SessionAssistant.h"
 #include "platform/engine/GameObject.h"
+#include "play_ui/BoosterExplanation.h"
+#include "play_ui/PreLevelBoosters.h"
 #include "play_ui/ScoreBar.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
@@ -115,8 +117,9 @@ void WireAds(SessionEvents& events, std::vector<Connection>& out) {
     }));
 }
 
-// The rating prompt, or a background the current level unlocks, before the next level.
-bool PageBeforeLevel(const GameContext& game) {
+// The rating prompt, a background the current level unlocks, or the level-start popup that explains
+// a booster just reached, before the next level.
+bool PageBeforeLevel(const GameContext& game, int level) {
     if (ServiceAssistant::main && ServiceAssistant::main->ShowRateIt()) return true;
     UserProfile& profile = game.profile->local_profile;
     for (const BGReward& reward : ProjectParameters::main->bgRewards) {
@@ -124,6 +127,10 @@ bool PageBeforeLevel(const GameContext& game) {
         profile.SetThemeBG(reward.themebg);
         ThemeBGSelector::unlockbg = reward.themebg;
         ShowPage(game, "UnlockBackground");
+        return true;
+    }
+    if (BoosterExplanation::Due(profile)) {
+        PreLevelPopup::Open(game, level);
         return true;
     }
     return false;
@@ -145,7 +152,7 @@ void WireSession(SessionAssistant& session, const GameContext& game) {
         .pagesSettled = [] { return CPanel::uiAnimation == 0; },
         .tilePicture = [](int colour) { return ThemeAssistant::main ? ThemeAssistant::main->SpriteOf(colour) : SpritePtr{}; },
         .reviveVideo = [&game](bool& rewarded) { return ReviveVideo(game, rewarded); },
-        .pageBeforeLevel = [&game](int) { return PageBeforeLevel(game); },
+        .pageBeforeLevel = [&game](int level) { return PageBeforeLevel(game, level); },
         .syncDone = [] { return !SyncAssistant::main || SyncAssistant::main->IsSyncDone(); },
     };
     auto& out = session.gameObject->AddComponent<SessionSubscriptions>()->connections;

@@ -337,6 +337,6 @@ void AddPlayPages(PageBook& book, const WinRewardFill& fillWinReward) {
     book.Popup("SettingInGame", settings, 0);
     // Both spellings of the in-game settings are asked for; they show one page.
     book.Popup("SettingsInGame", settings, 0);
-    BuildTutorialOuterPanel(root);
     book.Popup("LevelStart", BuildLevelStartPopup(root, book.game));
+    BuildTutorialOuterPanel(root, book.game);  // over the level-start popup, which it explains
 }

@@ -9,6 +9,7 @@
 #include "board/Slot.h"
 #include "platform/engine/Engine.h"
 #include "play_ui/BoosterButton.h"
+#include "play_ui/BoosterExplanation.h"
 #include "play_ui/TutorialPageTab.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/CPanel.h"
@@ -133,6 +134,13 @@ void PreLevelPopup::OnEnable() {
     if (title) Ui::SetCaption(title, Ui::Tr("levelN", {std::to_string(level)}));
     int earned = game.profile ? game.profile->local_profile.GetStars(level) : 0;
     for (size_t i = 0; i < stars.size(); ++i) stars[i]->SetActive(static_cast<int>(i) < earned);
+    StartRoutine(Explain());
+}
+
+Routine PreLevelPopup::Explain() {
+    // Once the page change that shows the popup is over: it hides every panel not of the page.
+    co_await EndOfFrame();
+    BoosterExplanation::ShowDue(game);
 }
 
 void PreLevelPopup::Play() {

@@ -61,7 +61,8 @@ private:
     void Apply();
 };
 
-// The level-start popup: the level's number and stars, the boosters to equip, Play.
+// The level-start popup: the level's number and stars, the boosters to equip, Play. A booster the
+// player has just reached is explained over it.
 class PreLevelPopup : public Component {
 public:
     static int level;
@@ -79,4 +80,5 @@ protected:
 
 private:
     Routine Start(int number);
+    Routine Explain();
 };

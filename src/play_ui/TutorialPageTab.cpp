@@ -2,29 +2,18 @@
 
 #include "board/SessionAssistant.h"
 #include "platform/engine/Engine.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
 #include "utils/EnumCommon.h"
 #include "utils/Utils.h"
 
 TutorialPageTab* TutorialPageTab::main = nullptr;
-TutorialPageOuterTab* TutorialPageOuterTab::main = nullptr;
-TutorialPageOuterType TutorialPageOuterTab::currentTutorial = TutorialPageOuterType::NONE;
-
-template <>
-struct Pellic::Utils::EnumMembers<TutorialPageOuterType> {
-    static constexpr std::pair<TutorialPageOuterType, const char*> list[] = {
-        {TutorialPageOuterType::NONE, "NONE"},
-        {TutorialPageOuterType::SUBOOSTER_BOMBS, "SUBOOSTER_BOMBS"},
-        {TutorialPageOuterType::SUBOOSTER_LADYBIRD, "SUBOOSTER_LADYBIRD"},
-        {TutorialPageOuterType::SUBOOSTER_RAINBOW, "SUBOOSTER_RAINBOW"},
-        {TutorialPageOuterType::SUBOOSTER_MOVE, "SUBOOSTER_MOVE"},
-    };
-};
+std::string TutorialPageOuterTab::currentTutorial;
 
 namespace {
 const bool registered = (Engine::OnReset([] {
                              TutorialPageTab::main = nullptr;
-                             TutorialPageOuterTab::main = nullptr;
-                             TutorialPageOuterTab::currentTutorial = TutorialPageOuterType::NONE;
+                             TutorialPageOuterTab::currentTutorial.clear();
                          }),
                          true);
 
@@ -53,9 +42,20 @@ void TutorialPageTab::OnDestroy() {
 }
 
 void TutorialPageOuterTab::OnEnable() {
-    ShowGroup(gameObject, Pellic::Utils::EnumName(currentTutorial));
+    ShowGroup(gameObject, currentTutorial);
 }
 
-void TutorialPageOuterTab::OnDestroy() {
-    if (main == this) main = nullptr;
+void TutorialPageOuter::OnEnable() {
+    armed = false;
+    if (waitforuserinter) StartRoutine(Arm());
+}
+
+void TutorialPageOuter::Hide() {
+    armed = false;
+    if (game.pages) game.pages->SetPanelVisible("Tutorial_Outer", false, false);
+}
+
+Routine TutorialPageOuter::Arm() {
+    co_await Pellic::Utils::Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0);
+    armed = true;
 }

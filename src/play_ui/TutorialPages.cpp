@@ -8,6 +8,7 @@
 #include "screens/Skin.h"
 #include "screens/Ui.h"
 #include "utils/ContentAssistant.h"
+#include "utils/ItemCatalogue.h"
 
 namespace {
 
@@ -110,9 +111,30 @@ CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings, const GameCon
     return panel;
 }
 
-CPanel* BuildTutorialOuterPanel(GameObject* root) {
-    CPanel* panel = Ui::ScreenPanel(root, "Tutorial_Outer");
-    GameObject* tab = Ui::Node("Hints", panel->gameObject);
+CPanel* BuildTutorialOuterPanel(GameObject* root, const GameContext& game) {
+    CPanel* panel = Ui::PopupPanel(root, "Tutorial_Outer", {920, 1180}, Ui::Tr("explain_title"));
+    // Presses on the dimmer and the card come up to it.
+    auto* outer = panel->gameObject->AddComponent<TutorialPageOuter>(game);
+    GameObject* window = Ui::WindowOf(panel);
+    GameObject* tab = Ui::Node("Hints", window);
     tab->AddComponent<TutorialPageOuterTab>();
+    // One hint for each booster chosen before a level: its picture, its name, what it does, the one
+    // to try, and a button that says it was read.
+    for (const Item* booster : ItemCatalogue::Current().StartBoosters()) {
+        GameObject* group = Ui::Node(booster->key, tab);
+        group->SetActive(false);
+        GameObject* hint = Ui::Node("Hint", group);
+        GameObject* disc = Ui::Node("Picture", hint, {0.5f, 1}, {0, -335}, {280, 280});
+        Ui::AddImage(disc, Skin::Circle(), Color::Hex(0xFFE9B8));
+        Ui::Icon(disc, booster->picture, 170, {0.5f, 0.5f}, {0, 6});
+        Ui::Label(hint, "Name", Ui::Tr("goods_" + booster->key), Skin::headingSize, ink, {0.5f, 1}, {0, -550},
+                  {800, 100});
+        Ui::Label(hint, "Does", Ui::Tr("explain_" + booster->key), Skin::bodySize, ink, {0.5f, 1}, {0, -710},
+                  {800, 200}, FontStyle::Regular);
+        Ui::Label(hint, "Gift", Ui::Tr("explain_gift"), Skin::smallSize, inkSoft, {0.5f, 0}, {0, 320},
+                  {800, 90}, FontStyle::Regular);
+        Ui::MakeButton(hint, "Ok", Ui::Tr("tutorial_got_it"), {0.5f, 0}, {0, 140}, {420, 150},
+                       [outer] { outer->Hide(); }, {green, white, 60});
+    }
     return panel;
 }

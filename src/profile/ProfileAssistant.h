@@ -31,6 +31,7 @@ public:
     static constexpr const char* keyGotRewards = "pf_got_rewards";
     static constexpr const char* keyTermsGDPR = "pf_terms_gdpr";
     static constexpr const char* keyRateItTime = "pf_RateItTime";
+    static constexpr const char* keyExplainedBoosters = "pf_explained_boosters";
 
     // firstStartInventory: a JSON object of item key to the count a new player starts with.
     explicit ProfileAssistant(std::string firstStartInventory = "")

@@ -25,6 +25,7 @@ public:
     std::map<std::string, std::vector<std::string>> inventory_theme;  // "theme_bg", "theme_tile": owned names
     std::map<int, int> stars;                                         // level number to best star count
     std::map<int, int> did_play_count;                                // level number to plays started
+    std::vector<std::string> explained_boosters;  // item keys of the boosters whose unlock was explained
     // Completed decoration quest ids (value 0). The quest data keeps a reference to this map; it
     // stays valid for the life of the profile object, also when a new profile is assigned to it.
     std::map<int, int> deco_complete;

@@ -144,6 +144,12 @@ UserProfile UserProfileUtils::ReadProfileFromDevice() {
                 return ReadListMember(name, value, read, UserProfileUtils::ToInt);
             });
     ReadMap(PA::keyDecoComplete, profile.deco_complete, ReadIntMap);
+    // A list of keys; anything that is not a key is left out.
+    Json explained = Json::parse(TarselPrefs::GetString(PA::keyExplainedBoosters, ""), nullptr, false);
+    if (explained.is_array())
+        for (const Json& key : explained)
+            if (key.is_string() && !key.get<std::string>().empty())
+                profile.explained_boosters.push_back(key.get<std::string>());
     return profile;
 }
 
@@ -169,6 +175,8 @@ void UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
     WriteMapWhenNotEmpty(PA::keyDidPlayCount, profile.did_play_count);
     WriteMapWhenNotEmpty(PA::keyGotRewards, profile.got_rewards);
     TarselPrefs::SetString(PA::keyDecoComplete, MapText(profile.deco_complete));
+    if (!profile.explained_boosters.empty())
+        TarselPrefs::SetString(PA::keyExplainedBoosters, Json(profile.explained_boosters).dump());
     TarselPrefs::Save();
 }
 

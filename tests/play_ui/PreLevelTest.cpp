@@ -3,11 +3,13 @@
 #include "play_ui/BoosterButton.h"
 #include "play_ui/BoosterShop.h"
 #include "play_ui/PreLevelBoosters.h"
+#include "play_ui/TutorialPageTab.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/LocalizationAssistant.h"
 #include "screens/UIAssistant.h"
 #include "store/AdBooster.h"
 #include "store/BerryStorePurchaser.h"
+#include "utils/ItemCatalogue.h"
 
 namespace {
 
@@ -22,6 +24,21 @@ protected:
         return GameObject::FindInScene("LevelStart")->Find("Window/" + key)->GetComponent<SUBoosterButton>();
     }
     static GameObject* Field() { return GameObject::FindInScene("Field"); }
+    // The booster explained over the level-start popup; empty while no explanation shows.
+    static std::string Explained() {
+        return UIAssistant::main->GetPanelVisible("Tutorial_Outer") ? TutorialPageOuterTab::currentTutorial
+                                                                    : "";
+    }
+    // Opens the level-start popup from the map and waits until it and any explanation stand still.
+    void OpenLevelStart(int level) {
+        UIAssistant::main->ShowPage("MainUI");
+        ASSERT_TRUE(run.RunUntil(Calm, 2));
+        PreLevelPopup::Open(*game, level);
+        run.RunFrames(1);
+        ASSERT_TRUE(run.RunUntil(Calm, 2));
+        run.RunFrames(2);  // a moment to read before a tap puts it away
+        ASSERT_EQ(Page(), "LevelStart");
+    }
 
     // Two floors: A A A and B B B below, C C C and A A A above them.
     void PlayTwoFloors(TutorialType tutorial = TutorialType::NONE) {
@@ -145,6 +162,78 @@ TEST_F(PreLevel, TheBombClearsTheTopTripleAndTheRainbowTheMostBuriedOne) {
         EXPECT_EQ(ColoursLeft(), left) << c.key;
         EXPECT_EQ(profile()[c.key], 0);
     }
+}
+
+// --- Explanations of the boosters chosen before a level ---------------------------------------
+
+TEST_F(PreLevel, ABoosterIsExplainedOnceOnTheFirstLevelStartAtItsUnlockWithOneToTry) {
+    const int unlock = ItemCatalogue::Current().Find("bombs")->unlockLevel;
+    profile().current_level = unlock - 1;
+    run.RunFrames(2);  // the pages wake
+    ASSERT_NO_FATAL_FAILURE(OpenLevelStart(unlock - 1));
+    EXPECT_EQ(Explained(), "");
+
+    profile().current_level = unlock;
+    ASSERT_NO_FATAL_FAILURE(OpenLevelStart(unlock));
+    ASSERT_EQ(Explained(), "bombs");
+    GameObject* hints = GameObject::FindInScene("Tutorial_Outer")->Find("Window/Hints");
+    for (auto& group : hints->children())
+        EXPECT_EQ(group->activeSelf(), group->name == "bombs") << group->name;
+    EXPECT_EQ(profile()["bombs"], 1);
+    EXPECT_EQ(profile().explained_boosters, (std::vector<std::string>{"bombs"}));
+    // A tap anywhere, a quick one on the dimmer far from the button too, puts it away.
+    EventSystem::Tap({2, 2});
+    ASSERT_TRUE(run.RunUntil(Calm, 1));
+    EXPECT_EQ(Explained(), "");
+    EXPECT_EQ(Page(), "LevelStart");
+    EXPECT_TRUE(Chooser("bombs")->button->interactable);
+
+    ASSERT_NO_FATAL_FAILURE(OpenLevelStart(unlock));
+    EXPECT_EQ(Explained(), "");
+    EXPECT_EQ(profile()["bombs"], 1);
+}
+
+// A player already past every unlock meets the explanations one level start at a time, in the
+// order of the levels they unlock at; the button puts each away.
+TEST_F(PreLevel, APlayerPastTheUnlocksHasThemExplainedOneLevelStartAtATime) {
+    profile().current_level = 30;
+    run.RunFrames(2);
+    std::vector<std::string> shown;
+    for (int opened = 0; opened < 4; ++opened) {
+        ASSERT_NO_FATAL_FAILURE(OpenLevelStart(30));
+        shown.push_back(Explained());
+        if (shown.back().empty()) continue;
+        GameObject::FindInScene("Tutorial_Outer")
+            ->Find("Window/Hints/" + shown.back() + "/Hint/Ok")
+            ->GetComponent<Button>()
+            ->Click();
+        ASSERT_TRUE(run.RunUntil(Calm, 1));
+        EXPECT_EQ(Explained(), "");
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"bombs", "rainbow", "time", ""}));
+}
+
+// Next on the win page of the level before an unlock leads to the explained level-start popup
+// instead of straight into the level.
+TEST_F(PreLevel, NextIntoTheLevelOfAnUnlockOpensItsLevelStartWithTheExplanation) {
+    const int unlock = ItemCatalogue::Current().Find("rainbow")->unlockLevel;
+    profile().current_level = unlock - 1;
+    profile().explained_boosters = {"bombs"};
+    LevelProfile level = MakeLevel({int3(0, 0, 0), int3(0, 1, 0), int3(0, 2, 0)});
+    level.level = unlock - 1;
+    ASSERT_NO_FATAL_FAILURE(Play(level));
+    for (int x = 0; x < 3; ++x) Tile(0, x, 0)->SetColorId(A);
+    for (int x = 0; x < 3; ++x) {
+        Tap(Tile(0, x, 0));
+        ASSERT_TRUE(Settle());
+    }
+    ASSERT_TRUE(run.RunUntil([] { return Page() == "YouWin" && Calm(); }, 5));
+    ASSERT_EQ(profile().current_level, unlock);
+    GameObject::FindInScene("YouWin")->Find("Window/Next")->GetComponent<Button>()->Click();
+    run.RunFrames(1);
+    ASSERT_TRUE(run.RunUntil(Calm, 2));
+    EXPECT_EQ(Page(), "LevelStart");
+    EXPECT_EQ(Explained(), "rainbow");
 }
 
 // --- The booster store ----------------------------------------------------------------------

@@ -72,6 +72,7 @@ TEST_F(UserProfileUtilsTest, WritesCompactMapsAndTheIntsAndFlushes) {
     profile.SetDidPlayCount(12, 2);
     profile.got_rewards["daily"] = {1, 0};
     profile.deco_complete[5] = 0;
+    profile.explained_boosters = {"bombs", "rainbow"};
     UserProfileUtils::WriteProfileOnDevice(profile);
 
     EXPECT_EQ(Stored("pf_current_level"), "13");
@@ -84,6 +85,7 @@ TEST_F(UserProfileUtilsTest, WritesCompactMapsAndTheIntsAndFlushes) {
     EXPECT_EQ(Stored("pf_did_play_count"), R"({"12":2})");
     EXPECT_EQ(Stored("pf_got_rewards"), R"({"daily":[1,0]})");
     EXPECT_EQ(Stored("pf_deco_complete"), R"({"5":0})");
+    EXPECT_EQ(Stored("pf_explained_boosters"), R"(["bombs","rainbow"])");
     for (const char* never : {"pf_last_save", "pf_next_pause_time_ads", "pf_daily_reward", "pf_hourly_reward",
                               "pf_week_reward_next_time", "pf_RateItTime", "pf_next_spin"})
         EXPECT_EQ(Stored(never), "0") << never;
@@ -96,6 +98,7 @@ TEST_F(UserProfileUtilsTest, WritesCompactMapsAndTheIntsAndFlushes) {
     EXPECT_EQ(back.did_play_count, profile.did_play_count);
     EXPECT_EQ(back.got_rewards, profile.got_rewards);
     EXPECT_EQ(back.deco_complete, profile.deco_complete);
+    EXPECT_EQ(back.explained_boosters, profile.explained_boosters);
     EXPECT_EQ(back.week_reward_count, 6);
 }
 
@@ -199,6 +202,10 @@ TEST_F(UserProfileUtilsTest, TextThatDoesNotParseKeepsTheNewValueOfThatFieldOrMe
         {"pf_inventory_theme", R"({"theme_bg":[1]})",
          [](const UserProfile& p) { return p.inventory_theme.empty(); }},
         {"pf_deco_complete", "null", [](const UserProfile& p) { return p.deco_complete.empty(); }},
+        {"pf_explained_boosters", R"(["bombs",3,""])",
+         [](const UserProfile& p) { return p.explained_boosters == std::vector<std::string>{"bombs"}; }},
+        {"pf_explained_boosters", R"({"bombs":1})",
+         [](const UserProfile& p) { return p.explained_boosters.empty(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.text);

@@ -7,6 +7,7 @@
 #include "app/Scene.h"
 #include "platform/engine/Text.h"
 #include "platform/sdl/SdlText.h"
+#include "play_ui/TutorialPageTab.h"
 #include "screens/ItemCounter.h"
 #include "screens/LocalizationAssistant.h"
 #include "screens/UIAssistant.h"
@@ -75,6 +76,18 @@ TEST_F(TextFitTest, EveryTextOfEveryPageFitsItsBoxInEveryLanguage) {
                 UIAssistant::main->StackPage(name, true);
             ASSERT_TRUE(Idle()) << name;
             check(language, false);
+        }
+        // The outer tutorial's hints, each shown over the map as it shows over a popup.
+        UIAssistant::main->ShowPage("MainUI");
+        ASSERT_TRUE(Idle());
+        GameObject* hints = UIAssistant::main->FindPanel("Tutorial_Outer")->gameObject->Find("Window/Hints");
+        for (auto& hint : hints->children()) {
+            TutorialPageOuterTab::currentTutorial = hint->name;
+            UIAssistant::main->SetPanelVisible("Tutorial_Outer", true, false);
+            ASSERT_TRUE(Idle()) << hint->name;
+            check(language, false);
+            UIAssistant::main->SetPanelVisible("Tutorial_Outer", false, false);
+            ASSERT_TRUE(Idle()) << hint->name;
         }
         check(language, true);
     }

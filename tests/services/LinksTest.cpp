@@ -199,6 +199,8 @@ TEST_F(LinksTest, ThePromptCountsAsShownWhenItShows) {
         SCOPED_TRACE(leave);
         Open(11);
         ProfileAssistant::main->local_profile.rateit_time = DateTime::Now().AddDays(-1);
+        // No booster to explain comes before the next level either.
+        ProfileAssistant::main->local_profile.explained_boosters = {"bombs", "rainbow", "time"};
         ASSERT_TRUE(services().ShowRateIt());
         run.RunFor(1);
         Tap(leave);
