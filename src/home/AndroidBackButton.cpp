@@ -46,6 +46,11 @@ bool AndroidBackButton::OnBackKey() {
     if (!ui || CPanel::uiAnimation > 0 || ui->GetPanelVisible("LoadingSimple")) return true;
     // A purchase or a room's celebration runs to its end first.
     if (DecorationAssistant::main && DecorationAssistant::main->IsCheckMissionProcessing()) return true;
+    // A hint over the page is put away first, the page stays.
+    if (ui->GetPanelVisible("Tutorial_Outer")) {
+        ui->SetPanelVisible("Tutorial_Outer", false, false);
+        return true;
+    }
     const std::string page = ui->CurrentPage.value_or("");
     const Rule rule = RuleOf(page);
     switch (rule.action) {

@@ -6,6 +6,7 @@
 #include "board/BoardFixture.h"
 #include "home/AndroidBackButton.h"
 #include "platform/engine/Time.h"
+#include "profile/ProfileAssistant.h"
 #include "screens/UIAssistant.h"
 
 namespace {
@@ -59,6 +60,24 @@ TEST_F(BackKeyTest, EveryPageFollowsItsRule) {
         auto rule = leadsTo.find(name);
         EXPECT_EQ(Page(), rule == leadsTo.end() ? "MainUI" : rule->second);
     }
+}
+
+TEST_F(BackKeyTest, AHintOverAPageGoesFirstAndThePageAfter) {
+    game->profile->local_profile.current_level = 30;  // every booster chosen before a level is reached
+    run.RunFrames(2);
+    UIAssistant::main->ShowPage("MainUI");
+    ASSERT_TRUE(Idle());
+    UIAssistant::main->StackPage("LevelStart", true);
+    run.RunFrames(1);
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(UIAssistant::main->GetPanelVisible("Tutorial_Outer"));
+    EventSystem::BackKey();
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(UIAssistant::main->GetPanelVisible("Tutorial_Outer"));
+    EXPECT_EQ(Page(), "LevelStart");
+    EventSystem::BackKey();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Page(), "MainUI");
 }
 
 TEST_F(BackKeyTest, InALevelTheKeyOpensTheSettingsAndResumes) {
