@@ -2,6 +2,7 @@
 
 #include "app/SaveNotices.h"
 #include "app/Startup.h"
+#include "app/Terms.h"
 #include "cloud/CloudPages.h"
 #include "decoration/DecorationPages.h"
 #include "decoration/TabGroup.h"
@@ -55,7 +56,8 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
     AddLinkPages(book);
     auto settled = [&game] { return StartupSettled(game); };
     AddCloudPages(book, settled);
-    AddServicePages(book, settled);  // last, so that its popups lie over every page
+    // Last, so that its popups lie over every page.
+    AddServicePages(book, settled, [&game] { Terms::AgreeTerms(game); });
     ui.pages = book.Finish();
     ui.gameObject->AddComponent<AndroidBackButton>();
 }

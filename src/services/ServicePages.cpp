@@ -8,7 +8,6 @@
 #include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
-#include "screens/Terms.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
 #include "services/Consent.h"
@@ -77,15 +76,16 @@ void AddReminderPopup(PageBook& book, const std::function<bool()>& settled) {
     book.Popup(reminderPage, panel);
 }
 
-void Answer(const GameContext& game, bool yes) {
+void Answer(const std::function<void()>& agreeTerms, bool yes) {
     if (yes)
-        Terms::AgreeTerms(game);
+        agreeTerms();
     else
         Consent::Record(false);
     Ui::Back();
 }
 
-void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled) {
+void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled,
+                      const std::function<void()>& agreeTerms) {
     using namespace Skin::Palette;
     CPanel* panel = Ui::PopupPanel(book.root, consentPage, {920, 1120}, Ui::Tr("consent_title"));
     GameObject* window = Ui::WindowOf(panel);
@@ -93,9 +93,9 @@ void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled) {
     Text* message = Ui::Label(window, "Message", Ui::Tr("consent_question"), Skin::smallSize, ink,
                               {0.5f, 0.5f}, {0, 40}, {800, 460}, FontStyle::Regular);
     Ui::MakeButton(window, "Yes", Ui::Tr("consent_allow"), {0.5f, 0}, {0, 270}, {520, 150},
-                   [&game = book.game] { Answer(game, true); });
+                   [agreeTerms] { Answer(agreeTerms, true); });
     Ui::MakeButton(window, "No", Ui::Tr("consent_deny"), {0.5f, 0}, {0, 100}, {520, 130},
-                   [&game = book.game] { Answer(game, false); }, {paperEdge, ink, 48});
+                   [agreeTerms] { Answer(agreeTerms, false); }, {paperEdge, ink, 48});
     auto* queue = GameObject::Create("ConsentPrompt", book.root)
                       ->AddComponent<PopupQueue>(book.game, consentPage, settled, nullptr, message);
     // Closing the popup without an answer leaves the question open: it is asked again next start.
@@ -105,9 +105,9 @@ void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled) {
 
 }  // namespace
 
-void AddServicePages(PageBook& book, std::function<bool()> settled) {
+void AddServicePages(PageBook& book, std::function<bool()> settled, std::function<void()> agreeTerms) {
     AddReminderPopup(book, settled);
-    AddConsentPrompt(book, settled);
+    AddConsentPrompt(book, settled, agreeTerms);
 }
 
 void ShowReminderInGame(const std::string& title, const std::string& body) {

@@ -1,4 +1,4 @@
-#include "screens/Terms.h"
+#include "app/Terms.h"
 
 #include "profile/ProfileAssistant.h"
 #include "services/Consent.h"
