@@ -26,6 +26,7 @@
 #include "profile/ServerAssistant.h"
 #include "profile/TarselPrefs.h"
 #include "rewards/RewardTables.h"
+#include "screens/ButtonSound.h"
 #include "screens/FrameAssistant.h"
 #include "screens/ItemCounter.h"
 #include "screens/LocalizationAssistant.h"
@@ -170,6 +171,15 @@ void BuildBackgrounds() {
     ThemeAssistant::main->themeSkinParent = canvas;
 }
 
+// The pages' sounds, played by the scene's audio: a button's click and the soundtrack a page names.
+void WirePageSounds(UIAssistant& pages, const GameContext& game) {
+    auto& connections = pages.gameObject->AddComponent<Subscriptions>()->connections;
+    connections.push_back(ButtonSound::clicked.Subscribe([] { AudioAssistant::Shot("UIButton"); }));
+    connections.push_back(pages.soundtrackAsked.Subscribe([&game](const std::string& track) {
+        if (game.audio && game.audio->currentTrack != track) game.audio->PlayMusic(track);
+    }));
+}
+
 // The layer flying effects live on, over every page, and the coin template they are made from.
 void BuildEffects(GameObject* ui) {
     GameObject* layer = GameObject::Create("Effects", ui);
@@ -296,6 +306,7 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
         if (game.profile) game.profile->TryToSaveProfile(page);
     });
     game.pages = ui->AddComponent<UIAssistant>();
+    WirePageSounds(*game.pages, game);
     BuildPages(*game.pages, game);
     BuildEffects(ui);
     if (auto* stages = ui->GetComponentInChildren<StageList>(true))

@@ -2,8 +2,8 @@
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
+#include "screens/ButtonSound.h"
 #include "screens/Ui.h"
-#include "services/ButtonSound.h"
 
 void TabGroup::SelectTab(TabType _tabType) {
     current = _tabType;

@@ -25,7 +25,7 @@ void ToggleRow(GameObject* card, const std::string& name, const std::string& ico
     Ui::Icon(row, icon, 72, {0, 0.5f}, {70, 0});
     Ui::Label(row, "Label", label, Skin::bodySize, ink, {0, 0.5f}, {370, 0}, {460, 80}, FontStyle::Regular)
         ->alignment = TextAnchor::MiddleLeft;
-    Ui::MakeSwitch(row, setting, {1, 0.5f}, {-100, 0});
+    SettingsToggle::MakeSwitch(row, setting, {1, 0.5f}, {-100, 0});
 }
 
 // The languages to choose from, two a row, each named in itself, with a tick at the player's. Placed

@@ -18,6 +18,7 @@
 #include "screens/Skin.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
+#include "services/SettingsToggle.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ CPanel* BuildPausePage(GameObject* root, const char* name, const Ui::Caption& ti
             GameObject* row =
                 Ui::Node(rows[i].first, window, {0.5f, 1}, {i == 0 ? -170.f : 170.f, -215}, {300, 100});
             Ui::Icon(row, rows[i].first, 64, {0, 0.5f}, {50, 0});
-            Ui::MakeSwitch(row, rows[i].second, {1, 0.5f}, {-80, 0});
+            SettingsToggle::MakeSwitch(row, rows[i].second, {1, 0.5f}, {-80, 0});
         }
     }
     GameObject* track = Ui::Node("TimeBar", window, {0.5f, 0}, {0, 110}, {560, 40});

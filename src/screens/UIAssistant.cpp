@@ -7,7 +7,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "services/AudioAssistant.h"
 
 UIAssistant* UIAssistant::main = nullptr;
 std::vector<std::function<void()>> UIAssistant::onScreenResize;
@@ -106,9 +105,7 @@ void UIAssistant::ShowPage(const Page& page, bool immediate, bool clean_stack) {
         else if (!Holds(shown.ignoring_panels, panel) && !panel->freez)
             panel->SetVisible(false, immediate);
     }
-    if (shown.soundtrack != "-" && AudioAssistant::main &&
-        AudioAssistant::main->currentTrack != shown.soundtrack)
-        AudioAssistant::main->PlayMusic(shown.soundtrack);
+    if (shown.soundtrack != "-") soundtrackAsked.Emit(shown.soundtrack);
     if (shown.setTimeScale) Time::timeScale = shown.timeScale;
     auto handlers = onShowPage;
     for (auto& h : handlers) h(shown.name);

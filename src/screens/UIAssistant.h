@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "screens/CPanel.h"
 
 // Owns the interface's panels and pages. A page is a set of panels shown together while all
@@ -29,6 +30,8 @@ public:
     static UIAssistant* main;
     static std::vector<std::function<void()>> onScreenResize;
     static std::vector<std::function<void(const std::string&)>> onShowPage;
+    // A page shown names its soundtrack: the music should play it (the game's audio, wired in app/).
+    Signal<const std::string&> soundtrackAsked;
 
     std::vector<GameObject*> UImodules;
     Vector2 screenSize;

@@ -2,12 +2,12 @@
 
 #include "platform/engine/Engine.h"
 
+#include "screens/ButtonSound.h"
 #include "screens/ItemCounter.h"
 #include "screens/LocalizedText.h"
 #include "screens/ScreenOrientationMask.h"
 #include "screens/ScreenWide.h"
 #include "screens/UIAssistant.h"
-#include "services/ButtonSound.h"
 
 namespace Ui {
 
@@ -125,25 +125,6 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
     if (onClick) b->AddListener(std::move(onClick));
     o->AddComponent<ButtonSound>();
     Icon(o, emoji, static_cast<int>(size * 0.55f), {0.5f, 0.5f}, {0, 0});
-    return b;
-}
-
-Button* MakeSwitch(GameObject* parent, SettingsToggle::Setting setting, Vector2 anchor, Vector2 position) {
-    GameObject* o = Node("Switch", parent, anchor, position, {150, 84});
-    AddImage(o, nullptr, Color::clear());  // the whole switch takes the press
-    auto states = [o](const char* name, Color track, float knobX) {
-        GameObject* state = Node(name, o);
-        AddImage(state, Skin::Rounded(), track)->raycastTarget = false;
-        GameObject* knob = Node("Knob", state, {0.5f, 0.5f}, {knobX, 0}, {68, 68});
-        AddImage(knob, Skin::Circle())->raycastTarget = false;
-        return state;
-    };
-    auto* toggle = o->AddComponent<SettingsToggle>(setting);
-    toggle->activeIcon = states("On", Skin::Palette::green, 33);
-    toggle->disableIcon = states("Off", Color::Hex(0xC3BCD3), -33);
-    auto* b = o->AddComponent<Button>();
-    b->AddListener([toggle] { toggle->ChangeToggle(); });
-    o->AddComponent<ButtonSound>();
     return b;
 }
 

@@ -9,7 +9,6 @@
 #include "platform/engine/Text.h"
 #include "screens/CPanel.h"
 #include "screens/Skin.h"
-#include "services/SettingsToggle.h"
 
 // Small builders for the scene's interface, so every page is made of the same parts.
 namespace Ui {
@@ -53,9 +52,6 @@ Button* MakeButton(GameObject* parent, const std::string& name, const Caption& l
 Button* IconButton(GameObject* parent, const std::string& name, const std::string& emoji, Vector2 anchor,
                    Vector2 position, float size, std::function<void()> onClick);
 
-// A switch of one setting: a green track with the knob at the right while on, grey with the knob
-// at the left while off; a press flips the setting.
-Button* MakeSwitch(GameObject* parent, SettingsToggle::Setting setting, Vector2 anchor, Vector2 position);
 
 // A coin counter (the player's coins, kept up to date); flying coins may land on it.
 GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position);

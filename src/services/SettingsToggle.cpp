@@ -1,7 +1,10 @@
 #include "services/SettingsToggle.h"
 
 #include "platform/engine/GameObject.h"
+#include "screens/ButtonSound.h"
 #include "screens/FrameAssistant.h"
+#include "screens/Skin.h"
+#include "screens/Ui.h"
 #include "services/AudioAssistant.h"
 #include "services/NotificationAssistant.h"
 
@@ -42,4 +45,23 @@ void SettingsToggle::ChangeToggle() {
             break;
     }
     Refresh();
+}
+
+Button* SettingsToggle::MakeSwitch(GameObject* parent, Setting setting, Vector2 anchor, Vector2 position) {
+    GameObject* o = Ui::Node("Switch", parent, anchor, position, {150, 84});
+    Ui::AddImage(o, nullptr, Color::clear());  // the whole switch takes the press
+    auto states = [o](const char* name, Color track, float knobX) {
+        GameObject* state = Ui::Node(name, o);
+        Ui::AddImage(state, Skin::Rounded(), track)->raycastTarget = false;
+        GameObject* knob = Ui::Node("Knob", state, {0.5f, 0.5f}, {knobX, 0}, {68, 68});
+        Ui::AddImage(knob, Skin::Circle())->raycastTarget = false;
+        return state;
+    };
+    auto* toggle = o->AddComponent<SettingsToggle>(setting);
+    toggle->activeIcon = states("On", Skin::Palette::green, 33);
+    toggle->disableIcon = states("Off", Color::Hex(0xC3BCD3), -33);
+    auto* b = o->AddComponent<Button>();
+    b->AddListener([toggle] { toggle->ChangeToggle(); });
+    o->AddComponent<ButtonSound>();
+    return b;
 }

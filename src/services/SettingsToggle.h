@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 
 class GameObject;
@@ -18,6 +19,10 @@ public:
     bool IsOn() const;
     void Refresh();
     void ChangeToggle();
+
+    // A switch of one setting: a green track with the knob at the right while on, grey with the
+    // knob at the left while off; a press flips the setting.
+    static Button* MakeSwitch(GameObject* parent, Setting setting, Vector2 anchor, Vector2 position);
 
 protected:
     void OnEnable() override { Refresh(); }

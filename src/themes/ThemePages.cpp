@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "screens/ButtonSound.h"
 #include "screens/IPhoneX.h"
 #include "screens/PageBook.h"
 #include "screens/Ui.h"
-#include "services/ButtonSound.h"
 #include "themes/ThemeAssistant.h"
 #include "themes/ThemeBGItem.h"
 #include "themes/ThemeBGSelector.h"

@@ -6,8 +6,6 @@
 #include "platform/engine/Time.h"
 #include "screens/PageBook.h"
 #include "screens/UIAssistant.h"
-#include "services/AudioAssistant.h"
-#include "utils/ProjectParameters.h"
 
 namespace {
 
@@ -129,24 +127,14 @@ TEST_F(PagesTest, PanelsByNameAndTimeScaleAndSoundtrack) {
     ui->ShowPage("Field");
     EXPECT_EQ(Time::timeScale, 1);
 
-    GameObject::Create("Parameters")->AddComponent<ProjectParameters>();
-    GameObject* sound = GameObject::Create("Audio");
-    sound->AddComponent<AudioSource>();
-    sound->AddComponent<AudioSource>();
-    auto clip = [](const char* name) {
-        return std::make_shared<AudioClip>(AudioClip{name, std::vector<int16_t>(4410)});
-    };
-    auto* audio = sound->AddComponent<AudioAssistant>(AudioAssistant::Options{
-        .tracks = {{"map", {clip("map")}}, {"win", {clip("win")}}}, .sounds = {}, .switches = {}});
-    audio->PlayMusic("map");
-    ui->pages[0].soundtrack = "map";  // TitleUI: the track already playing
+    std::vector<std::string> asked;
+    Connection listening = ui->soundtrackAsked.Subscribe([&](const std::string& track) { asked.push_back(track); });
+    ui->pages[0].soundtrack = "map";  // TitleUI
     ui->pages[4].soundtrack = "win";  // YouWin
     ui->ShowPage("TitleUI");
-    EXPECT_EQ(audio->currentTrack, "map");
     ui->ShowPage("StoreCoin");  // "-": the music goes on
-    EXPECT_EQ(audio->currentTrack, "map");
     ui->ShowPage("YouWin");
-    EXPECT_EQ(audio->currentTrack, "win");
+    EXPECT_EQ(asked, (std::vector<std::string>{"map", "win"}));
     EXPECT_FALSE(ui->AvailableBanner());
 }
 

@@ -6,8 +6,12 @@
 #include <set>
 
 #include "EngineFixture.h"
+#include "app/Scene.h"
+#include "board/SessionAssistant.h"
+#include "screens/ButtonSound.h"
+#include "screens/CPanel.h"
+#include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
-#include "services/ButtonSound.h"
 #include "utils/ProjectParameters.h"
 
 namespace {
@@ -80,11 +84,18 @@ TEST_F(AudioTest, EffectsThatCannotPlayLeaveTheWindowEmpty) {
     EXPECT_EQ(output.StartedCount("tap"), 1);
 }
 
-TEST_F(AudioTest, ButtonsPlayTheirClick) {
-    Build();
-    GameObject* button = GameObject::Create("Button");
-    button->AddComponent<ButtonSound>()->OnClick();
+// In the game a button of the pages clicks, and a page that names a soundtrack plays it.
+TEST_F(AudioTest, ThePagesSoundThroughTheScenesAudio) {
+    GameContext& game = BuildScene();
+    SessionAssistant::main->TestMode = true;  // pages driven by the test, not by the start-up
+    run.RunFrames(2);
+    auto click = std::make_shared<AudioClip>(AudioClip{"click", std::vector<int16_t>(4410, 3277)});
+    game.audio->sounds = {{"UIButton", {click}}};
+    game.pages->gameObject->GetComponentInChildren<ButtonSound>(true)->OnClick();
     EXPECT_EQ(output.StartedCount("click"), 1);
+    ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 5));
+    game.pages->ShowPage("YouWin");
+    EXPECT_EQ(game.audio->currentTrack, "Win");
 }
 
 struct SwitchCase {

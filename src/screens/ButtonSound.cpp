@@ -1,12 +1,13 @@
-#include "services/ButtonSound.h"
+#include "screens/ButtonSound.h"
 
 #include "platform/engine/Button.h"
-#include "services/AudioAssistant.h"
+
+Signal<> ButtonSound::clicked;
 
 void ButtonSound::Awake() {
     if (auto* button = GetComponent<Button>()) button->AddListener([this] { OnClick(); });
 }
 
 void ButtonSound::OnClick() {
-    AudioAssistant::Shot("UIButton");
+    clicked.Emit();
 }
