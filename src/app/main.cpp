@@ -332,6 +332,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!options.showRoom.empty()) {
+        if (std::string problem = RoomSpecProblem(options.showRoom); !problem.empty()) {
+            std::fprintf(stderr, "quorlin: %s\n", problem.c_str());
+            return 2;
+        }
+    }
     RunSetup run;
     if (!SetUpRun(options, run)) {
         std::fprintf(stderr, "quorlin: %s\n", run.error.c_str());

@@ -148,6 +148,21 @@ void FillRoomsTab(GameObject* area) {
     }
 }
 
+std::string RoomSpecProblem(const std::string& roomSpec) {
+    const size_t colon = roomSpec.find(':');
+    const std::string room = roomSpec.substr(0, colon);
+    std::string rooms;
+    bool known = false;
+    for (const Prefab& shipped : RoomTemplates::Shipped()) {
+        rooms += " " + shipped.name;
+        known = known || shipped.name == room;
+    }
+    if (!known) return "no room '" + room + "'; the rooms:" + rooms + " (each also as ROOM:restored)";
+    if (colon != std::string::npos && roomSpec.substr(colon + 1) != "restored")
+        return "'" + roomSpec.substr(colon + 1) + "' is no way to show a room; only " + room + ":restored";
+    return "";
+}
+
 void ShowRoomWhenLoaded(const std::string& roomSpec) {
     const size_t colon = roomSpec.find(':');
     const std::string room = roomSpec.substr(0, colon);

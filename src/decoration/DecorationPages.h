@@ -19,3 +19,6 @@ void FillRoomsTab(GameObject* area);
 // Once the room is built, shows roomSpec ("Room3", or "Room3:restored" with every object restored)
 // for looking at only; the player's progress stays as it is.
 void ShowRoomWhenLoaded(const std::string& roomSpec);
+// Why roomSpec names no room to show, with the names that do ("no room 'Nope'; the rooms: ..."),
+// or empty when it names one.
+std::string RoomSpecProblem(const std::string& roomSpec);
