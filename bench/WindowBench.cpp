@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -33,7 +36,28 @@ double Since(Clock::time_point start) {
 // How the game finds its sound: the machine's own device as a player has it (on a virtual display
 // usually none, which takes the longest to find), or SDL's dummy device, which opens at once and
 // plays the music into nothing.
-enum class Sound { Machine, Dummy };
+enum class Sound { Machine, Dummy, SilentServer };
+
+// A sound server that takes the game's call and never answers, as a hung one does: the sound
+// library waits half a minute before it gives up.
+class SilentSoundServer {
+public:
+    SilentSoundServer() {
+        listening = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (bind(listening, reinterpret_cast<sockaddr*>(&at), size) == 0 && listen(listening, 8) == 0 &&
+            getsockname(listening, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+            address = "tcp:127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+    }
+    ~SilentSoundServer() { close(listening); }
+    std::string address;
+
+private:
+    int listening = -1;
+};
 
 // A program in its own process, stopped at the end.
 class Process {
@@ -56,6 +80,19 @@ public:
 
     bool ok() const { return pid > 0; }
     Clock::time_point start() const { return started; }
+    // Seconds until the process ends, looked at every millisecond; negative when it has not ended
+    // within the time-out.
+    double SecondsToEnd(double timeout) {
+        const auto from = Clock::now();
+        while (Since(from) < timeout) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return Since(from);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return -1;
+    }
     // CPU seconds the process's threads have run so far, to the nanosecond (the clock ticks of
     // /proc/PID/stat are 10 ms, as coarse as the figures asked for).
     double CpuSeconds() const {
@@ -95,11 +132,16 @@ public:
     GameRun(std::vector<std::string> extra, Sound sound) : folder(MakeFolder()) {
         std::vector<std::string> args{std::string(QUORLIN_BINARY_DIR) + "/quorlin", "--data-dir", folder};
         args.insert(args.end(), extra.begin(), extra.end());
-        if (sound == Sound::Dummy)
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("PULSE_SERVER");
+        if (sound == Sound::Dummy) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (sound == Sound::SilentServer) {
+            setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+            setenv("PULSE_SERVER", silent.address.c_str(), 1);
+        }
         process.emplace(std::move(args));
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("PULSE_SERVER");
     }
     ~GameRun() {
         process.reset();
@@ -108,6 +150,7 @@ public:
     }
     const Process& operator*() const { return *process; }
     const Process* operator->() const { return &*process; }
+    Process* operator->() { return &*process; }
 
 private:
     static std::string MakeFolder() {
@@ -115,6 +158,7 @@ private:
         return mkdtemp(made.data()) ? made : std::string();
     }
     std::string folder;
+    SilentSoundServer silent;
     std::optional<Process> process;
 };
 
@@ -145,6 +189,19 @@ public:
         if (display) XCloseDisplay(display);
     }
     bool ok() const { return display != nullptr; }
+
+    // Asks the watched window to close, as a window manager does when its close button is pressed.
+    void Close() {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = watched;
+        e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, watched, False, NoEventMask, &e);
+        XFlush(display);
+    }
 
     FirstPage Watch(const Process& run, double timeout) {
         FirstPage seen;
@@ -323,5 +380,48 @@ void BM_WindowTwentyTaps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowTwentyTaps)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// From the window manager's close to the end of the process, the window shown for two seconds on
+// the map: with the machine's sound, SDL's dummy device, and a sound server that
+// does not answer (the device still being looked for when the window closes).
+void BM_WindowClose(benchmark::State& state) {
+    Display11 x;
+    if (!x.ok()) {
+        state.SkipWithError(noDisplay);
+        return;
+    }
+    const std::pair<Sound, const char*> sounds[] = {
+        {Sound::Machine, "machine_sound_ms"}, {Sound::Dummy, "dummy_sound_ms"}, {Sound::SilentServer, "silent_server_ms"}};
+    std::map<std::string, double> total;
+    for (auto _ : state) {
+        double slowest = 0;
+        for (auto [sound, name] : sounds) {
+            GameRun run({"--show-page", "MainUI"}, sound);
+            const double drawn = x.Watch(*run, 10).drawn;
+            if (drawn < 0) {
+                state.SkipWithError("the game drew no page within 10 s");
+                return;
+            }
+            run->SleepUntil(drawn + 2);
+            x.Close();
+            const double end = run->SecondsToEnd(60);
+            if (end < 0) {
+                state.SkipWithError("the game did not end within 60 s of the close");
+                return;
+            }
+            total[name] += end;
+            slowest = std::max(slowest, end);
+        }
+        state.SetIterationTime(slowest);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    double worst = 0;
+    for (auto [sound, name] : sounds) {
+        state.counters[name] = 1000 * total[name] / n;
+        worst = std::max(worst, total[name] / n);
+    }
+    state.counters["slowest_of_goal"] = worst / 0.2;  // goal: the process ends within 0.2 s
+}
+BENCHMARK(BM_WindowClose)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

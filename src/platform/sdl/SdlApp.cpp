@@ -18,6 +18,7 @@
 #include "platform/engine/World.h"
 #include "platform/sdl/Cover.h"
 #include "platform/sdl/Mix.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/WindowIcon.h"
 
@@ -36,7 +37,12 @@ SdlApp::~SdlApp() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (TTF_WasInit()) TTF_Quit();
-    SDL_Quit();
+    // A sound device still being looked for may be starting SDL's audio on its own thread; the
+    // process ends meanwhile and takes SDL with it, so only the window's part closes here.
+    if (SdlAudioOutput::SearchLeftRunning())
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    else
+        SDL_Quit();
 }
 
 bool SdlApp::Open(int width, int height, std::string& error, bool fullscreen) {

@@ -20,6 +20,8 @@ public:
     // calls it once, after SDL's video is up.
     static std::shared_ptr<SdlAudioOutput> Install();
 
+    // Closes the device. While it is still being looked for, the search is left to finish on its
+    // own thread and closes what it finds: a window closing never waits for a sound server.
     ~SdlAudioOutput() override;
     Voice Play(const AudioClipPtr& clip, float volume, bool loop) override;
     void Stop(Voice voice) override;
@@ -28,18 +30,27 @@ public:
 
     // Waits until the device has been looked for; true when it opened.
     bool WaitForDevice();
+    // An output went while its device was still being looked for: SDL's audio may still be
+    // starting on that search's thread, so SDL as a whole must not be shut down under it.
+    static bool SearchLeftRunning();
 
 private:
     enum class State { Opening, Open, Failed };
+    // What the opening thread shares with the output, which may go first.
+    struct Device {
+        std::atomic<State> state = State::Opening;
+        uint32_t id = 0;            // written once, by the opening thread
+        std::mutex handover;        // the search's end and the output's going, one after the other
+        bool abandoned = false;     // the output went during the search (under handover)
+        mutable std::mutex mixing;  // keeps the audio thread and the game's apart in the mixer
+        AudioMixer mixer;
+    };
     SdlAudioOutput() = default;
     // On the opening thread.
-    void Open();
+    static void Open(Device& device);
     // Runs on SDL's audio thread.
-    static void Fill(void* output, uint8_t* stream, int length);
+    static void Fill(void* device, uint8_t* stream, int length);
 
-    std::atomic<State> state = State::Opening;
+    std::shared_ptr<Device> device = std::make_shared<Device>();
     std::thread opening;
-    uint32_t device = 0;        // written once, by the opening thread
-    mutable std::mutex mixing;  // keeps the audio thread and the game's apart in the mixer
-    AudioMixer mixer;
 };

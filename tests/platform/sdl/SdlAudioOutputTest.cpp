@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "EngineFixture.h"
 #include "platform/sdl/SdlAudioOutput.h"
@@ -19,6 +24,46 @@ public:
 
 private:
     const char* name;
+};
+// A sound server that takes the connection and never answers: the search for a device waits on it
+// until the sound library gives up, half a minute later.
+class SilentSoundServer {
+public:
+    SilentSoundServer() {
+        listening = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (bind(listening, reinterpret_cast<sockaddr*>(&at), size) != 0 || listen(listening, 4) != 0 ||
+            getsockname(listening, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+            return;
+        address = "tcp:127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+    }
+    ~SilentSoundServer() {
+        if (client >= 0) close(client);
+        if (listening >= 0) close(listening);
+    }
+    // Waits up to the seconds for the game to call.
+    bool Called(int seconds) {
+        pollfd waiting{listening, POLLIN, 0};
+        if (poll(&waiting, 1, seconds * 1000) != 1) return false;
+        client = accept(listening, nullptr, nullptr);
+        return client >= 0;
+    }
+    // The caller still holds the line: it has not given up and hung up.
+    bool StillConnected() const {
+        char drained[4096];
+        for (;;) {
+            const ssize_t got = recv(client, drained, sizeof drained, MSG_DONTWAIT);
+            if (got == 0) return false;
+            if (got < 0) return true;  // nothing more to read, and no end
+        }
+    }
+    std::string address;
+
+private:
+    int listening = -1, client = -1;
 };
 }  // namespace
 
@@ -68,4 +113,19 @@ TEST_F(SdlAudioOutputTest, TheMusicStartedWhileTheDeviceOpensPlaysOnceItIsOpen) 
     if (effect != 0) {
         EXPECT_TRUE(output->IsPlaying(effect)) << "the device was open before it";
     }
+}
+
+// A window closes while its sound device is still looked for: the output goes at once and leaves
+// the search on its thread, instead of waiting for the sound server to give up.
+TEST_F(SdlAudioOutputTest, ClosingDoesNotWaitForASoundServerThatDoesNotAnswer) {
+    SilentSoundServer server;
+    ASSERT_FALSE(server.address.empty());
+    ScopedEnv driver("SDL_AUDIODRIVER", "pulseaudio");
+    ScopedEnv pulse("PULSE_SERVER", server.address.c_str());
+    std::weak_ptr<SdlAudioOutput> output = SdlAudioOutput::Install();
+    if (!server.Called(10)) GTEST_SKIP() << "SDL here has no PulseAudio to look for a device with";
+    AudioOutput::Install(nullptr);
+    EXPECT_TRUE(output.expired());
+    EXPECT_TRUE(server.StillConnected()) << "the output waited until the search gave up";
+    EXPECT_TRUE(SdlAudioOutput::SearchLeftRunning());
 }
