@@ -6,6 +6,7 @@
 
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
+#include "home/Landmarks.h"
 #include "platform/engine/Engine.h"
 #include "play_ui/PreLevelBoosters.h"
 #include "play_ui/ScoreStarFromMemory.h"
@@ -63,12 +64,18 @@ void LevelButton::Initialize(bool force) {
     if (level_number) {
         // A level ahead is a stone of the road still to walk, its number faint on it.
         level_number->text = std::to_string(level);
-        level_number->color = locked ? Color::Hex(0x7A6F8E) : Color::white();
+        level_number->color = locked ? Color::Hex(0x6A5F86).WithAlpha(0.75f) : Color::white();
         level_number->shadowOffset = locked ? 0 : 4;
     }
+    const bool current = !locked && level == CurrentLevel(game);
     if (imgLocked) imgLocked->SetActive(locked);
     if (stars) stars->gameObject->SetActive(!locked);
-    if (imgCurrent) imgCurrent->SetActive(!locked && level == CurrentLevel(game));
+    if (imgCurrent) imgCurrent->SetActive(current);
+    // A level ahead shows only its pale stone.
+    if (face) face->color = current ? currentColour : locked ? Color::clear() : clearedColour;
+    // The level to play stands out; the levels ahead recede.
+    const float scale = current ? currentScale : locked ? lockedScale : 1;
+    transform().localScale = {scale, scale, 1};
     isInitialize = true;
 }
 
@@ -104,16 +111,33 @@ Vector2 Stage::ColumnPosition(int column) {
     return {(static_cast<float>(column) - 1.5f) * 230, column % 2 == 0 ? 20.f : -20.f};
 }
 
+std::string Stage::NameKey(int chapter) {
+    return "chapter_" + std::to_string((std::max(1, chapter) - 1) % namedChapters + 1);
+}
+
+const std::string& Stage::ThemeOf(int chapter) {
+    const auto& themes = ThemePictures::BackgroundThemes();
+    return themes[static_cast<size_t>(std::max(1, chapter) - 1) % themes.size()];
+}
+
 void Stage::Refresh(int idx) {
     if (!levelList || !StageList::main) return;
     const int n = levelList->childCount();
     const int firstLevel = idx * n + 1;
     const bool leftToRight = idx % 2 == 0;
     const int rowsPerChapter = std::max(1, levelsPerChapter / std::max(1, n));
-    const int chapter = (firstLevel - 1) / levelsPerChapter;
-    const auto& themes = ThemePictures::BackgroundThemes();
-    const std::string& theme = themes[static_cast<size_t>(chapter) % themes.size()];
+    const int chapter = ChapterOf(firstLevel + n - 1);
+    const std::string& theme = ThemeOf(chapter);
     if (ground) ground->sprite = GroundSlice(theme, idx % rowsPerChapter, rowsPerChapter);
+    if (gate) {
+        const bool opens = StageList::main->OpensChapter(idx);
+        gate->SetActive(opens);
+        if (opens) {
+            if (landmark) landmark->sprite = Landmarks::Of(theme, landmarkWidth);
+            if (chapterNumber) Ui::SetCaption(chapterNumber, Ui::Tr("map_chapter", {std::to_string(chapter)}));
+            if (chapterName) Ui::SetCaption(chapterName, Ui::Tr(NameKey(chapter)));
+        }
+    }
     const auto& pictures = ThemePictures::BackdropMotifs(theme);
     for (size_t k = 0; k < motifs.size(); ++k) {
         // Scattered by the row's number, so a row looks the same each time it scrolls back in.
@@ -125,13 +149,19 @@ void Stage::Refresh(int idx) {
     }
     if (chest) {
         std::optional<MapReward> reward;
-        for (int j = 0; j < n && !reward; ++j) reward = Bonus::ChestAt(firstLevel + j);
+        int j = 0;
+        for (; j < n && !reward; ++j) reward = Bonus::ChestAt(firstLevel + j);
         bool shown =
             reward && reward->level <= StageList::main->totalLevels && !Bonus::IsClaimed(reward->level);
-        if (shown) chest->reward = *reward;
         chest->gameObject->SetActive(shown);
-        // On the path's turn, where the road leaves the row.
-        Ui::Rect(chest->gameObject).anchoredPosition = {leftToRight ? turnX : -turnX, -92};
+        if (shown) {
+            chest->reward = *reward;
+            // On the upper corner of the level that earns it, on the side the road goes on.
+            const int column = leftToRight ? j - 1 : n - j;
+            const Vector2 at = ColumnPosition(column);
+            Ui::Rect(chest->gameObject).anchoredPosition = {at.x + (leftToRight ? 84.f : -84.f), at.y + 82};
+            if (chestReady) chestReady->SetActive(CurrentLevel(game) >= reward->level);
+        }
     }
     int shown = 0;
     for (int j = 0; j < n; ++j) {
@@ -149,10 +179,12 @@ void Stage::Refresh(int idx) {
             button->Initialize(true);
         }
     }
-    LayPath(idx, shown, firstLevel);
+    // The road ahead is the ground, lighter: a way still to walk, not a white stripe.
+    const float middle = (static_cast<float>(idx % rowsPerChapter) + 0.5f) / static_cast<float>(rowsPerChapter);
+    LayPath(idx, shown, firstLevel, Mathf::Lerp(ThemePictures::BackdropColour(theme, middle), Color::white(), 0.6f));
 }
 
-void Stage::LayPath(int idx, int buttons, int firstLevel) {
+void Stage::LayPath(int idx, int buttons, int firstLevel, Color ahead) {
     if (!path) return;
     const bool leftToRight = idx % 2 == 0;
     const float exitX = leftToRight ? turnX : -turnX;
@@ -171,7 +203,7 @@ void Stage::LayPath(int idx, int buttons, int firstLevel) {
         rect.anchoredPosition = (from + to) * 0.5f;
         rect.sizeDelta = {std::abs(to.x - from.x) + roadWidth, std::abs(to.y - from.y) + roadWidth};
         if (auto* image = band->GetComponent<Image>())
-            image->color = level <= current ? Color::Hex(0xFFD75E) : Color::Hex(0xF4F0FA);
+            image->color = level <= current ? Color::Hex(0xFFD75E) : ahead;
     };
     // Across the row through the buttons in the order played, with a turn down at each end.
     std::vector<float> xs;
@@ -182,7 +214,9 @@ void Stage::LayPath(int idx, int buttons, int firstLevel) {
         const int reached = firstLevel + static_cast<int>(i) + (entry ? 0 : 1);
         stretch({xs[i], 0}, {xs[i + 1], 0}, reached);
     }
-    if (entry) stretch({-exitX, half}, {-exitX, 0}, firstLevel);
+    // Into the row from the one above, through the gate when the row opens a chapter.
+    const float above = half + (gate && gate->activeSelf() ? gateHeight : 0);
+    if (entry) stretch({-exitX, above}, {-exitX, 0}, firstLevel);
     if (exit) stretch({exitX, 0}, {exitX, -half}, firstLevel + buttons);
     for (int k = used; k < path->childCount(); ++k) path->GetChild(k)->SetActive(false);
 }
@@ -205,6 +239,11 @@ void StageList::OnEnable() {
     // Never the first item, which the map's top bar covers.
     crossAdIndex = advert ? std::max(1, top) : -1;
     const int items = totalStages + (advert ? 1 : 0);
+    // A chapter's first row is taller by its gate.
+    mLoopListView->heightOf = [this](int index) {
+        const float row = mLoopListView->itemHeight;
+        return index != crossAdIndex && OpensChapter(RowOf(index)) ? row + Stage::gateHeight : row;
+    };
     if (!initialized) {
         mLoopListView->Init(items,
                             [this](ListView& view, int index) { return OnGetItemByIndex(view, index); });
@@ -225,7 +264,7 @@ ListItem* StageList::OnGetItemByIndex(ListView& listView, int index) {
         item = listView.NewItem("Stage");
         if (item)
             if (auto* row = item->GetComponent<Stage>())
-                row->Refresh(crossAdIndex >= 0 && index > crossAdIndex ? index - 1 : index);
+                row->Refresh(RowOf(index));
     }
     if (item && !item->firstUseDone) item->firstUseDone = true;
     return item;

@@ -6,6 +6,8 @@
 #include "platform/engine/Tween.h"
 #include "utils/GameContext.h"
 
+#include <string>
+
 class ScoreStarFromMemory;
 
 // One level on the map: locked, current, or cleared with its stars.
@@ -20,8 +22,13 @@ public:
     ScoreStarFromMemory* stars = nullptr;
     Button* bnt = nullptr;
     Text* level_number = nullptr;
+    Image* face = nullptr;  // blue once cleared, golden while it is the level to play
     GameObject* isHard = nullptr;
     bool isInitialize = false;
+
+    static constexpr Color clearedColour = Color::Hex(0x5FB8FF);
+    static constexpr Color currentColour = Color::Hex(0xFFB62E);
+    static constexpr float currentScale = 1.12f, lockedScale = 0.84f;
 
     static constexpr float shakeSeconds = 0.4f;
     static constexpr float shakePixels = 18;
@@ -45,6 +52,7 @@ class Bonus;
 
 // The map is a road: rows run left to right and right to left in turn, the path turning at the
 // row's end down to the next, each chapter of twenty levels on the ground of its own background.
+// A chapter's first row opens with its gate: the chapter's landmark and its name.
 class Stage : public Component {
 public:
     explicit Stage(const GameContext& game) : game(game) {}
@@ -52,9 +60,14 @@ public:
 
     GameObject* levelList = nullptr;  // its children are the row's LevelButtons, in the order played
     Bonus* chest = nullptr;           // shown when the row holds a level with a chest not yet claimed
+    GameObject* chestReady = nullptr;  // the chest's glow, once the player may open it
     Image* ground = nullptr;          // the chapter's background behind the row
     std::vector<Text*> motifs;        // the chapter's faint pictures on the ground
     GameObject* path = nullptr;       // its children are the road's stretches, used as many as needed
+    GameObject* gate = nullptr;       // above the buttons, shown on a chapter's first row
+    Image* landmark = nullptr;
+    Text* chapterNumber = nullptr;    // "Chapter 2"
+    Text* chapterName = nullptr;
     // Fills row idx (0-based row number, not list index).
     void Refresh(int idx);
 
@@ -63,9 +76,17 @@ public:
     static constexpr float turnX = 450;  // the path turns down to the next row this far out
     static constexpr float roadWidth = 56;
     static constexpr int levelsPerChapter = 20;
+    static constexpr float gateHeight = 400;  // a chapter's first row is this much taller
+    static constexpr float landmarkWidth = 460;
+    // Chapters from 1 up, twenty levels each; their names come round again after the last one named.
+    static int ChapterOf(int level) { return (level - 1) / levelsPerChapter + 1; }
+    static constexpr int namedChapters = 50;
+    static std::string NameKey(int chapter);
+    // The background theme whose ground and landmark the chapter has.
+    static const std::string& ThemeOf(int chapter);
 
 private:
-    void LayPath(int idx, int buttons, int firstLevel);
+    void LayPath(int idx, int buttons, int firstLevel, Color ahead);
 };
 
 // The level list of the map: rows of levelsPerStage buttons from level 1 up, built only while in
@@ -85,6 +106,14 @@ public:
     bool initialized = false;
 
     ListItem* OnGetItemByIndex(ListView& listView, int index);
+    // The row number item index shows (not the house ad's item).
+    int RowOf(int index) const { return crossAdIndex >= 0 && index > crossAdIndex ? index - 1 : index; }
+    // A row opens a chapter when it holds the chapter's first level.
+    bool OpensChapter(int row) const {
+        const int before = row * levelsPerStage;  // levels in the rows above
+        return before % Stage::levelsPerChapter == 0 ||
+               before / Stage::levelsPerChapter != (before + levelsPerStage - 1) / Stage::levelsPerChapter;
+    }
 
 protected:
     void Awake() override;

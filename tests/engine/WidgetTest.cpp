@@ -217,6 +217,25 @@ TEST_F(ListTest, TheFirstAndLastRowsScrollOutFromUnderWhatCoversTheView) {
     EXPECT_EQ(list->shownItems().rbegin()->first, 99);
 }
 
+// Rows of their own heights (every fifth one taller, as a chapter's first row with its gate): each
+// stands below the ones above it, a row moved to sits at the top, and the content ends below the last.
+TEST_F(ListTest, RowsOfTheirOwnHeightsStackAndScrollToTheirPlaces) {
+    list->heightOf = [](int index) { return index % 5 == 0 ? 500.f : 200.f; };
+    list->SetItemCount(20);
+    run.RunFrames(1);
+    EXPECT_FLOAT_EQ(scroll->content->sizeDelta.y, 4 * 500 + 16 * 200);
+    EXPECT_EQ(list->shownItems().size(), 4u);  // 500 + 200 + 200 + a part of the fourth
+    RectTransform* sixth = nullptr;
+    list->MoveToIndex(5);
+    EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.y, 500 + 4 * 200);
+    EXPECT_EQ(list->shownItems().begin()->first, 5);
+    sixth = list->shownItems().at(5)->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(sixth->anchoredPosition.y, -(500 + 4 * 200));
+    EXPECT_FLOAT_EQ(sixth->sizeDelta.y, 500);
+    EXPECT_FLOAT_EQ(list->shownItems().at(6)->GetComponent<RectTransform>()->sizeDelta.y, 200);
+    EXPECT_EQ(list->shownItems().rbegin()->first, 8);  // 500 + 200 + 200 + 200 reach 1100
+}
+
 TEST_F(ListTest, DragScrollsAndTheEndSpringsBack) {
     run.RunFrames(1);
     EventSystem::PointerDown({540, 900});

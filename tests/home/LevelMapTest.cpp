@@ -3,6 +3,7 @@
 #include "board/FieldAssistant.h"
 #include "board/SessionAssistant.h"
 #include "home/StageList.h"
+#include "screens/LocalizedText.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/services/PictureFiles.h"
@@ -131,6 +132,67 @@ TEST_F(LevelMap, TheLowestRowScrollsOutFromUnderThePlayButton) {
     Rect play =
         GameObject::FindInScene("Home")->Find("PlayButton")->GetComponent<RectTransform>()->CanvasRect();
     EXPECT_GE(lowest.y, play.y + play.height);
+}
+
+// Wherever the map rests, no level it shows lies under the Play button: the map ends above it.
+TEST_F(LevelMap, NoLevelTheMapShowsLiesUnderThePlayButton) {
+    Open(1);
+    ListView& view = *list->mLoopListView;
+    ScrollRect& scroll = *view.GetComponent<ScrollRect>();
+    const Rect shown = scroll.viewport->CanvasRect();
+    const Rect play =
+        GameObject::FindInScene("Home")->Find("PlayButton")->GetComponent<RectTransform>()->CanvasRect();
+    int seen = 0;
+    for (float scrolled : {0.f, 150.f, 300.f, 450.f, 1234.f}) {
+        scroll.content->anchoredPosition.y = scrolled;
+        run.RunFrames(1);
+        for (auto& [index, item] : view.shownItems()) {
+            auto* row = item->GetComponent<Stage>();
+            if (!row) continue;
+            for (auto& child : row->levelList->children()) {
+                Rect r = child->GetComponent<RectTransform>()->CanvasRect();
+                float bottom = std::max(r.y, shown.y), top = std::min(r.y + r.height, shown.y + shown.height);
+                if (top <= bottom) continue;  // scrolled out of the map's view
+                ++seen;
+                EXPECT_GE(bottom, play.y + play.height) << "level " << child->GetComponent<LevelButton>()->level
+                                                        << " at " << scrolled;
+            }
+        }
+    }
+    EXPECT_GT(seen, 40);
+}
+
+// Each chapter opens with its gate: its landmark and its name, over its first row only; the road
+// comes down through the gate into the row.
+TEST_F(LevelMap, EachChapterOpensWithItsGate) {
+    Open(21);
+    ListView& view = *list->mLoopListView;
+    view.MoveToIndex(3);
+    run.RunFrames(1);
+    int gates = 0;
+    for (auto& [index, item] : view.shownItems()) {
+        auto* row = item->GetComponent<Stage>();
+        const int first = row->levelList->GetChild(0)->GetComponent<LevelButton>()->level;
+        EXPECT_EQ(row->gate->activeSelf(), first % 20 == 1) << first;
+        const float height = item->GetComponent<RectTransform>()->sizeDelta.y;
+        EXPECT_EQ(height, first % 20 == 1 ? 300 + Stage::gateHeight : 300) << first;
+        if (first != 21) continue;
+        ++gates;
+        EXPECT_EQ(row->chapterName->GetComponent<LocalizedText>()->key, "chapter_2");
+        EXPECT_EQ(row->chapterNumber->text, "Chapter 2");
+        EXPECT_TRUE(row->landmark->sprite);
+        // The first stretch of road reaches the row's top, above the gate.
+        float reach = 0;
+        for (auto& band : row->path->children())
+            if (band->activeSelf()) {
+                const RectTransform& r = *band->GetComponent<RectTransform>();
+                reach = std::max(reach, r.anchoredPosition.y + r.sizeDelta.y / 2);
+            }
+        EXPECT_GE(reach, 150 + Stage::gateHeight);
+    }
+    EXPECT_EQ(gates, 1);
+    EXPECT_EQ(Stage::NameKey(51), "chapter_1");  // past the last name, the names come round again
+    EXPECT_EQ(Stage::ThemeOf(11), Stage::ThemeOf(1));
 }
 
 TEST_F(LevelMap, ButtonsShowLockedCurrentAndClearedLevels) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "EngineFixture.h"
+#include "home/StageList.h"
 #include "app/Scene.h"
 #include "platform/engine/Text.h"
 #include "platform/sdl/SdlText.h"
@@ -94,6 +95,35 @@ TEST_F(TextFitTest, EveryTextOfEveryPageFitsItsBoxInEveryLanguage) {
     std::string report;
     for (const std::string& o : overflows) report += "\n  " + o;
     EXPECT_TRUE(overflows.empty()) << overflows.size() << " texts overflow:" << report;
+}
+
+// The map shows a chapter's name on its gate only while the chapter is in view: every chapter's
+// name and number, in every language, laid out on a gate.
+TEST_F(TextFitTest, EveryChaptersNameFitsItsGateInEveryLanguage) {
+    UIAssistant::main->ShowPage("MainUI");
+    ASSERT_TRUE(Idle());
+    Stage* gate = nullptr;
+    for (Stage* row : UIAssistant::main->gameObject->GetComponentsInChildren<Stage>())
+        if (row->gate->activeSelf()) gate = row;
+    ASSERT_TRUE(gate);
+    std::set<std::string> overflows;
+    for (SystemLanguage language : LocalizationAssistant::main->languages) {
+        LocalizationAssistant::main->LearnLanguage(language);
+        for (int chapter = 1; chapter <= Stage::namedChapters; ++chapter) {
+            const std::pair<Text*, std::string> lines[] = {
+                {gate->chapterName, LocalizationAssistant::Phrase(Stage::NameKey(chapter))},
+                {gate->chapterNumber, LocalizationAssistant::Phrase("map_chapter", {std::to_string(chapter)})}};
+            for (auto [text, words] : lines) {
+                EXPECT_NE(words, Stage::NameKey(chapter)) << LanguageName(language) << ": no name";
+                text->text = words;
+                const Rect box = text->rectTransform()->rect();
+                if (!text->Arrange(box.width, box.height).fits) overflows.insert(LanguageName(language) + ": " + words);
+            }
+        }
+    }
+    std::string report;
+    for (const std::string& o : overflows) report += "\n  " + o;
+    EXPECT_TRUE(overflows.empty()) << overflows.size() << " names overflow:" << report;
 }
 
 }  // namespace

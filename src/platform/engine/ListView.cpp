@@ -5,7 +5,11 @@
 
 float ListView::TopOf(int index) const {
     int row = bottomToTop ? count - 1 - index : index;
-    return topSpace + static_cast<float>(row) * (itemHeight + spacing);
+    return row >= 0 && row < static_cast<int>(rowTops.size()) ? rowTops[static_cast<size_t>(row)] : topSpace;
+}
+
+float ListView::HeightOf(int index) const {
+    return heightOf ? heightOf(index) : itemHeight;
 }
 
 void ListView::Init(int itemCount, ItemCallback onGetItem) {
@@ -15,13 +19,18 @@ void ListView::Init(int itemCount, ItemCallback onGetItem) {
 
 void ListView::SetItemCount(int itemCount) {
     count = std::max(0, itemCount);
+    rowTops.resize(static_cast<size_t>(count));
+    float top = topSpace;
+    for (int row = 0; row < count; ++row) {
+        rowTops[static_cast<size_t>(row)] = top;
+        top += HeightOf(bottomToTop ? count - 1 - row : row) + spacing;
+    }
     if (ScrollRect* s = scroll(); s && s->content) {
         RectTransform* c = s->content;
         c->anchorMin = {0, 1};
         c->anchorMax = {1, 1};
         c->pivot = {0.5f, 1};
-        c->sizeDelta = {0,
-                        count > 0 ? topSpace + count * itemHeight + (count - 1) * spacing + bottomSpace : 0};
+        c->sizeDelta = {0, count > 0 ? top - spacing + bottomSpace : 0};
     }
     RefreshAll();
 }
@@ -77,12 +86,13 @@ void ListView::Layout() {
     RectTransform* view = s->viewport ? s->viewport : GetComponent<RectTransform>();
     float viewHeight = view ? view->rect().height : 0;
     float scrolled = s->content->anchoredPosition.y;  // how far the content has moved up
-    float stride = itemHeight + spacing;
-    if (stride <= 0) return;
-    // The rows whose span meets the view, by their place from the top.
-    int firstRow = std::max(0, static_cast<int>(std::floor((scrolled - topSpace) / stride)));
-    int lastRow =
-        std::min(count - 1, static_cast<int>(std::floor((scrolled + viewHeight - topSpace) / stride)));
+    // The rows whose span meets the view, by their place from the top: the last row beginning
+    // above the view's top, down to the last one beginning above its foot.
+    auto rowAt = [&](float y) {
+        return static_cast<int>(std::upper_bound(rowTops.begin(), rowTops.end(), y) - rowTops.begin()) - 1;
+    };
+    int firstRow = std::max(0, rowAt(scrolled));
+    int lastRow = std::min(count - 1, rowAt(scrolled + viewHeight));
     auto indexOf = [&](int row) { return bottomToTop ? count - 1 - row : row; };
     int lo = std::min(indexOf(firstRow), indexOf(lastRow)),
         hi = std::max(indexOf(firstRow), indexOf(lastRow));
@@ -104,7 +114,7 @@ void ListView::Layout() {
             rt->anchorMin = {0, 1};
             rt->anchorMax = {1, 1};
             rt->pivot = {0.5f, 1};
-            rt->sizeDelta = {0, itemHeight};
+            rt->sizeDelta = {0, HeightOf(index)};
             rt->anchoredPosition = {0, -TopOf(index)};
         }
         shown[index] = item;

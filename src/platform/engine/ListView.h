@@ -16,13 +16,16 @@ public:
 };
 
 // A long vertical list that builds only the rows in view and reuses rows scrolled out of it.
-// Rows come from named templates; every row has the same height. Sits on a ScrollRect's object.
+// Rows come from named templates; every row is itemHeight high unless heightOf says otherwise.
+// Sits on a ScrollRect's object.
 class ListView : public Component {
 public:
     using ItemCallback = std::function<ListItem*(ListView&, int index)>;
 
     std::map<std::string, Prefab> templates;
     float itemHeight = 200;
+    // The height of the row at index, where rows differ; read again by SetItemCount.
+    std::function<float(int index)> heightOf;
     float spacing = 0;
     bool bottomToTop = false;  // index 0 at the bottom of the list
     // Empty space above the first row and below the lowest, so that they scroll out from under what
@@ -49,11 +52,13 @@ protected:
 
 private:
     float TopOf(int index) const;  // distance from the content's top to the row's top
+    float HeightOf(int index) const;
     void Layout();
     void Recycle(ListItem* item);
     ScrollRect* scroll() const { return GetComponent<ScrollRect>(); }
     ItemCallback callback;
     int count = 0;
+    std::vector<float> rowTops;  // by place from the top: the distance from the content's top
     std::map<int, ListItem*> shown;
     std::map<std::string, std::vector<ListItem*>> spare;
 };
