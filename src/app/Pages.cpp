@@ -20,31 +20,29 @@
 
 void BuildPages(UIAssistant& ui, const GameContext& game) {
     PageBook book(ui.gameObject, game);
-    AddMainPages(book,
-                 {
-                     {"Store", "tab_store", "🛒",
-                      [&game](GameObject* page) { FillStoreStripPage(page, game); }},
-                     {"Decoration", "tab_room", "🛋️",
-                      [&game](GameObject* page) { FillDecorationStripPage(page, game); },
-                      AddDecorationTabBadge},
-                     {"Home", "tab_map", "🗺️",
-                      [&game](GameObject* page) {
-                          BuildHomePage(page, game);
-                          AddBonusButtons(page, game);
-                      }},
-                     {"Themes", "tab_themes", "🎨",
-                      [&game](GameObject* page) {
-                          TabGroup::Build(FillThemesStripPage(page), 250,
-                                          {{{"themes_tiles", [&game](GameObject* area) { FillTileThemes(area, game); }},
-                                            {"themes_backgrounds",
-                                             [&game](GameObject* area) { FillBackgroundThemes(area, game); }},
-                                            {"themes_rooms", FillRoomsTab}}});
-                      }},
-                     {"Settings", "tab_settings", "⚙️",
-                      [&game](GameObject* page) {
-                          AddCloudSettings(FillSettingsStripPage(page, game), game);
-                      }},
-                 });
+    AddMainPages(
+        book,
+        {
+            {"Store", "tab_store", "🛒", [&game](GameObject* page) { FillStoreStripPage(page, game); }},
+            {"Decoration", "tab_room", "🛋️",
+             [&game](GameObject* page) { FillDecorationStripPage(page, game); }, AddDecorationTabBadge},
+            {"Home", "tab_map", "🗺️",
+             [&game](GameObject* page) {
+                 BuildHomePage(page, game);
+                 AddBonusButtons(page, game);
+             }},
+            {"Themes", "tab_themes", "🎨",
+             [&game](GameObject* page) {
+                 TabGroup::Build(
+                     FillThemesStripPage(page, game), 250,
+                     {{{"themes_tiles", [&game](GameObject* area) { FillTileThemes(area, game); }},
+                       {"themes_backgrounds",
+                        [&game](GameObject* area) { FillBackgroundThemes(area, game); }},
+                       {"themes_rooms", FillRoomsTab}}});
+             }},
+            {"Settings", "tab_settings", "⚙️",
+             [&game](GameObject* page) { AddCloudSettings(FillSettingsStripPage(page, game), game); }},
+        });
     AddStartupPages(book);
     AddSaveNotices(book);
     AddPlayPages(book, FillWinReward);
@@ -59,5 +57,5 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
     // Last, so that its popups lie over every page.
     AddServicePages(book, settled, [&game] { Terms::AgreeTerms(game); });
     ui.pages = book.Finish();
-    ui.gameObject->AddComponent<AndroidBackButton>();
+    ui.gameObject->AddComponent<AndroidBackButton>(game);
 }

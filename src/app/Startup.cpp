@@ -111,7 +111,7 @@ CPanel* BuildUpdatePopup(GameObject* root) {
     Ui::MakeButton(window, "Update", Ui::Tr("update_button"), {0.5f, 0}, {0, 280}, {520, 150}, [] {
         if (ServiceAssistant::main) ServiceAssistant::main->DownloadUpdate();
     });
-    Ui::MakeButton(window, "Later", Ui::Tr("later"), {0.5f, 0}, {0, 110}, {420, 120}, Ui::Back,
+    Ui::MakeButton(window, "Later", Ui::Tr("later"), {0.5f, 0}, {0, 110}, {420, 120}, Ui::Back(window),
                    {paperEdge, ink, 48});
     return panel;
 }

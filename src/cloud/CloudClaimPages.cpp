@@ -129,7 +129,7 @@ void AddClaimPopup(PageBook& book) {
     auto* entry = window->AddComponent<CodeEntry>(book.game, places, message);
     Ui::MakeButton(window, "Claim", Ui::Tr("cloud_claim"), {0.5f, 0}, {-210, 110}, {400, 140},
                    [entry] { entry->AskToConfirm(); });
-    Ui::MakeButton(window, "Close", Ui::Tr("close"), {0.5f, 0}, {210, 110}, {400, 140}, Ui::Back,
+    Ui::MakeButton(window, "Close", Ui::Tr("close"), {0.5f, 0}, {210, 110}, {400, 140}, Ui::Back(window),
                    {.face = orange});
     book.Popup(claimPage, panel);
 }
@@ -141,12 +141,12 @@ void AddConfirmPopup(PageBook& book) {
     Ui::Label(window, "Question", Ui::Tr("cloud_claim_confirm"), Skin::smallSize, ink, {0.5f, 0.5f}, {0, 40},
               {780, 260}, FontStyle::Regular);
     Ui::MakeButton(window, "Replace", Ui::Tr("cloud_replace"), {0.5f, 0}, {-210, 110}, {400, 140},
-                   [] {
-                       Ui::Back();
+                   [window] {
+                       Ui::GoBack(window);
                        if (CodeEntry::main) CodeEntry::main->Claim();
                    },
                    {.face = red});
-    Ui::MakeButton(window, "Cancel", Ui::Tr("cancel"), {0.5f, 0}, {210, 110}, {400, 140}, Ui::Back,
+    Ui::MakeButton(window, "Cancel", Ui::Tr("cancel"), {0.5f, 0}, {210, 110}, {400, 140}, Ui::Back(window),
                    {.face = orange});
     book.Popup(confirmPage, panel);
 }

@@ -81,7 +81,7 @@ void Choose(const GameContext& game, bool thisDevice) {
         }
         ItemCounter::RefreshAll();
     }
-    Ui::Back();
+    if (game.pages) game.pages->ShowPreviousPage();
 }
 
 void AddConflictPopup(PageBook& book, const std::function<bool()>& settled) {
@@ -117,7 +117,7 @@ void AddTransferPopup(PageBook& book) {
               {780, 200}, FontStyle::Regular);
     // Wide enough for the three groups of a code, "ABCDE-FGHJK-MNPQR".
     transferCode = Ui::Label(window, "Code", "", 60, ink, {0.5f, 0.5f}, {0, 0}, {780, 140});
-    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back(window));
     book.Popup(transferPage, panel);
 }
 

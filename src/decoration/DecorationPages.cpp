@@ -66,11 +66,11 @@ void AddDecorationPages(PageBook& book) {
     Ui::Icon(window, Skin::IconGem(), 150, {0.5f, 1}, {0, -270});
     Ui::Label(window, "Message", Ui::Tr("needmoregems_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, -50},
               {760, 200}, FontStyle::Regular);
-    Ui::MakeButton(window, "Play", Ui::Tr("play"), {0.5f, 0}, {0, 140}, {460, 160}, [] {
-        Ui::Back();
+    Ui::MakeButton(window, "Play", Ui::Tr("play"), {0.5f, 0}, {0, 140}, {460, 160}, [window] {
+        Ui::GoBack(window);
         if (NestedScrollManager::main) NestedScrollManager::main->TabClick(2);
     });
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     book.Popup("NeedMoreGems", panel);
 }
 

@@ -42,7 +42,7 @@ void AndroidBackButton::Awake() {
 }
 
 bool AndroidBackButton::OnBackKey() {
-    UIAssistant* ui = UIAssistant::main;
+    UIAssistant* ui = game.pages;
     if (!ui || CPanel::uiAnimation > 0 || ui->GetPanelVisible("LoadingSimple")) return true;
     // A purchase or a room's celebration runs to its end first.
     if (DecorationAssistant::main && DecorationAssistant::main->IsCheckMissionProcessing()) return true;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "utils/GameContext.h"
 
 // The one owner of the back key (Escape). Nothing happens while a page animates or the busy panel
 // shows. Otherwise the current page's rule decides: the title and the map ask before the game
@@ -19,6 +20,9 @@ public:
 
     static AndroidBackButton* main;
 
+    // The key acts on the context's pages.
+    explicit AndroidBackButton(const GameContext& game) : game(game) {}
+
     // The rule of a page.
     static Rule RuleOf(const std::string& page);
     // One press of the back key; always handled.
@@ -29,4 +33,7 @@ protected:
     void OnDestroy() override {
         if (main == this) main = nullptr;
     }
+
+private:
+    const GameContext& game;
 };

@@ -50,7 +50,7 @@ void LanguageMenu(GameObject* title) {
     o->SetActive(true);
 }
 
-CPanel* BuildTitle(GameObject* root) {
+CPanel* BuildTitle(GameObject* root, const GameContext& game) {
     CPanel* panel = Ui::ScreenPanel(root, "TitleUI");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
@@ -67,7 +67,7 @@ CPanel* BuildTitle(GameObject* root) {
     Ui::Label(o, "Tagline", Ui::Tr("title_tagline"), Skin::bodySize, white, {0.5f, 0.8f}, {0, -150},
               {900, 70}, FontStyle::Regular);
     Button* play = Ui::MakeButton(o, "Play", Ui::Tr("play"), {0.5f, 0.24f}, {0, 0}, {560, 180},
-                                  [] { UIAssistant::main->ShowPage("MainUI"); }, {green, white, 80});
+                                  [&game] { game.pages->ShowPage("MainUI"); }, {green, white, 80});
     play->gameObject->AddComponent<ShinyEffect>();
     // A gentle breathing invites the first tap.
     DOScale(play->transform(), 1.05f, 0.9f)
@@ -184,7 +184,7 @@ CPanel* BuildQuitPage(GameObject* root) {
     GameObject* window = Ui::WindowOf(panel);
     Ui::Label(window, "Message", Ui::Tr("quit_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 40},
               {700, 120}, FontStyle::Regular);
-    Ui::MakeButton(window, "Stay", Ui::Tr("quit_stay"), {0.5f, 0}, {-190, 140}, {320, 150}, Ui::Back);
+    Ui::MakeButton(window, "Stay", Ui::Tr("quit_stay"), {0.5f, 0}, {-190, 140}, {320, 150}, Ui::Back(window));
     Ui::MakeButton(window, "Quit", Ui::Tr("quit_quit"), {0.5f, 0}, {190, 140}, {320, 150},
                    [] {
                        if (ServiceAssistant::main) ServiceAssistant::main->Quit();
@@ -196,7 +196,7 @@ CPanel* BuildQuitPage(GameObject* root) {
 }  // namespace
 
 void AddMainPages(PageBook& book, const std::vector<StripPageSpec>& stripPages) {
-    book.Screen("TitleUI", {BuildTitle(book.root)}, "Main");
+    book.Screen("TitleUI", {BuildTitle(book.root, book.game)}, "Main");
     CPanel* mainUI = BuildMainUI(book.root, stripPages);
     book.Screen("MainUI", {mainUI}, "Main");
     book.Screen("LevelList", {mainUI}, "Main");

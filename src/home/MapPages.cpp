@@ -203,7 +203,7 @@ void BuildHomePage(GameObject* page, const GameContext& game) {
     top->AddComponent<IPhoneX>();
     Ui::AddImage(top, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0.55f}, Color{0.35f, 0.25f, 0.6f, 0}))
         ->raycastTarget = false;
-    Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
+    Ui::CoinCounter(top, {0, 0.5f}, {190, 0}, game);
 
     // The Play button's band: the map fades into it.
     GameObject* foot = Ui::Node("Foot", page, {0.5f, 0}, {0, FooterHeight / 2 + 20}, {1080, FooterHeight + 40});

@@ -29,9 +29,10 @@ SessionAssistant& Session() {
 }
 
 // Shows its children while the player's count of the button's item compares so with 0.
-GameObject* CountMask(GameObject* parent, const std::string& name, ItemMask::ComparisonOperator mustBe) {
+GameObject* CountMask(GameObject* parent, const std::string& name, ItemMask::ComparisonOperator mustBe,
+                      const GameContext& game) {
     GameObject* o = Ui::Node(name, parent);
-    auto* mask = o->AddComponent<ItemMask>();
+    auto* mask = o->AddComponent<ItemMask>(game);
     mask->mustBe = mustBe;
     mask->value = 0;
     return o;
@@ -39,13 +40,13 @@ GameObject* CountMask(GameObject* parent, const std::string& name, ItemMask::Com
 
 // The corner of a booster's button: the count while the player has some, else a "+" that says
 // a press buys more. The button names the item.
-void Badge(GameObject* parent) {
-    GameObject* some = CountMask(parent, "Some", ItemMask::ComparisonOperator::Greater);
+void Badge(GameObject* parent, const GameContext& game) {
+    GameObject* some = CountMask(parent, "Some", ItemMask::ComparisonOperator::Greater, game);
     GameObject* badge = Ui::Node("Badge", some, {1, 1}, {-22, -22}, {76, 76});
     Ui::AddImage(badge, Skin::Circle(), red)->raycastTarget = false;
     Ui::Label(badge, "Count", "0", 40, white, {0.5f, 0.5f}, {0, 2}, {64, 56})
-        ->gameObject->AddComponent<ItemCounter>();
-    GameObject* none = CountMask(parent, "None", ItemMask::ComparisonOperator::EqualLess);
+        ->gameObject->AddComponent<ItemCounter>(game);
+    GameObject* none = CountMask(parent, "None", ItemMask::ComparisonOperator::EqualLess, game);
     GameObject* plus = Ui::Node("Badge", none, {1, 1}, {-22, -22}, {76, 76});
     Ui::AddImage(plus, Skin::Circle(), green)->raycastTarget = false;
     Ui::Label(plus, "Plus", "+", 52, white, {0.5f, 0.5f}, {0, 3}, {64, 60});
@@ -89,7 +90,7 @@ CPanel* BuildFieldPage(GameObject* root, const GameContext& game) {
     Text* level = Ui::Label(top, "Level", "", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, {520, 110});
     level->shadowOffset = 5;
     level->gameObject->AddComponent<LevelNumberLabel>()->text = level;
-    Ui::CoinCounter(top, {0, 0.5f}, {190, 0});
+    Ui::CoinCounter(top, {0, 0.5f}, {190, 0}, game);
     Ui::IconButton(top, "Settings", Skin::IconSettings(), {1, 0.5f}, {-90, 0}, 120,
                    [] { Session().ShowSettingPopup(); });
     StarBar(o)->AddComponent<IPhoneX>();  // under the top bar, wherever a notch puts it
@@ -216,7 +217,7 @@ CPanel* BuildBurnLastMovesPage(GameObject* root) {
     Ui::Label(o, "Title", Ui::Tr("lastmoves_title"), Skin::headingSize, white, {0.5f, 1}, {0, -160},
               {900, 110})
         ->shadowOffset = 6;
-    Ui::IconButton(o, "Back", Skin::IconBack(), {0, 1}, {100, -100}, 120, Ui::Back);
+    Ui::IconButton(o, "Back", Skin::IconBack(), {0, 1}, {100, -100}, 120, Ui::Back(o));
     auto* finish = o->AddComponent<BurnLastMoves>();
     finish->button = Ui::MakeButton(o, "Finish", Ui::Tr("lastmoves_finish"), {0.5f, 0}, {0, 300}, {460, 160},
                                     [finish] { finish->OnClick(); });
@@ -255,7 +256,7 @@ CPanel* BuildLevelStartPopup(GameObject* root, const GameContext& game) {
         o->AddComponent<Button>();
         GameObject* on = Ui::Node("Active", o);
         Ui::Icon(on, kind->picture, 100, {0.5f, 0.5f}, {0, 8});
-        Badge(on);
+        Badge(on, game);
         GameObject* ring = Ui::Node("Selected", on, {0.5f, 0.5f}, {0, 0}, {224, 224});
         Ui::AddImage(ring, Skin::Rounded(), green.WithAlpha(0.45f));
         ring->SetSiblingIndex(0);
@@ -280,7 +281,7 @@ CPanel* BuildLevelStartPopup(GameObject* root, const GameContext& game) {
     }
     Ui::MakeButton(window, "Play", Ui::Tr("play"), {0.5f, 0}, {0, 150}, {460, 170},
                    [popup] { popup->Play(); }, {green, white, 72});
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     return panel;
 }
 
@@ -307,7 +308,7 @@ GameObject* AddBoosterButton(GameObject* bar, const Item& booster, const GameCon
         Ui::AddImage(badge, Skin::Rounded(), green);
         Ui::Label(badge, "Free", Ui::Tr("free"), 36, white, {0.5f, 0.5f}, {0, 2}, {116, 52});
     } else {
-        Badge(o);
+        Badge(o, game);
     }
     o->AddComponent<BoosterButton>(game, booster.key,
                                    isTutorial);  // after its badge: it names the badge's item

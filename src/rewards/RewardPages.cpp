@@ -141,7 +141,7 @@ CPanel* BuildWeekReward(GameObject* root, const GameContext& game) {
     tab->bntClaim = claim->gameObject;
     GameObject* next = TimerPill(window, {0.5f, 0}, at.nextAt, at.nextSize, Skin::bodySize, &tab->txtNextDaily);
     tab->bntNextDaily = next;
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, at.closeAt, at.closeSize, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, at.closeAt, at.closeSize, Ui::Back(window));
     return panel;
 }
 
@@ -155,7 +155,7 @@ CPanel* BuildHourlyReward(GameObject* root, const GameContext& game) {
     Button* watch = Ui::MakeButton(window, "Claim", Ui::Tr("watch"), {0.5f, 0}, {0, 130}, {420, 150},
                                    [tab] { tab->OnClickClaim(); }, {blue, white, 60});
     Ui::Icon(watch->gameObject, "🎬", 52, {0, 0.5f}, {64, 6});
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     return panel;
 }
 
@@ -240,7 +240,7 @@ CPanel* BuildSpinWheel(GameObject* root, const GameContext& game) {
     // Our wheel turns two turns a second at full speed and reaches it in about a second.
     spin->maxspeed = 720;
     spin->accelate = 16;
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     return panel;
 }
 
@@ -284,7 +284,7 @@ void FillWinReward(CPanel* panel, const GameContext& game) {
     glow->AddComponent<HaleAnimation>();
     Ui::Icon(reward, Skin::IconCoin(), 90, {0.5f, 0.5f}, {-110, 0});
     Text* amount = Ui::Label(reward, "Amount", "x 50", 80, ink, {0.5f, 0.5f}, {70, 0}, {260, 110});
-    GameObject* coinTarget = Ui::CoinCounter(panel->gameObject, {0, 1}, {190, -90});
+    GameObject* coinTarget = Ui::CoinCounter(panel->gameObject, {0, 1}, {190, -90}, game);
     coinTarget->AddComponent<IPhoneX>();  // clear of a notch, over the counter of the page beneath
     Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0.5f}, {0, -130}, {420, 140}, nullptr,
                                    {blue, white, 60});

@@ -53,11 +53,11 @@ void ItemCounter::Refresh() {
     };
     if (countUp) countUp->Kill();
     countUp = nullptr;
-    if (!ProfileAssistant::main) {
+    if (!game.profile) {
         show(0);
         return;
     }
-    auto& inventory = ProfileAssistant::main->local_profile.inventory;
+    auto& inventory = game.profile->local_profile.inventory;
     auto it = inventory.find(itemID);  // reading for display adds no key
     auto flying = onTheWay.find(itemID);
     const int count =

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Text.h"
 #include "platform/engine/Tween.h"
+#include "utils/GameContext.h"
 
 // A label showing how many of an item the player owns. Every change of an inventory count calls
 // RefreshAll so that every label redraws; masks and phrases listen on the same list, so a change
@@ -14,6 +15,10 @@
 // second refresh on; other items jump at once.
 class ItemCounter : public Component {
 public:
+    // Counts the context's profile's items (none without a profile).
+    explicit ItemCounter(const GameContext& game) : game(game) {}
+    const GameContext& game;
+
     static constexpr float countUpSeconds = 3.0f;
     std::string itemID;
     bool isInitialized = false;

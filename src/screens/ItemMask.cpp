@@ -32,8 +32,8 @@ bool ItemMask::Compare(int count, ComparisonOperator mustBe, int value) {
 
 void ItemMask::Refresh() {
     int count = 0;
-    if (ProfileAssistant::main) {
-        auto& inventory = ProfileAssistant::main->local_profile.inventory;
+    if (game.profile) {
+        auto& inventory = game.profile->local_profile.inventory;
         if (auto it = inventory.find(itemID); it != inventory.end()) count = it->second;
     }
     SetVisible(Compare(count, mustBe, value));

@@ -2,11 +2,16 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "utils/GameContext.h"
 
 // Shows its children only while the player's count of an item compares with a value as asked
 // (no profile counts as 0). Looks again whenever inventory counts change.
 class ItemMask : public Component {
 public:
+    // Compares the context's profile's count (0 without a profile).
+    explicit ItemMask(const GameContext& game) : game(game) {}
+    const GameContext& game;
+
     enum class ComparisonOperator {
         Less = 0,
         Greater = 1,

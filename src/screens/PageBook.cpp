@@ -31,8 +31,8 @@ void PageBook::NoticePopup(const std::string& name, const Ui::Caption& title, co
     GameObject* window = Ui::WindowOf(panel);
     Ui::Label(window, "Message", message, Skin::bodySize, ink, {0.5f, 0.5f}, {0, 20}, {740, 260},
               FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back);
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back(window));
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     Popup(name, panel);
 }
 

@@ -128,12 +128,12 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
     return b;
 }
 
-GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position) {
+GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position, const GameContext& game) {
     GameObject* pill = Node("Coins", parent, anchor, position, {300, 100});
     AddImage(pill, Skin::Rounded(), Skin::Palette::counter);
     Icon(pill, Skin::IconCoin(), 64, {0, 0.5f}, {50, 0});
     Text* count = Label(pill, "Count", "0", Skin::bodySize, Color::white(), {0.5f, 0.5f}, {35, 0}, {190, 80});
-    count->gameObject->AddComponent<ItemCounter>()->itemID = "coins";
+    count->gameObject->AddComponent<ItemCounter>(game)->itemID = "coins";
     return pill;
 }
 
@@ -217,8 +217,12 @@ Text* StripTitle(GameObject* page, const Caption& title) {
     return label;
 }
 
-void Back() {
-    if (UIAssistant::main) UIAssistant::main->ShowPreviousPage();
+void GoBack(const GameObject* from) {
+    if (UIAssistant* pages = from->GetComponentInParent<UIAssistant>()) pages->ShowPreviousPage();
+}
+
+std::function<void()> Back(const GameObject* from) {
+    return [from] { GoBack(from); };
 }
 
 }  // namespace Ui

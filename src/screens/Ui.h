@@ -10,6 +10,8 @@
 #include "screens/CPanel.h"
 #include "screens/Skin.h"
 
+struct GameContext;
+
 // Small builders for the scene's interface, so every page is made of the same parts.
 namespace Ui {
 
@@ -54,7 +56,7 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
 
 
 // A coin counter (the player's coins, kept up to date); flying coins may land on it.
-GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position);
+GameObject* CoinCounter(GameObject* parent, Vector2 anchor, Vector2 position, const GameContext& game);
 
 // A full-screen panel, hidden until a page shows it; its name is the panel's name for the pages.
 CPanel* ScreenPanel(GameObject* root, const std::string& name);
@@ -71,7 +73,10 @@ GameObject* Background(GameObject* panel, Color top, Color bottom);
 GameObject* LandscapeSides(GameObject* panel);
 // The title of a page of the main screen's strip.
 Text* StripTitle(GameObject* page, const Caption& title);
-// Goes back to the page before, as a close button or OK does.
-void Back();
+// Goes back to the page before in the pages that hold from (an object of a page), as a close
+// button or OK does.
+void GoBack(const GameObject* from);
+// The action of such a button on from or below it.
+std::function<void()> Back(const GameObject* from);
 
 }  // namespace Ui

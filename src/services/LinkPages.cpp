@@ -40,10 +40,10 @@ void AddRateIt(PageBook& book) {
                    Call(&ServiceAssistant::RateLater), {paperEdge, ink, 44});
     Ui::MakeButton(window, "NoThanks", Ui::Tr("rateit_nothanks"), {0.5f, 0}, {150, 150}, {280, 120},
                    Call(&ServiceAssistant::RateNoThanks), {paperEdge, inkSoft, 40});
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     // Each answer also closes the prompt; the answer is recorded before the page changes.
     for (const char* name : {"Rate", "Later", "NoThanks"})
-        window->Find(name)->GetComponent<Button>()->AddListener(Ui::Back);
+        window->Find(name)->GetComponent<Button>()->AddListener(Ui::Back(window));
     book.Popup("RateIt", panel);
 }
 
@@ -62,9 +62,9 @@ void AddVisitFanpage(PageBook& book) {
                    Call(&ServiceAssistant::VisitLater), {paperEdge, ink, 44});
     Ui::MakeButton(window, "NoThanks", Ui::Tr("rateit_nothanks"), {0.5f, 0}, {150, 130}, {280, 120},
                    Call(&ServiceAssistant::VisitNoThanks), {paperEdge, inkSoft, 40});
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     for (const char* name : {"Visit", "Later", "NoThanks"})
-        window->Find(name)->GetComponent<Button>()->AddListener(Ui::Back);
+        window->Find(name)->GetComponent<Button>()->AddListener(Ui::Back(window));
     book.Popup("VisitFanpage", panel);
 }
 
@@ -130,8 +130,8 @@ void AddAchievements(PageBook& book) {
     }
     Row(list, index, "📅", "achievements_since", &filler->since);
     list->SetActive(true);
-    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {420, 140}, Ui::Back);
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {420, 140}, Ui::Back(window));
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     book.Popup("Achievements", panel);
 }
 
@@ -151,7 +151,7 @@ void AddShared(PageBook& book) {
                              FontStyle::Regular);
     shareLink = Ui::Label(window, "Link", "", Skin::smallSize, ink, {0.5f, 0.5f}, {0, -90}, {800, 130},
                           FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back(window));
     book.Popup("Shared", panel);
 }
 

@@ -69,19 +69,19 @@ void AddReminderPopup(PageBook& book, const std::function<bool()>& settled) {
                             {0.5f, 0.5f}, {0, 60}, {760, 90});
     Text* message = Ui::Label(window, "Message", NotificationPhrase("noti_hourly"), Skin::smallSize, ink,
                               {0.5f, 0.5f}, {0, -40}, {760, 150}, FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back(window));
     // Beside the popup, not in it: the popup sleeps while hidden, the queue must not.
     reminders = GameObject::Create("Reminders", book.root)
                     ->AddComponent<PopupQueue>(book.game, reminderPage, settled, title, message);
     book.Popup(reminderPage, panel);
 }
 
-void Answer(const std::function<void()>& agreeTerms, bool yes) {
+void Answer(const std::function<void()>& agreeTerms, bool yes, const GameObject* window) {
     if (yes)
         agreeTerms();
     else
         Consent::Record(false);
-    Ui::Back();
+    Ui::GoBack(window);
 }
 
 void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled,
@@ -93,9 +93,9 @@ void AddConsentPrompt(PageBook& book, const std::function<bool()>& settled,
     Text* message = Ui::Label(window, "Message", Ui::Tr("consent_question"), Skin::smallSize, ink,
                               {0.5f, 0.5f}, {0, 40}, {800, 460}, FontStyle::Regular);
     Ui::MakeButton(window, "Yes", Ui::Tr("consent_allow"), {0.5f, 0}, {0, 270}, {520, 150},
-                   [agreeTerms] { Answer(agreeTerms, true); });
+                   [agreeTerms, window] { Answer(agreeTerms, true, window); });
     Ui::MakeButton(window, "No", Ui::Tr("consent_deny"), {0.5f, 0}, {0, 100}, {520, 130},
-                   [agreeTerms] { Answer(agreeTerms, false); }, {paperEdge, ink, 48});
+                   [agreeTerms, window] { Answer(agreeTerms, false, window); }, {paperEdge, ink, 48});
     auto* queue = GameObject::Create("ConsentPrompt", book.root)
                       ->AddComponent<PopupQueue>(book.game, consentPage, settled, nullptr, message);
     // Closing the popup without an answer leaves the question open: it is asked again next start.

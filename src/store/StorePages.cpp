@@ -192,12 +192,12 @@ void AddVideoBooster(GameObject* window, const GameContext& game) {
     }
 }
 
-CPanel* BuildStoreCoin(GameObject* root) {
+CPanel* BuildStoreCoin(GameObject* root, const GameContext& game) {
     CPanel* panel = Ui::PopupPanel(root, "StoreCoin", {980, 1640}, Ui::Tr("storecoin_title"));
     GameObject* window = Ui::WindowOf(panel);
-    Ui::CoinCounter(window, {0.5f, 1}, {0, -200});
+    Ui::CoinCounter(window, {0.5f, 1}, {0, -200}, game);
     AddProducts(window, -280, 900);
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     return panel;
 }
 
@@ -205,13 +205,13 @@ CPanel* BuildStoreCoin(GameObject* root) {
 CPanel* BuildStoreBooster(GameObject* root, const GameContext& game) {
     CPanel* panel = Ui::PopupPanel(root, "StoreBooster", {860, 1180}, Ui::Tr("storebooster_title"));
     GameObject* window = Ui::WindowOf(panel);
-    Ui::CoinCounter(window, {0.5f, 1}, {0, -200});
+    Ui::CoinCounter(window, {0.5f, 1}, {0, -200}, game);
     GameObject* tab = Ui::Node("StoreBoosterTab", window);
     for (const StoreAssistant::CoinOffer& offer : Catalogue().coinOffers)
         CoinOfferCard(tab, offer, {0.5f, 0.5f}, {0, 60}, {420, 380}, true, game);
     tab->AddComponent<StoreBoosterTab>();
     AddVideoBooster(window, game);
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     return panel;
 }
 
@@ -221,7 +221,7 @@ CPanel* BuildPurchaseSuccessful(GameObject* root) {
     Ui::Icon(window, "🎉", 130, {0.5f, 1}, {0, -250});
     Text* what = Ui::Label(window, "Goods", "", Skin::bodySize, ink, {0.5f, 0.5f}, {0, -20}, {740, 160},
                            FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 130}, {420, 150}, Ui::Back(window));
     // Says what the last purchase brought.
     class Thanks : public Component {
     public:
@@ -258,7 +258,7 @@ std::string StoreCatalogueText() {
 void AddStorePages(PageBook& book) {
     const GameContext& game = book.game;
     book.LazyPopup("StoreBooster", [&game](GameObject* root) { return BuildStoreBooster(root, game); });
-    book.LazyPopup("StoreCoin", BuildStoreCoin);
+    book.LazyPopup("StoreCoin", [&game](GameObject* root) { return BuildStoreCoin(root, game); });
     book.Popup("PurchaseSuccessful", BuildPurchaseSuccessful(book.root));
 }
 
@@ -274,7 +274,7 @@ void FillStoreStripPage(GameObject* page, const GameContext& game) {
     page->AddComponent<ScrollScript>()->content = &contentRect;
 
     Ui::StripTitle(content, Ui::Tr("tab_store"));
-    Ui::CoinCounter(content, {0, 1}, {190, -80});
+    Ui::CoinCounter(content, {0, 1}, {190, -80}, game);
     float y = AddProducts(content, -240, 960);
     Ui::Label(content, "BoostersHeading", Ui::Tr("store_for_coins"), Skin::bodySize, white, {0.5f, 1},
               {0, y - 40}, {900, 70})

@@ -142,7 +142,7 @@ CPanel* BuildUnlockTile(GameObject* root) {
     }
     auto* selector = window->AddComponent<ThemeTileSelector>();
     selector->tile_parent = parent;
-    Ui::MakeButton(window, "Ok", Ui::Tr("unlocktile_ok"), {0.5f, 0}, {0, 130}, {520, 150}, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("unlocktile_ok"), {0.5f, 0}, {0, 130}, {520, 150}, Ui::Back(window));
     return panel;
 }
 
@@ -174,8 +174,8 @@ CPanel* BuildNeedMoreLevel(GameObject* root) {
     Ui::Icon(window, "🔒", 150, {0.5f, 0.5f}, {0, 110});
     Ui::Label(window, "Message", Ui::Tr("needmorelevel_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, -60},
               {700, 140}, FontStyle::Regular);
-    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {400, 150}, Ui::Back);
-    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {400, 150}, Ui::Back(window));
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     return panel;
 }
 
@@ -188,12 +188,12 @@ void AddThemePages(PageBook& book) {
     book.LazyPopup("UnlockTile", BuildUnlockTile);
 }
 
-GameObject* FillThemesStripPage(GameObject* page) {
+GameObject* FillThemesStripPage(GameObject* page, const GameContext& game) {
     // Everything on the page moves down together, clear of a notch.
     GameObject* body = Ui::Node("Body", page);
     body->AddComponent<IPhoneX>();
     Ui::StripTitle(body, Ui::Tr("themes_title"));
-    Ui::CoinCounter(body, {0, 1}, {190, -80});
+    Ui::CoinCounter(body, {0, 1}, {190, -80}, game);
     return body;
 }
 

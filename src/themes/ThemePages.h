@@ -8,7 +8,7 @@ struct GameContext;
 void AddThemePages(PageBook& book);
 // The themes page of the main screen's strip: its title and coins on the page's body, which is
 // returned for the tabs below them.
-GameObject* FillThemesStripPage(GameObject* page);
+GameObject* FillThemesStripPage(GameObject* page, const GameContext& game);
 // The tile sets on offer, as cards from the top of area down.
 void FillTileThemes(GameObject* area, const GameContext& game);
 // The backgrounds, as cards from the top of area down.

@@ -11,17 +11,20 @@ namespace {
 
 class ItemCounterTest : public EngineTest {
 protected:
+    GameContext game;
+
     void MakeProfile() {
-        GameObject::Create("ProfileAssistant")->AddComponent<ProfileAssistant>(R"({"coins":100,"hint":3})");
+        game.profile = GameObject::Create("ProfileAssistant")
+                           ->AddComponent<ProfileAssistant>(R"({"coins":100,"hint":3})");
         Inventory()["coins"] = 100;
         Inventory()["hint"] = 3;
     }
     static std::map<std::string, int>& Inventory() { return ProfileAssistant::main->local_profile.inventory; }
-    static Text* Counter(const std::string& item) {
+    Text* Counter(const std::string& item) {
         GameObject* o = GameObject::Create("Counter");
         o->SetActive(false);
         auto* text = o->AddComponent<Text>();
-        o->AddComponent<ItemCounter>()->itemID = item;
+        o->AddComponent<ItemCounter>(game)->itemID = item;
         o->SetActive(true);
         return text;
     }
@@ -72,7 +75,7 @@ TEST_F(ItemCounterTest, MasksShowTheirChildrenWhenTheCountComparesAsAsked) {
     MakeProfile();
     GameObject* o = GameObject::Create("Mask");
     GameObject* child = GameObject::Create("Badge", o);
-    auto* mask = o->AddComponent<ItemMask>();
+    auto* mask = o->AddComponent<ItemMask>(game);
     mask->itemID = "hint";
     for (const Case& c : cases) {
         mask->mustBe = c.op;
@@ -82,7 +85,8 @@ TEST_F(ItemCounterTest, MasksShowTheirChildrenWhenTheCountComparesAsAsked) {
         EXPECT_EQ(child->activeSelf(), c.shown) << c.count << " " << static_cast<int>(c.op) << " " << c.value;
     }
     // Without a profile every count is 0.
-    GameObject::Destroy(ProfileAssistant::main->gameObject);
+    GameObject::Destroy(game.profile->gameObject);
+    game.profile = nullptr;
     run.RunFrames(1);
     mask->mustBe = Op::Equal;
     mask->value = 0;
