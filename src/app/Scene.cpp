@@ -8,6 +8,8 @@
 #include "app/Trace.h"
 #include "board/FieldAssistant.h"
 #include "cloud/CloudAssistant.h"
+#include "decoration/CheckMission.h"
+#include "decoration/DecorationAssistant.h"
 #include "decoration/DecorationPages.h"
 #include "home/StageList.h"
 #include "platform/engine/Audio.h"
@@ -180,6 +182,25 @@ void WirePageSounds(UIAssistant& pages, const GameContext& game) {
     }));
 }
 
+// The main screen follows the parts it shows: the map the level count of the episodes, the room
+// the strip (it rests out of view, its markers shrink away, it refreshes them when the strip
+// starts again).
+void WireMainScreen(GameObject* ui) {
+    if (auto* stages = ui->GetComponentInChildren<StageList>(true))
+        stages->gameObject->AddComponent<Subscriptions>()->connections.push_back(
+            FieldAssistant::main->levelsListed.Subscribe([stages](int levels) { stages->totalLevels = levels; }));
+    if (auto* strip = ui->GetComponentInChildren<NestedScrollManager>(true)) {
+        auto& connections = strip->gameObject->AddComponent<Subscriptions>()->connections;
+        connections.push_back(strip->restarted.Subscribe([] {
+            if (DecorationAssistant::main) DecorationAssistant::main->RefreshCheckMissions(false);
+        }));
+        connections.push_back(strip->roomInView.Subscribe([](float shown) {
+            if (DecorationAssistant::main) DecorationAssistant::main->SetRoomShown(shown > 0);
+            CheckMission::ScaleAll(shown);
+        }));
+    }
+}
+
 // The layer flying effects live on, over every page, and the coin template they are made from.
 void BuildEffects(GameObject* ui) {
     GameObject* layer = GameObject::Create("Effects", ui);
@@ -309,9 +330,7 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
     WirePageSounds(*game.pages, game);
     BuildPages(*game.pages, game);
     BuildEffects(ui);
-    if (auto* stages = ui->GetComponentInChildren<StageList>(true))
-        stages->gameObject->AddComponent<Subscriptions>()->connections.push_back(
-            FieldAssistant::main->levelsListed.Subscribe([stages](int levels) { stages->totalLevels = levels; }));
+    WireMainScreen(ui);
     BuildStartup(root, settings, game);
     TraceScene();
     return game;

@@ -99,6 +99,10 @@ void CheckMission::OnDestroy() {
     std::erase(all, gameObject);
 }
 
+void CheckMission::ScaleAll(float scale) {
+    for (GameObject* marker : all) marker->transform.localScale = {scale, scale, scale};
+}
+
 void CheckMission::DestroyAll() {
     for (GameObject* marker : std::vector<GameObject*>(all)) GameObject::Destroy(marker);
     all.clear();

@@ -32,6 +32,8 @@ public:
     void UpdateCheckMission();
     void GetDecoration();
     static void DestroyAll();
+    // Every marker at this scale: they shrink away as the room's page leaves the view.
+    static void ScaleAll(float scale);
     // A marker's look: both faces with the price, a collider for taps.
     static GameObject* Build(GameObject* parent, const GameContext& game);
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "decoration/CheckMission.h"
-#include "decoration/DecorationAssistant.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "screens/ScrollScript.h"
@@ -33,7 +31,6 @@ void NestedScrollManager::Start() {
 
 void NestedScrollManager::OnEnable() {
     StartRoutine(OnUpdate());
-    checkMissionAll = &CheckMission::all;
 }
 
 Routine NestedScrollManager::StartUp() {
@@ -53,7 +50,7 @@ Routine NestedScrollManager::StartUp() {
 
 Routine NestedScrollManager::OnUpdate() {
     if (!initialize) co_return;
-    if (DecorationAssistant::main) DecorationAssistant::main->RefreshCheckMissions(false);
+    restarted.Emit();
     if (tabSlider) tabSlider->SetValue(0.5f);
     if (scrollbar) scrollbar->SetValue(0.5f);
     TabClick(2);
@@ -181,11 +178,7 @@ float NestedScrollManager::MissionScale(float value) {
 }
 
 void NestedScrollManager::OnScrollbarValueChanged(float value) {
-    float s = MissionScale(value);
-    // Out of view the room rests: its endless motions ask for no frames.
-    if (DecorationAssistant::main) DecorationAssistant::main->SetRoomShown(s > 0);
-    if (!checkMissionAll) return;
-    for (GameObject* marker : *checkMissionAll) marker->transform.localScale = {s, s, s};
+    roomInView.Emit(MissionScale(value));
 }
 
 Vector3 NestedScrollManager::GetCheckMissonScale() const {

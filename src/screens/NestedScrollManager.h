@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/ScrollRect.h"
+#include "platform/engine/Signal.h"
 #include "platform/engine/Slider.h"
 
 // The main screen's strip of five full-width pages with its tab bar. The strip snaps to whole
@@ -25,7 +26,10 @@ public:
     float targetPos = 0;
     int targetIndex = 0;
     bool initialize = false;
-    std::vector<GameObject*>* checkMissionAll = nullptr;
+    // The strip, set up, starts again on its home page (each time it wakes).
+    Signal<> restarted;
+    // The strip moved: how much of the room's page is in view now, 0 to 1.
+    Signal<float> roomInView;
 
     bool IsDrag() const { return isDrag; }
     void TabClick(int n);
