@@ -55,12 +55,16 @@ TEST(PlayThrough, FiveLevelsFromAFreshStartAreKeptOnTheDevice) {
     nlohmann::json after = Prefs(played);
     EXPECT_EQ(after["pf_current_level"], "6");
     EXPECT_EQ(Coins(after) - Coins(Prefs(fresh)), 5 * 50);  // five first clears
+    // Next into level 4 opened its level-start popup, where the bomb was explained and one given.
+    EXPECT_EQ(after["pf_explained_boosters"], R"(["bombs"])");
+    EXPECT_EQ(nlohmann::json::parse(after.value("pf_inventory", "{}")).value("bombs", 0), 1);
 
     // Back the next day, the player starts on the map: its Play opens the level-start popup first.
     ASSERT_EQ(RunGame(played, "--headless --seed 3 --autoplay 1", out), 0) << out;
     auto line = nlohmann::json::parse(out, nullptr, false);
     EXPECT_TRUE(line.is_object() && line.value("level", 0) == 6 && line.value("result", "") == "win") << out;
     EXPECT_EQ(Prefs(played)["pf_current_level"], "7");
+    EXPECT_EQ(Prefs(played)["pf_explained_boosters"], R"(["bombs","rainbow"])");  // level 6's, on the map
 }
 
 // After level 10 the rating prompt comes before the next level; the built-in player answers it
