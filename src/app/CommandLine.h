@@ -24,7 +24,7 @@ struct Options {
     std::string cloudClaim;  // take the cloud save of this transfer code, then exit
     std::string contentUrl, gatewayUrl, apiKeyFile, storeUrl,
         collectUrl;     // server settings; see app/Settings.h
-    std::string ads;    // how the sandbox ad network answers: ok, fail, nofill, late
+    std::string ads;    // how the sandbox ad network answers: ok, fail, nofill, late; off for none
     std::string store;  // how the sandbox store answers a purchase: ok, cancel, fail, defer
     std::string level;  // a level file to open (one record, or an episode with "levels")
     std::optional<int> levelNumber;

@@ -45,7 +45,7 @@ void BuildPages(UIAssistant& ui, const GameContext& game) {
         });
     AddStartupPages(book);
     AddSaveNotices(book);
-    AddPlayPages(book, FillWinReward);
+    AddPlayPages(book, FillWinReward, FillVideoContinue);
     AddMapPages(book);
     AddRewardPages(book);
     AddStorePages(book);

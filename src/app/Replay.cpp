@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Random.h"
@@ -107,6 +108,7 @@ bool InputRecorder::Open(const std::string& path, const RunStart& start, std::st
                 {"start", start.startSeconds},
                 {"window", json::array({start.width, start.height})}};
     if (start.attended) header["player"] = true;
+    if (start.ads != "off") header["ads"] = start.ads;
     Write(header.dump());
     return true;
 }
@@ -185,6 +187,12 @@ std::optional<InputTape> InputTape::Read(const std::string& path, std::string& e
             if (line.contains("player")) {
                 if (!line["player"].is_boolean()) return fail("\"player\" is not true or false");
                 tape.start.attended = line["player"].get<bool>();
+            }
+            if (line.contains("ads")) {
+                static const std::set<std::string> fills = {"off", "ok", "fail", "nofill", "late"};
+                if (!line["ads"].is_string() || !fills.contains(line["ads"].get<std::string>()))
+                    return fail("\"ads\" is not one of off, ok, fail, nofill, late");
+                tape.start.ads = line["ads"].get<std::string>();
             }
             if (line.contains("window")) {
                 auto size = Pair(line["window"]);

@@ -16,6 +16,7 @@ struct RunStart {
     int64_t startSeconds = 0;       // universal time, seconds since 1970
     int width = 540, height = 960;  // the window the player's input was given in
     bool attended = false;          // a person played, and the game could ask them
+    std::string ads = "off";        // how the sandbox ad network answered (the --ads setting)
 };
 
 // Seeds the generator and installs the run's clock. Call after the engine is made.
@@ -26,7 +27,8 @@ RunStart SeededRun(int seed);
 RunStart FreshRun();
 
 // A record of the player's input, as JSON lines. The run's start comes first,
-// {"seed":S,"start":T,"window":[W,H]} (with "player":true when a person played); then one line per input with
+// {"seed":S,"start":T,"window":[W,H]} (with "player":true when a person played, "ads":A when the
+// sandbox ad network answered, as --ads A); then one line per input with
 // the frame it came on (the frames run before it, the frame a trace gives for what it did):
 //   {"frame":F,"tap":[x,y]}             a press and release in one place ("hold":N frames between)
 //   {"frame":F,"press":[x,y]}, "move", "release"   the same for a press that moved (a drag)

@@ -233,9 +233,10 @@ void BuildEffects(GameObject* ui) {
     ContentAssistant::main->Initialize();
 }
 
-// The ad network: the one given, else the desktop's sandbox with its test advertisement page.
+// The ad network: the one given, else the desktop's sandbox with its test advertisement page when
+// the settings ask for it, else none.
 void BuildAds(GameObject* root, const Settings& settings, std::shared_ptr<AdNetwork> network, GameContext& game) {
-    if (!network) {
+    if (!network && settings.ads != "off") {
         using Fill = SandboxAdNetwork::Fill;
         Fill fill = settings.ads == "fail"     ? Fill::Fail
                     : settings.ads == "nofill" ? Fill::NoFill

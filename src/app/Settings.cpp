@@ -171,8 +171,8 @@ SettingsResult LoadSettings(const Options& options, const Environment& environme
         result.error = CheckAddress("the share link", s.shareUrl, false);
     if (result.error.empty() && s.developerUrl != builtIn.developerUrl)
         result.error = CheckAddress("the developer page", s.developerUrl, false);
-    if (result.error.empty() && !OneOf(s.ads, {"ok", "fail", "nofill", "late"}))
-        result.error = "the ads setting must be ok, fail, nofill or late, not '" + s.ads + "'";
+    if (result.error.empty() && !OneOf(s.ads, {"off", "ok", "fail", "nofill", "late"}))
+        result.error = "the ads setting must be off, ok, fail, nofill or late, not '" + s.ads + "'";
     if (result.error.empty() && !s.store.empty() && !OneOf(s.store, {"ok", "cancel", "fail", "defer"}))
         result.error = "the store setting must be ok, cancel, fail or defer, not '" + s.store + "'";
     if (result.error.empty() && !IsoCurrency(s.currency))

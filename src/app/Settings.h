@@ -21,7 +21,9 @@ struct Settings {
     // The cloud saves: the gateway's server, ending with "/" ("…/prod/" without "prod/").
     std::string cloudUrl{};
     bool desktopNotifications = false;  // reminders through the desktop; the game shows them otherwise
-    std::string ads = "ok";             // the sandbox ad network's fill: ok, fail, nofill or late
+    // The sandbox ad network's fill: ok, fail, nofill or late; off (the default) runs without any ad
+    // network, so a player never meets a test advertisement.
+    std::string ads = "off";
     std::string store{};  // the sandbox store's answer: ok, cancel, fail, defer; empty asks the player
     std::string currency = "USD";  // ISO code of the sandbox store's local prices
     std::string rewardedAdUnit = "5a0d1c3e7b9f2468";

@@ -59,7 +59,12 @@ TrackingAssistant::Options AnalyticsServices(const Settings& settings) {
             .attribution = std::make_shared<JsonLinesSink>(folder / "attribution.jsonl"),
             .design = std::make_shared<JsonLinesSink>(folder / "design.jsonl"),
             .collector = collector,
-            .adNetworkReady = [] { return !AdsAssistantS::main || AdsAssistantS::main->IsInitialized(); },
+            // Without an ad network nothing is to wait for.
+            .adNetworkReady =
+                [] {
+                    const AdsAssistantS* ads = AdsAssistantS::main;
+                    return !ads || !ads->HasNetwork() || ads->IsInitialized();
+                },
             .crashReport = CrashReportFile()};
 }
 

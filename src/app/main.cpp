@@ -254,7 +254,7 @@ bool Attended(const Options& options, const RunInput& input) {
            options.showRoom.empty();
 }
 
-bool SetUpRun(const Options& options, RunSetup& run) {
+bool SetUpRun(const Options& options, const Settings& settings, RunSetup& run) {
     if (!options.replay.empty()) {
         run.input.tape = InputTape::Read(options.replay, run.error);
         if (!run.input.tape) return false;
@@ -281,6 +281,7 @@ bool SetUpRun(const Options& options, RunSetup& run) {
             run.start->width = options.windowWidth;
             run.start->height = options.windowHeight;
             run.start->attended = Attended(options, run.input);
+            run.start->ads = settings.ads;
         }
         run.input.recorder.emplace();
         if (!run.input.recorder->Open(options.record, *run.start, run.error)) return false;
@@ -339,10 +340,12 @@ int main(int argc, char** argv) {
         }
     }
     RunSetup run;
-    if (!SetUpRun(options, run)) {
+    if (!SetUpRun(options, settings.settings, run)) {
         std::fprintf(stderr, "quorlin: %s\n", run.error.c_str());
         return 2;
     }
+    // A replay meets the ad network its record met.
+    if (run.input.tape) settings.settings.ads = run.input.tape->start.ads;
     Engine engine;
     Application::systemLanguage = SystemLanguageCode();  // ko_KR.UTF-8 plays in Korean
     settings.settings.desktopNotifications = !options.headless;

@@ -92,8 +92,11 @@ void ScoreStar::Update() {
 void UIRevive::OnEnable() {
     SessionAssistant* session = Session();
     bool full = session && BoxAssistant::main && BoxAssistant::main->IsFull();
-    if (bntReviveVideo) bntReviveVideo->SetActive(full && !session->extraVideoDone);
-    if (bntReviveCoins) bntReviveCoins->SetActive(full && session->extraVideoDone);
+    const bool video = videoContinue && videoContinue(full && !session->extraVideoDone);
+    if (bntReviveCoins) {
+        bntReviveCoins->SetActive(full);
+        bntReviveCoins->GetComponent<RectTransform>()->anchoredPosition = video ? coinsUnderVideo : coinsAlone;
+    }
     if (price && session) price->text = std::to_string(session->RevivePrice());
 }
 

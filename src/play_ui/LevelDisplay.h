@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Tween.h"
@@ -77,12 +79,18 @@ private:
     double lastUpdate = 0;
 };
 
-// The continues of the lose page, only while the tray is full: the video first, then coins.
+// The continues of the lose page, only while the tray is full: for coins always, and above it by
+// video once a level, where the game has videos. No continue waits on a video.
 class UIRevive : public Component {
 public:
     GameObject* bntReviveVideo = nullptr;
     GameObject* bntReviveCoins = nullptr;
     Text* price = nullptr;
+    // The continue by video, where the game has one: offers it when asked to (and the game can),
+    // answers whether it stands on the page.
+    std::function<bool(bool wanted)> videoContinue;
+    // Where the coin continue stands: alone, or under the video's.
+    Vector2 coinsAlone, coinsUnderVideo;
 
 protected:
     void OnEnable() override;

@@ -122,7 +122,7 @@ ParticleSystem::Settings StarSparks() {
     return s;
 }
 
-CPanel* BuildWinPage(GameObject* root, const GameContext& game, const WinRewardFill& fillReward) {
+CPanel* BuildWinPage(GameObject* root, const GameContext& game, const PageFill& fillReward) {
     CPanel* panel = Ui::PopupPanel(root, "YouWin", {900, 1080}, Ui::Tr("win_title"));
     GameObject* window = Ui::WindowOf(panel);
     // The rockets burst over the dim backdrop, behind the window.
@@ -151,28 +151,26 @@ CPanel* BuildWinPage(GameObject* root, const GameContext& game, const WinRewardF
     return panel;
 }
 
-CPanel* BuildLosePage(GameObject* root) {
+CPanel* BuildLosePage(GameObject* root, const GameContext& game, const PageFill& fillVideoContinue) {
     CPanel* panel = Ui::PopupPanel(root, "YouLose", {900, 1000}, Ui::Tr("lose_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Label(window, "Message", Ui::Tr("lose_message"), Skin::bodySize, ink, {0.5f, 1}, {0, -230},
               {760, 150}, FontStyle::Regular);
     auto* offers = window->AddComponent<UIRevive>();
-    Button* video = Ui::MakeButton(window, "ReviveVideo", Ui::Tr("lose_continue"), {0.5f, 0.5f}, {0, 20},
-                                   {600, 170}, [] { Session().ReviveVideo(); }, {blue, white, 64});
-    Text* film = Ui::Icon(video->gameObject, "🎬", 64, {0, 0.5f}, {80, 6});
-    window->AddComponent<ExtraMoves>()->extra_video = film->gameObject;
-    Button* coins = Ui::MakeButton(window, "ReviveCoins", "", {0.5f, 0.5f}, {0, 20}, {600, 170},
+    offers->coinsAlone = {0, 20};
+    offers->coinsUnderVideo = {0, -115};
+    Button* coins = Ui::MakeButton(window, "ReviveCoins", "", {0.5f, 0.5f}, {0, 20}, {600, 150},
                                    [] { Session().ReviveCoins(); }, {gold, white, 64});
     Ui::Icon(coins->gameObject, Skin::IconCoin(), 72, {0.5f, 0.5f}, {-90, 6});
     Text* price = Ui::Label(coins->gameObject, "Price", "200", 64, white, {0.5f, 0.5f}, {50, 6}, {240, 100});
     price->shadowOffset = 4;
-    offers->bntReviveVideo = video->gameObject;
     offers->bntReviveCoins = coins->gameObject;
     offers->price = price;
     Ui::MakeButton(window, "Restart", Ui::Tr("restart"), {0.5f, 0}, {-200, 150}, {340, 160},
                    [] { Session().RestartLevel(); }, {orange, white, 56});
     Ui::MakeButton(window, "Leave", Ui::Tr("lose_leave"), {0.5f, 0}, {200, 150}, {340, 160},
                    [] { Session().Quit(); }, {red, white, 56});
+    if (fillVideoContinue) fillVideoContinue(panel, game);
     return panel;
 }
 
@@ -323,7 +321,7 @@ GameObject* AddBoosterButton(GameObject* bar, const Item& booster, const GameCon
     return o;
 }
 
-void AddPlayPages(PageBook& book, const WinRewardFill& fillWinReward) {
+void AddPlayPages(PageBook& book, const PageFill& fillWinReward, const PageFill& fillVideoContinue) {
     GameObject* root = book.root;
     AddEffectTemplates();
     CPanel* field = BuildFieldPage(root, book.game);
@@ -333,7 +331,7 @@ void AddPlayPages(PageBook& book, const WinRewardFill& fillWinReward) {
                 "Field");
     book.Screen("BurnLastMoves", {BuildBurnLastMovesPage(root)});
     book.Popup("YouWin", BuildWinPage(root, book.game, fillWinReward), 1, "Win");
-    book.Popup("YouLose", BuildLosePage(root));
+    book.Popup("YouLose", BuildLosePage(root, book.game, fillVideoContinue));
     book.Popup("Pause", BuildPausePage(root, "Pause", Ui::Tr("pause_title"), false), 0);
     CPanel* settings = BuildPausePage(root, "SettingInGame", Ui::Tr("settings_title"), true);
     book.Popup("SettingInGame", settings, 0);

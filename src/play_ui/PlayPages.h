@@ -17,6 +17,7 @@ GameObject* AddBoosterButton(GameObject* bar, const Item& booster, const GameCon
 float BoosterBarX(const std::string& key);
 
 // The pages of a level in play: the field's controls (also under the tutorials), the last moves,
-// the win, the loss, the pause and the in-game settings. The rewards fill in the win page's reward.
-using WinRewardFill = std::function<void(CPanel* winPage, const GameContext& game)>;
-void AddPlayPages(PageBook& book, const WinRewardFill& fillWinReward);
+// the win, the loss, the pause and the in-game settings. The rewards fill in the win page's reward,
+// the ads the lose page's continue by video (the lose page's UIRevive shows it).
+using PageFill = std::function<void(CPanel* page, const GameContext& game)>;
+void AddPlayPages(PageBook& book, const PageFill& fillWinReward, const PageFill& fillVideoContinue);

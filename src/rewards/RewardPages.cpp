@@ -19,6 +19,7 @@
 #include "screens/PageBook.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
+#include "store/VideoOffer.h"
 #include "utils/ItemCatalogue.h"
 #include "utils/Utils.h"
 
@@ -294,6 +295,8 @@ void FillWinReward(CPanel* panel, const GameContext& game) {
     win->winCoinStart = win->videoCoinStart = reward;
     win->winCoinTarget = win->videoCoinTarget = coinTarget;
     win->bntDouble = twice;
+    win->doubleOffer = twice->gameObject->AddComponent<VideoOffer>(game, AdsAssistantS::Placement::Double_Coins);
+    win->doubleOffer->note = VideoOffer::AddNote(window, {0, -235}, {780, 50});
     win->imgDouble = twice->GetComponent<Image>();
     win->disabledColor = Color{0.7f, 0.7f, 0.75f, 1};
     win->enabledColor = blue;

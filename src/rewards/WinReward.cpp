@@ -8,6 +8,7 @@
 #include "screens/UIAssistant.h"
 #include "services/TrackingAssistant.h"
 #include "store/AdsAssistantS.h"
+#include "store/VideoOffer.h"
 #include "utils/Utils.h"
 
 using Pellic::Utils::Utils;
@@ -37,7 +38,11 @@ Routine WinReward::Payout() {
 void WinReward::DoubleRewardRefresh() {
     bool done = SessionAssistant::main && SessionAssistant::main->doubleCoinsDone;
     if (imgDouble) imgDouble->color = done ? disabledColor : enabledColor;
-    if (bntDouble) bntDouble->interactable = !done;
+    // The button follows the videos as well: pressed only while one can play.
+    if (doubleOffer) {
+        doubleOffer->used = done;
+        doubleOffer->Refresh();
+    }
     // The count says what the level paid, twice the reward once the video doubled it.
     if (txtBonusCoins) txtBonusCoins->text = "x " + std::to_string(done ? 2 * bonusCoins : bonusCoins);
 }

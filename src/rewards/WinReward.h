@@ -4,6 +4,8 @@
 #include "platform/engine/Text.h"
 #include "utils/GameContext.h"
 
+class VideoOffer;
+
 // The coins for a cleared level on the win page: paid once per win, doubled once by a video.
 class WinReward : public Component {
 public:
@@ -20,6 +22,7 @@ public:
     GameObject* videoCoinTarget = nullptr;
     Image* imgDouble = nullptr;
     Button* bntDouble = nullptr;
+    VideoOffer* doubleOffer = nullptr;  // on bntDouble
     Color disabledColor{0.6f, 0.6f, 0.6f, 1};
     Color enabledColor = Color::white();  // the double button's own look while it can be used
     Text* txtBonusCoins = nullptr;

@@ -9,6 +9,7 @@
 #include "screens/UIAssistant.h"
 #include "services/TrackingAssistant.h"
 #include "store/AdsAssistantS.h"
+#include "store/VideoOffer.h"
 
 void AdBooster::Awake() {
     if (!boosters.empty()) index = static_cast<int>(SessionAssistant::session_count_play % boosters.size());
@@ -16,7 +17,10 @@ void AdBooster::Awake() {
 
 void AdBooster::OnEnable() {
     SessionAssistant* session = SessionAssistant::main;
-    if (content) content->SetActive(session && !session->extraBoosterDone);
+    if (offer) {
+        offer->offered = session && !session->extraBoosterDone;
+        offer->Refresh();
+    }
     // On the page of a booster the video offers that booster; elsewhere they take turns.
     for (size_t i = 0; i < boosters.size(); ++i)
         if (boosters[i]->name == BoosterButton::boosterSelectedId) index = static_cast<int>(i);
@@ -41,8 +45,11 @@ Routine AdBooster::OnClaim() {
     ItemCounter::RefreshAll();
     TrackingAssistant::EventItemEarned("booster", 1, "video", id);
     BoosterBubble::Bubbling(content, id, 1);
-    if (content) content->SetActive(false);
     SessionAssistant::main->extraBoosterDone = true;
+    if (offer) {
+        offer->offered = false;
+        offer->Refresh();
+    }
     co_await WaitSeconds(0.5f);
     index = (index + 1) % static_cast<int>(boosters.size());
 }

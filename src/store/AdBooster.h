@@ -4,12 +4,16 @@
 #include "platform/engine/Component.h"
 #include "utils/GameContext.h"
 
-// A rewarded video for a booster, once per level. The booster it shows is the one it grants.
+class VideoOffer;
+
+// A rewarded video for a booster, once per level, shown while a video can play. The booster it
+// shows is the one it grants.
 class AdBooster : public Component {
 public:
     explicit AdBooster(const GameContext& game) : game(game) {}
     const GameContext& game;  // the profile and the pages
     GameObject* content = nullptr;
+    VideoOffer* offer = nullptr;  // on the button of content: shows content while a video is ready
     std::vector<GameObject*> boosters;  // one picture per booster, named like its item key
     int index = 0;
 

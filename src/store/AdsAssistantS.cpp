@@ -17,12 +17,14 @@
 AdsAssistantS* AdsAssistantS::main = nullptr;
 std::vector<std::function<void(bool)>> AdsAssistantS::onVideoAvailabilityChanged;
 std::vector<std::function<void(const std::string&)>> AdsAssistantS::onAdShown;
+std::vector<std::function<void(AdsAssistantS::Placement, AdsAssistantS::RewardStatus)>> AdsAssistantS::onVideoEnded;
 
 namespace {
 const bool registered = (Engine::OnReset([] {
                              AdsAssistantS::main = nullptr;
                              AdsAssistantS::onVideoAvailabilityChanged.clear();
                              AdsAssistantS::onAdShown.clear();
+                             AdsAssistantS::onVideoEnded.clear();
                          }),
                          true);
 
@@ -78,6 +80,7 @@ AdsAssistantS::AdsAssistantS(Options options, const GameContext& game)
 
 void AdsAssistantS::Awake() {
     main = this;
+    if (!options.network) return;
     options.network->SetListener({
         .initialized =
             [this] {
@@ -95,12 +98,12 @@ void AdsAssistantS::Awake() {
 }
 
 void AdsAssistantS::OnDestroy() {
-    options.network->SetListener({});
+    if (options.network) options.network->SetListener({});
     if (main == this) main = nullptr;
 }
 
 void AdsAssistantS::Update() {
-    options.network->Poll(Time::RealStepSince(lastPoll));
+    if (options.network) options.network->Poll(Time::RealStepSince(lastPoll));
 }
 
 bool AdsAssistantS::NetworkReachable() {
@@ -108,7 +111,7 @@ bool AdsAssistantS::NetworkReachable() {
 }
 
 void AdsAssistantS::Initialize() {
-    if (_isInitialized) return;
+    if (_isInitialized || !options.network) return;
     _targetAge = TarselPrefs::GetInt(keyTargetAge, 18);
     playedSecondsBefore =
         TarselPrefs::GetInt(keyPlayedSeconds, 0) - static_cast<int>(Time::realtimeSinceStartup);
@@ -119,16 +122,17 @@ void AdsAssistantS::Initialize() {
 void AdsAssistantS::SetHasUserConsent(int age) {
     _targetAge = age;
     TarselPrefs::SetInt(keyTargetAge, age);
+    if (!options.network) return;
     options.network->SetHasUserConsent(true);
     StartRoutine(FirstLoads());
 }
 
 bool AdsAssistantS::IsGDPRRegion() const {
-    return options.network->IsGDPRRegion();
+    return options.network && options.network->IsGDPRRegion();
 }
 
 void AdsAssistantS::RequestALLAds() {
-    StartRoutine(FirstLoads());
+    if (options.network) StartRoutine(FirstLoads());
 }
 
 // Runs from the initialisation and from the consent; only the first run that finds the network up loads.
@@ -141,7 +145,7 @@ Routine AdsAssistantS::FirstLoads() {
 }
 
 bool AdsAssistantS::RewardedVideoAvailability() const {
-    return options.network->IsReady(Format::Rewarded);
+    return options.network && options.network->IsReady(Format::Rewarded);
 }
 
 void AdsAssistantS::SetRewardedVideoAvailability(bool value) {
@@ -183,6 +187,11 @@ void AdsAssistantS::ShowLoadedInterstitial() {
 Routine AdsAssistantS::ShowRewardVideo(Placement placement) {
     rewardStatus = RewardStatus::READY;
     current_placement_rewarded = placement;
+    co_await PlayRewardVideo();
+    for (auto& handler : std::vector(onVideoEnded)) handler(placement, rewardStatus);
+}
+
+Routine AdsAssistantS::PlayRewardVideo() {
     if (!NetworkReachable() || !_isInitialized) {
         rewardStatus = RewardStatus::FAIL;
         co_return;
@@ -221,7 +230,7 @@ void AdsAssistantS::ShowInterstitial(Placement, bool showNow) {
     if (played < parameters->block_interstitial_minutes * 60 || lost) return;
     if (!showNow && ++interstitial_count < parameters->count_interstitial) return;
     interstitial_count = 0;
-    if (!NetworkReachable()) return;
+    if (!options.network || !NetworkReachable()) return;
     if (options.network->IsReady(Format::Interstitial))
         ShowLoadedInterstitial();
     else

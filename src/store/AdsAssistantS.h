@@ -46,6 +46,7 @@ public:
     static std::string PlacementName(Placement placement);
 
     struct Options {
+        // None where the game runs without ads: no video is ever offered and no interstitial shown.
         std::shared_ptr<AdNetwork> network;
         std::string rewardedUnit;
         std::string interstitialUnit;
@@ -60,6 +61,9 @@ public:
     static AdsAssistantS* main;
     // Raised with true when a rewarded video becomes available and with false when a new load starts.
     static std::vector<std::function<void(bool)>> onVideoAvailabilityChanged;
+    // Raised when a rewarded video asked for by ShowRewardVideo has ended, with its placement and
+    // how it ended.
+    static std::vector<std::function<void(Placement, RewardStatus)>> onVideoEnded;
     // Raised with "interstitial" or "rewarded" when the network puts an ad on the screen.
     static std::vector<std::function<void(const std::string&)>> onAdShown;
     // The seconds this player has had the game open, over every run.
@@ -93,6 +97,8 @@ public:
     bool IsGDPRRegion() const;
     void RequestALLAds();
 
+    // The game has an ad network: its video offers are shown (live or waiting for a video).
+    bool HasNetwork() const { return options.network != nullptr; }
     bool RewardedVideoAvailability() const;
     void SetRewardedVideoAvailability(bool value);
 
@@ -118,6 +124,7 @@ protected:
 private:
     using Format = AdNetwork::Format;
     Routine InitializeRoutine();
+    Routine PlayRewardVideo();
     Routine FirstLoads();
     Routine RetryLoad(Format format, float delay);
     Routine CloseUnlessRewarded();

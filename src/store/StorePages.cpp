@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "board/SessionAssistant.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Resources.h"
+#include "play_ui/LevelDisplay.h"
 #include "screens/IPhoneX.h"
 #include "screens/LocalizationAssistant.h"
 #include "screens/PageBook.h"
@@ -15,6 +17,7 @@
 #include "store/BerryStorePurchaserIAP.h"
 #include "store/StoreAssistant.h"
 #include "store/StoreBoosterTab.h"
+#include "store/VideoOffer.h"
 #include "utils/ItemCatalogue.h"
 
 namespace {
@@ -173,6 +176,22 @@ BerryStorePurchaser* CoinOfferCard(GameObject* parent, const StoreAssistant::Coi
     return purchaser;
 }
 
+// The continue by video: offered while the game has videos, live while one is ready.
+void FillVideoContinueButton(GameObject* window, UIRevive* offers, const GameContext& game) {
+    Button* video = Ui::MakeButton(window, "ReviveVideo", Ui::Tr("lose_continue"), {0.5f, 0.5f}, {0, 110},
+                                   {600, 150}, [] { SessionAssistant::main->ReviveVideo(); }, {blue, white, 64});
+    Text* film = Ui::Icon(video->gameObject, "🎬", 64, {0, 0.5f}, {80, 6});
+    window->AddComponent<ExtraMoves>()->extra_video = film->gameObject;
+    auto* offer = video->gameObject->AddComponent<VideoOffer>(game, AdsAssistantS::Placement::Revive);
+    offer->note = VideoOffer::AddNote(window, {0, 0}, {780, 50});
+    offers->bntReviveVideo = video->gameObject;
+    offers->videoContinue = [offer](bool wanted) {
+        offer->offered = wanted;
+        offer->Refresh();
+        return offer->state() != VideoOffer::State::Hidden;
+    };
+}
+
 // The video offer: a button with the picture of the booster it grants, one picture per booster,
 // so the page of any booster can offer that booster.
 void AddVideoBooster(GameObject* window, const GameContext& game) {
@@ -185,6 +204,10 @@ void AddVideoBooster(GameObject* window, const GameContext& game) {
     Button* watch = Ui::MakeButton(content, "Watch", "", {0.5f, 0}, {0, 60}, {420, 130},
                                    [ad] { ad->Claim(); }, {blue, white, 52});
     Ui::Icon(watch->gameObject, "🎬", 56, {0.5f, 0.5f}, {-70, 4});
+    ad->offer = watch->gameObject->AddComponent<VideoOffer>(game, AdsAssistantS::Placement::Extra_Booster);
+    ad->offer->content = content;
+    ad->offer->hideWhileWaiting = true;
+    ad->offer->note = VideoOffer::AddNote(video, {0, 0}, {740, 50});
     for (const Item* booster : ItemCatalogue::Current().Boosters()) {
         Text* picture = Ui::Icon(watch->gameObject, booster->picture, 72, {0.5f, 0.5f}, {60, 4});
         picture->gameObject->name = booster->key;
@@ -253,6 +276,11 @@ CPanel* BuildPurchaseSuccessful(GameObject* root) {
 
 std::string StoreCatalogueText() {
     return Resources::LoadText("JsonData/StoreCatalogue.json").value_or("{}");
+}
+
+void FillVideoContinue(CPanel* losePage, const GameContext& game) {
+    GameObject* window = Ui::WindowOf(losePage);
+    if (auto* offers = window->GetComponent<UIRevive>()) FillVideoContinueButton(window, offers, game);
 }
 
 void AddStorePages(PageBook& book) {

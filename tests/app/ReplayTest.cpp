@@ -63,6 +63,23 @@ TEST(InputRecord, ReadsBackAsThePlayerGaveIt) {
     EXPECT_EQ(tape->inputs, expected);
 }
 
+// A run with the sandbox ad network keeps how it answered, so that its replay meets the same ads;
+// a run without one (the default, above) says nothing of ads.
+TEST(InputRecord, TheRecordKeepsTheSandboxAdNetworksAnswer) {
+    TempFolder folder;
+    {
+        InputRecorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.Open((folder / "run.jsonl").string(), {.seed = 3, .ads = "nofill"}, error)) << error;
+        recorder.End(10);
+    }
+    EXPECT_EQ(Lines(folder.Read("run.jsonl"))[0]["ads"], "nofill");
+    std::string error;
+    auto tape = InputTape::Read((folder / "run.jsonl").string(), error);
+    ASSERT_TRUE(tape) << error;
+    EXPECT_EQ(tape->start.ads, "nofill");
+}
+
 TEST(InputRecord, ABrokenRecordSaysWhereAndWhy) {
     TempFolder folder;
     const std::pair<const char*, const char*> cases[] = {
@@ -74,6 +91,7 @@ TEST(InputRecord, ABrokenRecordSaysWhereAndWhy) {
         {"{\"seed\":1}\n{\"frame\":3,\"key\":\"Enter\"}\n", "Escape"},
         {"{\"seed\":1}\n{\"frame\":3,\"jump\":true}\n", "no input"},
         {"{\"seed\":1,\"window\":[0,9]}\n", "window"},
+        {"{\"seed\":1,\"ads\":\"sometimes\"}\n", "\"ads\""},
     };
     for (const auto& [text, reason] : cases) {
         folder.Write("bad.jsonl", text);

@@ -17,9 +17,13 @@
 class BoardTest : public EngineTest {
 protected:
     GameContext* game = nullptr;  // the scene's
+    // The desktop's sandbox ad network, its test advertisement on the screen, unless a test sets
+    // its own.
+    Settings settings{.ads = "ok"};
+    SceneServices services;
 
     void SetUp() override {
-        game = &BuildScene();
+        game = &BuildScene(settings, services);
         SessionAssistant::main->TestMode = true;
     }
 

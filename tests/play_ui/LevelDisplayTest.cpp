@@ -73,7 +73,9 @@ TEST_F(LevelDisplay, ALevelWithoutATimeLimitDividesByNothing) {
     EXPECT_EQ(Find("Field/StarBar")->GetComponent<ScoreBar>()->fill->fillAmount, 1);
 }
 
-TEST_F(LevelDisplay, TheLosePageOffersTheVideoThenTheCoinsAndOnlyWithAFullTray) {
+// The coin continue never waits on a video: it stands from the first loss, under the video's,
+// and alone in the middle once the video's was taken.
+TEST_F(LevelDisplay, TheLosePageOffersCoinsAlwaysAndTheVideoOnceAndOnlyWithAFullTray) {
     ASSERT_NO_FATAL_FAILURE(PlayTimed(60));
     GameObject* video = Find("YouLose/Window/ReviveVideo");
     GameObject* coins = Find("YouLose/Window/ReviveCoins");
@@ -89,12 +91,16 @@ TEST_F(LevelDisplay, TheLosePageOffersTheVideoThenTheCoinsAndOnlyWithAFullTray) 
     }
     ASSERT_TRUE(run.RunUntil([] { return Page() == "YouLose"; }, 2));
     EXPECT_TRUE(video->activeSelf());
-    EXPECT_FALSE(coins->activeSelf());
+    EXPECT_TRUE(coins->activeSelf());
+    auto y = [](GameObject* o) { return o->GetComponent<RectTransform>()->anchoredPosition.y; };
+    const float under = y(coins);
+    EXPECT_GT(y(video), under);
     session().extraVideoDone = true;
     Find("YouLose/Window")->SetActive(false);  // shown again
     Find("YouLose/Window")->SetActive(true);
     EXPECT_FALSE(video->activeSelf());
     EXPECT_TRUE(coins->activeSelf());
+    EXPECT_GT(y(coins), under);  // up in the middle of the window
 }
 
 TEST_F(LevelDisplay, TheWinPageFillsEachEarnedStarHalfASecondAfterTheOneBefore) {

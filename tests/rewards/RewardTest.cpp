@@ -19,7 +19,7 @@ protected:
     GameContext* game = nullptr;  // the scene's
 
     void SetUp() override {
-        game = &BuildScene();
+        game = &BuildScene({.ads = "ok"});  // the desktop's sandbox ad network, its test advertisement on the screen
         SessionAssistant::main->TestMode = true;  // pages driven by the test, not by the start-up
         AdsAssistantS::main->Initialize();
         run.RunFrames(2);

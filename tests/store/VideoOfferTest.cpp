@@ -1,0 +1,170 @@
+#include <memory>
+#include <string>
+
+#include "board/BoardFixture.h"
+#include "platform/services/ScriptedAdNetwork.h"
+#include "store/AdBooster.h"
+#include "profile/ProfileAssistant.h"
+#include "screens/LocalizationAssistant.h"
+#include "screens/UIAssistant.h"
+#include "store/AdsAssistantS.h"
+#include "store/VideoOffer.h"
+
+namespace {
+
+constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6;
+using Format = AdNetwork::Format;
+using State = VideoOffer::State;
+
+// A level on a scripted ad network that has come up, or on none at all (the game without --ads).
+class VideoOffers : public BoardTest {
+protected:
+    std::shared_ptr<ScriptedAdNetwork> network = std::make_shared<ScriptedAdNetwork>();
+
+    void Start(bool withNetwork) {
+        if (withNetwork)
+            services.ads = network;
+        else
+            settings.ads = "off";
+        BoardTest::SetUp();
+        AdsAssistantS::main->Initialize();
+        if (withNetwork) network->Initialized();
+        run.RunFrames(3);
+    }
+    void SetUp() override {}  // each test starts with the network it needs
+
+    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static bool Calm() { return CPanel::uiAnimation == 0; }
+    static GameObject* Find(const std::string& path) {
+        GameObject* o = GameObject::FindInScene(path.substr(0, path.find('/')));
+        return o->Find(path.substr(path.find('/') + 1));
+    }
+    static VideoOffer* Offer(const std::string& path) { return Find(path)->GetComponent<VideoOffer>(); }
+    // What the note under an offer says; empty when it is hidden.
+    static std::string Note(const std::string& window) {
+        GameObject* note = Find(window + "/VideoNote");
+        return note->activeInHierarchy() ? note->GetComponent<Text>()->text : "";
+    }
+    static std::string Phrase(const char* key) { return LocalizationAssistant::Phrase(key); }
+    void LoadVideo() {
+        network->Loaded(Format::Rewarded);
+        run.RunFrames(2);
+    }
+    // Fills the tray with seven tiles of different colours: the level is lost.
+    void Lose() {
+        ASSERT_NO_FATAL_FAILURE(PlayRow({A, B, C, D, E, F, G, A, B}));
+        for (int x = 0; x < 7; ++x) {
+            Tap(Tile(0, x, 0));
+            ASSERT_TRUE(Settle());
+        }
+        ASSERT_TRUE(run.RunUntil([] { return Page() == "YouLose" && Calm(); }, 2));
+    }
+    void Win() {
+        ASSERT_NO_FATAL_FAILURE(PlayRow({A, A, A}));
+        for (int x = 0; x < 3; ++x) Tap(Tile(0, x, 0));
+        ASSERT_TRUE(run.RunUntil([] { return Page() == "YouWin" && Calm(); }, 3));
+    }
+    // The scripted network plays the video the game asked for to the end the test says.
+    enum class Ending { Failed, Closed };
+    void EndVideo(Ending ending) {
+        run.RunFrames(1);
+        ASSERT_EQ(network->Count("show", Format::Rewarded), ++shows);
+        if (ending == Ending::Failed) {
+            network->DisplayFailed(Format::Rewarded);
+        } else {
+            network->Displayed(Format::Rewarded);
+            network->Hidden(Format::Rewarded);
+        }
+        ASSERT_TRUE(run.RunUntil([] { return !UIAssistant::main->GetPanelVisible("LoadingSimple"); }, 5));
+    }
+    int shows = 0;
+};
+
+// The continue for coins stands whatever the videos do; the video's is greyed with the reason until
+// one is ready, and says so when one did not play.
+TEST_F(VideoOffers, TheCoinContinueNeedsNoVideoAndAFailedVideoSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ProfileAssistant::main->local_profile["coins"] = 1000;
+    ASSERT_NO_FATAL_FAILURE(Lose());
+    VideoOffer* video = Offer("YouLose/Window/ReviveVideo");
+    EXPECT_EQ(video->state(), State::Waiting);
+    EXPECT_FALSE(video->button->interactable);
+    EXPECT_EQ(Note("YouLose/Window"), Phrase("video_none_now"));
+    EXPECT_TRUE(Find("YouLose/Window/ReviveCoins")->activeInHierarchy());
+
+    LoadVideo();  // live as soon as one loads
+    EXPECT_EQ(video->state(), State::Live);
+    EXPECT_TRUE(video->button->interactable);
+    EXPECT_EQ(Note("YouLose/Window"), "");
+
+    const struct {
+        Ending ending;
+        const char* says;
+    } endings[] = {{Ending::Failed, "video_failed"}, {Ending::Closed, "video_closed"}};
+    for (const auto& c : endings) {
+        SCOPED_TRACE(c.says);
+        video->button->Click();
+        ASSERT_NO_FATAL_FAILURE(EndVideo(c.ending));
+        run.RunFor(AdsAssistantS::lateRewardGrace + 0.2f);
+        EXPECT_EQ(Page(), "YouLose");
+        EXPECT_EQ(Note("YouLose/Window"), Phrase(c.says));
+        LoadVideo();  // the next video loads; the note still tells what happened, for a while
+        EXPECT_EQ(Note("YouLose/Window"), Phrase(c.says));
+        run.RunFor(VideoOffer::outcomeSeconds);
+        EXPECT_EQ(Note("YouLose/Window"), "");
+    }
+    EXPECT_FALSE(SessionAssistant::main->extraVideoDone);
+
+    Find("YouLose/Window/ReviveCoins")->GetComponent<Button>()->Click();
+    ASSERT_TRUE(run.RunUntil([] { return SessionAssistant::main->isPlaying; }, 5));
+    EXPECT_EQ(ProfileAssistant::main->local_profile["coins"], 800);
+}
+
+// x2 on the win page follows the videos as the continue does: greyed until one loads, then live.
+TEST_F(VideoOffers, DoublingTheWinWaitsForAVideoAndCannotBePressedBefore) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(Win());
+    VideoOffer* twice = Offer("YouWin/Window/Double");
+    EXPECT_EQ(twice->state(), State::Waiting);
+    EXPECT_EQ(Note("YouWin/Window"), Phrase("video_none_now"));
+    LoadVideo();
+    EXPECT_EQ(twice->state(), State::Live);
+    twice->button->Click();
+    ASSERT_NO_FATAL_FAILURE(EndVideo(Ending::Failed));
+    EXPECT_EQ(Note("YouWin/Window"), Phrase("video_failed"));
+    EXPECT_FALSE(SessionAssistant::main->doubleCoinsDone);
+}
+
+// The booster's video offer shows only while a video can play.
+TEST_F(VideoOffers, TheBoosterStoreOffersAVideoOnlyWhileOneIsReady) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(PlayRow({A, B, C}));
+    UIAssistant::main->StackPage("StoreBooster", true);
+    ASSERT_TRUE(run.RunUntil(Calm, 2));
+    auto* ad = Find("StoreBooster/Window/Video")->GetComponent<AdBooster>();
+    EXPECT_FALSE(ad->content->activeSelf());
+    LoadVideo();
+    EXPECT_TRUE(ad->content->activeSelf());
+}
+
+// A game without an ad network offers no video anywhere; a loss is continued with coins.
+TEST_F(VideoOffers, WithoutAnAdNetworkNoVideoIsOfferedAndCoinsContinue) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    EXPECT_FALSE(AdsAssistantS::main->HasNetwork());
+    ProfileAssistant::main->local_profile["coins"] = 500;
+    ASSERT_NO_FATAL_FAILURE(Lose());
+    EXPECT_FALSE(Find("YouLose/Window/ReviveVideo")->activeInHierarchy());
+    EXPECT_EQ(Note("YouLose/Window"), "");
+    Find("YouLose/Window/ReviveCoins")->GetComponent<Button>()->Click();
+    ASSERT_TRUE(run.RunUntil([] { return SessionAssistant::main->isPlaying; }, 5));
+    EXPECT_EQ(ProfileAssistant::main->local_profile["coins"], 300);
+    run.RunFor(3);  // the continue's undos and shuffle
+
+    ASSERT_NO_FATAL_FAILURE(Win());
+    EXPECT_FALSE(Find("YouWin/Window/Double")->activeInHierarchy());
+    UIAssistant::main->StackPage("StoreBooster", true);
+    ASSERT_TRUE(run.RunUntil(Calm, 2));
+    EXPECT_FALSE(Find("StoreBooster/Window/Video")->GetComponent<AdBooster>()->content->activeSelf());
+}
+
+}  // namespace
