@@ -45,10 +45,12 @@ VideoOffer::State VideoOffer::state() const {
 void VideoOffer::Refresh() {
     if (!button) button = gameObject->GetComponent<Button>();
     if (!content) content = button ? button->gameObject : gameObject;
+    if (!face && button && (face = button->GetComponent<Image>())) liveColor = face->color;
     const State now = state();
     const bool hidden = now == State::Hidden || (now == State::Waiting && hideWhileWaiting);
     if (content) content->SetActive(!hidden);
     if (button) button->SetInteractable(now == State::Live);
+    if (face) face->color = now == State::Live ? liveColor : idleColor;
     if (!note) return;
     const bool telling = !outcome.empty() && Time::realtimeSinceStartup < outcomeUntil;
     if (!telling) outcome.clear();

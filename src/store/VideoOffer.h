@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "store/AdsAssistantS.h"
 #include "utils/GameContext.h"
@@ -21,6 +22,7 @@ public:
     Button* button = nullptr;       // its own object's button unless given
     GameObject* content = nullptr;  // what hides when the offer does; the button unless given
     Text* note = nullptr;           // why the button cannot be pressed now, or what the last video did
+    Color idleColor{0.74f, 0.74f, 0.78f, 1};  // the button's face while it cannot be pressed
     // The owner's say, followed at the next Refresh: whether the offer stands at all now, and
     // whether it was taken (it then stays in view, greyed, without a note).
     bool offered = true;
@@ -46,6 +48,8 @@ private:
     const GameContext& game;  // the ads
     AdsAssistantS::Placement placement;
     std::shared_ptr<bool> listening;
+    Image* face = nullptr;  // the button's picture, in its own colour while live
+    Color liveColor = Color::white();
     std::string outcome;  // the phrase of the last video's end, while it is told
     double outcomeUntil = 0;
 };
