@@ -1,5 +1,6 @@
 #include "home/MapPages.h"
 #include "screens/IPhoneX.h"
+#include "screens/IdleAnimations.h"
 
 #include "home/StageList.h"
 
@@ -61,8 +62,13 @@ SpritePtr Ring() {
 // is a smaller pale stone of the road, its number faint on it.
 void MakeLevelButton(GameObject* row, int column, const GameContext& game) {
     GameObject* o = Ui::Node("Level", row, {0.5f, 0.5f}, Stage::ColumnPosition(column), {190, 190});
-    GameObject* current = Ui::Node("Current", o, {0.5f, 0.5f}, {0, 0}, {380, 380});
+    GameObject* current = Ui::Node("Current", o, {0.5f, 0.5f}, {0, 0}, {340, 340});
     Ui::AddImage(current, Glow(), Color::Hex(0xFFF1A8))->raycastTarget = false;
+    // The light breathes a little while someone looks, and holds still when left alone.
+    auto* breath = current->AddComponent<LinearAnimatior>();
+    breath->sizeX = breath->sizeY = true;
+    breath->sizeXampl = breath->sizeYampl = 0.05f;
+    breath->sizeXfreq = breath->sizeYfreq = 4;
     GameObject* ring = Ui::Node("Ring", current, {0.5f, 0.5f}, {0, 0}, {250, 250});
     Ui::AddImage(ring, Ring(), gold)->raycastTarget = false;
     Ui::Icon(Ui::Node("Pin", current, {0.5f, 1}, {0, -40}, {90, 90}), "📍", 72, {0.5f, 0.5f}, {0, 0});
@@ -100,7 +106,9 @@ void MakeLevelButton(GameObject* row, int column, const GameContext& game) {
 // on a banner at its foot.
 void MakeGate(GameObject* row, Stage* stage) {
     GameObject* gate = Ui::Node("Gate", row, {0.5f, 1}, {0, -Stage::gateHeight / 2}, {1080, Stage::gateHeight});
-    GameObject* picture = Ui::Node("Landmark", gate, {0.5f, 0}, {0, 70 + 160}, {Stage::landmarkWidth, 320});
+    // Standing on the banner, as tall as its drawing (set with the drawing).
+    GameObject* picture = Ui::Node("Landmark", gate, {0.5f, 0}, {0, 70}, {Stage::landmarkWidth, 320});
+    Ui::Rect(picture).pivot = {0.5f, 0};
     stage->landmark = Ui::AddImage(picture, nullptr);
     stage->landmark->raycastTarget = false;
     GameObject* banner = Ui::Node("Banner", gate, {0.5f, 0}, {0, 62}, {660, 124});
@@ -205,9 +213,9 @@ void BuildHomePage(GameObject* page, const GameContext& game) {
         ->raycastTarget = false;
     Ui::CoinCounter(top, {0, 0.5f}, {190, 0}, game);
 
-    // The Play button's band: the map fades into it.
-    GameObject* foot = Ui::Node("Foot", page, {0.5f, 0}, {0, FooterHeight / 2 + 20}, {1080, FooterHeight + 40});
-    Ui::AddImage(foot, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0}, Color{0.35f, 0.25f, 0.6f, 0.5f}))
+    // The map's foot fades into the Play button's band.
+    GameObject* foot = Ui::Node("Foot", page, {0.5f, 0}, {0, FooterHeight + 20}, {1080, 40});
+    Ui::AddImage(foot, Skin::Gradient(Color{0.35f, 0.25f, 0.6f, 0}, Color{0.35f, 0.25f, 0.6f, 0.3f}))
         ->raycastTarget = false;
     GameObject* playObject = Ui::Node("PlayButton", page, {0.5f, 0}, {0, PlayButtonY}, {600, 190});
     auto* play = playObject->AddComponent<PlayButton>(game);

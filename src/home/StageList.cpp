@@ -8,6 +8,7 @@
 #include "board/Level.h"
 #include "home/Landmarks.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
 #include "play_ui/PreLevelBoosters.h"
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
@@ -133,7 +134,13 @@ void Stage::Refresh(int idx) {
         const bool opens = StageList::main->OpensChapter(idx);
         gate->SetActive(opens);
         if (opens) {
-            if (landmark) landmark->sprite = Landmarks::Of(theme, landmarkWidth);
+            if (landmark) {
+                // As tall as its picture is drawn, pixel for pixel: the window needs no stretched copy.
+                landmark->sprite = Landmarks::Of(theme, landmarkWidth);
+                const float high = landmark->sprite->height() > 1 ? static_cast<float>(landmark->sprite->height()) / Screen::scale
+                                                                  : landmarkWidth * Landmarks::Aspect(theme);
+                Ui::Rect(landmark->gameObject).sizeDelta = {landmarkWidth, high};
+            }
             if (chapterNumber) Ui::SetCaption(chapterNumber, Ui::Tr("map_chapter", {std::to_string(chapter)}));
             if (chapterName) Ui::SetCaption(chapterName, Ui::Tr(NameKey(chapter)));
         }

@@ -503,7 +503,7 @@ Picture FlatArt::Paint(const std::string& id, float scale) const {
     const int w = std::max(1, static_cast<int>(std::ceil(box->width * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(box->height * scale)));
     if (w > 4096 || h > 4096) return Picture(1, 1);
-    std::vector<float> premultiplied(static_cast<size_t>(w) * h * 4, 0.f);
+    Picture picture(w, h);
     std::vector<float> row(static_cast<size_t>(w), 0.f);
     constexpr int subRows = 4;  // rows of samples per pixel; across, the cover is exact
     struct Edge {
@@ -567,20 +567,16 @@ Picture FlatArt::Paint(const std::string& id, float scale) const {
                     float t = length2 > 0 ? ((u.x - s.fill.from.x) * line.x + (u.y - s.fill.from.y) * line.y) / length2 : 0;
                     c = GradientAt(s.fill, std::clamp(t, 0.f, 1.f));
                 }
+                // Over what the shapes before it painted, in straight colour.
                 const float alpha = c.a * s.opacity * cover;
-                float* px = &premultiplied[(static_cast<size_t>(y) * w + x) * 4];
-                px[0] = c.r * alpha + px[0] * (1 - alpha);
-                px[1] = c.g * alpha + px[1] * (1 - alpha);
-                px[2] = c.b * alpha + px[2] * (1 - alpha);
-                px[3] = alpha + px[3] * (1 - alpha);
+                uint32_t& pixel = picture.at(x, y);
+                const Color under = Picture::Unpack(pixel);
+                const float below = under.a * (1 - alpha), total = alpha + below;
+                if (total <= 0) continue;
+                pixel = Picture::Pack(Color{(c.r * alpha + under.r * below) / total, (c.g * alpha + under.g * below) / total,
+                                            (c.b * alpha + under.b * below) / total, total});
             }
         }
-    }
-    Picture picture(w, h);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) {
-        const float* px = &premultiplied[i * 4];
-        if (px[3] <= 0) continue;
-        picture.pixels[i] = Picture::Pack(Color{px[0] / px[3], px[1] / px[3], px[2] / px[3], px[3]});
     }
     return picture;
 }
