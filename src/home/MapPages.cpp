@@ -226,6 +226,25 @@ void BuildHomePage(GameObject* page, const GameContext& game) {
     finished->SetInteractable(false);
     play->buttons = {normal->gameObject, finished->gameObject};
     play->bnt = normal;
+
+    // Beside it, the next chest on the road.
+    GameObject* next = Ui::Node("NextChest", page, {1, 0}, {-135, PlayButtonY + 10}, {130, 130});
+    GameObject* place = Ui::Node("Chest", next);
+    Ui::AddImage(place, nullptr, Color::clear());  // the whole place takes the tap
+    GameObject* glow = Ui::Node("Ready", place, {0.5f, 0.5f}, {0, 0}, {210, 210});
+    Ui::AddImage(glow, Glow(), gold)->raycastTarget = false;
+    GameObject* plinth = Ui::Node("Plinth", place);
+    Ui::AddImage(plinth, Skin::Circle(), white.WithAlpha(0.95f))->raycastTarget = false;
+    Ui::Icon(plinth, "🎁", 84, {0.5f, 0.5f}, {0, 6});
+    GameObject* tag = Ui::Node("Tag", place, {0.5f, 0}, {0, -6}, {150, 48});
+    Ui::AddImage(tag, Skin::Rounded(), Color{0.24f, 0.17f, 0.42f, 0.9f})->raycastTarget = false;
+    Text* label = Ui::Label(tag, "Level", "", 30, white, {0.5f, 0.5f}, {0, 2}, {140, 44});
+    label->bestFit = true;
+    place->AddComponent<Button>();
+    auto* nextChest = next->AddComponent<NextChest>(game);
+    nextChest->chest = place->AddComponent<Bonus>(game);
+    nextChest->level = label;
+    nextChest->ready = glow;
 }
 
 void AddMapPages(PageBook& book) {

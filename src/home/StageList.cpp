@@ -12,6 +12,7 @@
 #include "play_ui/PreLevelBoosters.h"
 #include "play_ui/ScoreStarFromMemory.h"
 #include "profile/ProfileAssistant.h"
+#include "profile/TarselPrefs.h"
 #include "rewards/BonusTab.h"
 #include "screens/CPanel.h"
 #include "screens/Ui.h"
@@ -294,4 +295,30 @@ void PlayButton::StartGame() {
 Routine PlayButton::Start(int number) {
     PreLevelPopup::Open(game, number);
     co_return;
+}
+
+std::optional<int> NextChest::NextLevel(int totalLevels) {
+    for (int level = 1; level <= totalLevels; ++level)
+        if (Bonus::ChestAt(level) && !Bonus::IsClaimed(level)) return level;
+    return std::nullopt;
+}
+
+std::string NextChest::Situation() const {
+    return TarselPrefs::GetString(Bonus::keyClaimedChests, "[]") + "@" + std::to_string(CurrentLevel(game));
+}
+
+void NextChest::Update() {
+    if (Situation() != shownFor) Refresh();
+}
+
+void NextChest::Refresh() {
+    shownFor = Situation();
+    std::optional<int> next = NextLevel(StageList::main ? StageList::main->totalLevels : 0);
+    if (!chest) return;
+    chest->gameObject->SetActive(next.has_value());
+    if (!next) return;
+    chest->reward = *Bonus::ChestAt(*next);
+    if (level) Ui::SetCaption(level, Ui::Tr("level_short", {std::to_string(*next)}));
+    if (ready) ready->SetActive(CurrentLevel(game) >= *next);
+    Engine::RequestRedraw();
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Tween.h"
 #include "utils/GameContext.h"
 
+#include <optional>
 #include <string>
 
 class ScoreStarFromMemory;
@@ -137,4 +138,28 @@ protected:
 
 private:
     Routine Start(int number);
+};
+
+// The next chest still to open, beside the Play button: where it waits on the road, golden once it
+// can be opened; a tap on it is a tap on that chest. It follows the chests claimed and the level
+// reached while it shows.
+class NextChest : public Component {
+public:
+    explicit NextChest(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the profile
+
+    Bonus* chest = nullptr;       // on a child, hidden once every chest is open
+    Text* level = nullptr;        // "LV.30"
+    GameObject* ready = nullptr;  // its glow
+    // The first chest not claimed yet, the earliest first; none once every chest is open.
+    static std::optional<int> NextLevel(int totalLevels);
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void Update() override;
+
+private:
+    void Refresh();
+    std::string shownFor;  // the claimed chests and the level it was refreshed for
+    std::string Situation() const;
 };

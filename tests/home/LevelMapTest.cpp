@@ -3,6 +3,7 @@
 #include "board/FieldAssistant.h"
 #include "board/SessionAssistant.h"
 #include "home/StageList.h"
+#include "rewards/BonusTab.h"
 #include "screens/LocalizedText.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/EventSystem.h"
@@ -193,6 +194,36 @@ TEST_F(LevelMap, EachChapterOpensWithItsGate) {
     EXPECT_EQ(gates, 1);
     EXPECT_EQ(Stage::NameKey(51), "chapter_1");  // past the last name, the names come round again
     EXPECT_EQ(Stage::ThemeOf(11), Stage::ThemeOf(1));
+}
+
+// Beside the Play button waits the earliest chest not opened yet: golden once it can be opened, a
+// tap on it as on that chest; with every chest open it shows nothing.
+TEST_F(LevelMap, TheNextChestWaitsBesideThePlayButton) {
+    Bonus::MarkClaimed(10);
+    Open(12, 40);
+    auto* next = GameObject::FindInScene("Home")->Find("NextChest")->GetComponent<NextChest>();
+    EXPECT_EQ(next->chest->reward.level, 20);
+    EXPECT_EQ(next->level->text, "LV.20");
+    EXPECT_FALSE(next->ready->activeSelf());
+    EventSystem::Tap(next->chest->GetComponent<RectTransform>()->CanvasRect().center());
+    run.RunFor(0.5f);
+    EXPECT_EQ(UIAssistant::main->CurrentPage, "NeedMoreClear");
+
+    // Reached, it glows; claimed, the one after it takes its place; the last claimed, none is left.
+    UIAssistant::main->ShowPage("MainUI");
+    ProfileAssistant::main->local_profile.current_level = 41;
+    run.RunFor(0.5f);
+    EXPECT_TRUE(next->ready->activeSelf());
+    next->chest->OnClick();
+    run.RunFor(0.5f);
+    GameObject::FindInScene("Reward")->GetComponentInChildren<BonusTab>()->ClaimJust();
+    run.RunFor(0.5f);
+    EXPECT_TRUE(next->chest->gameObject->activeSelf());
+    EXPECT_EQ(next->chest->reward.level, 30);
+    Bonus::MarkClaimed(30);
+    Bonus::MarkClaimed(40);
+    run.RunFrames(1);
+    EXPECT_FALSE(next->chest->gameObject->activeSelf());
 }
 
 TEST_F(LevelMap, ButtonsShowLockedCurrentAndClearedLevels) {
