@@ -71,12 +71,6 @@ protected:
     void OnDestroy() override { game = {}; }
 };
 
-// Holds what follows the profile on its object, so that it ends with it.
-class ProfileSubscriptions : public Component {
-public:
-    Connection replaced;
-};
-
 // Holds what a part follows on its object, so that it ends with it.
 class Subscriptions : public Component {
 public:
@@ -130,8 +124,8 @@ private:
 void BuildProfile(GameObject* root, GameContext& game) {
     GameObject* holder = GameObject::Create("ProfileAssistant", root);
     game.profile = holder->AddComponent<ProfileAssistant>(R"({"coins":200,"hint":3,"redo":3,"shuffle":3})");
-    holder->AddComponent<ProfileSubscriptions>()->replaced =
-        game.profile->replaced.Subscribe([] { ItemCounter::RefreshAll(); });
+    holder->AddComponent<Subscriptions>()->connections.push_back(
+        game.profile->replaced.Subscribe([] { ItemCounter::RefreshAll(); }));
     // The totals stop at their goals; far beyond what a player reaches.
     constexpr float total = 1'000'000;
     using AM = AchievementManager;
