@@ -1,7 +1,5 @@
 #include "app/Scene.h"
 
-#include "decoration/DecorationPages.h"
-
 #include "app/LevelScene.h"
 #include "app/Pages.h"
 #include "app/Startup.h"
