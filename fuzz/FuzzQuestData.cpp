@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.UpdateQuest({});
     for (int round = 0; round < 3; ++round) {
         table.UpdateMatchedQuest(round * 50);
-        for (QuestInfo* quest : table.GetShowingQuestInfoList()) table.SetQuestComplete(quest->Id, false);
+        for (QuestInfo* quest : table.GetShowingQuestInfoList()) table.SetQuestComplete(quest->Id, nullptr);
     }
     table.GetMatchedQuestInfoList();
     return 0;

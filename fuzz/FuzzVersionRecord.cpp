@@ -16,6 +16,7 @@
 #include "platform/engine/Resources.h"
 #include "rewards/RewardTables.h"
 #include "store/CrossAdsAssistant.h"
+#include "utils/GameContext.h"
 #include "utils/ProjectParameters.h"
 
 namespace {
@@ -25,6 +26,8 @@ struct Scene {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quorlin-fuzz-" + std::to_string(getpid()));
     Engine engine;
+    // No profile, pages or ads: the version record reaches none of them.
+    GameContext game;
     SyncAssistant* sync;
     FieldAssistant* field;
     CrossAdsAssistant* ads;
@@ -36,9 +39,9 @@ struct Scene {
         std::filesystem::create_directories(folder);
         Application::UseDataDir(folder);
         GameObject::Create("ProjectParameters")->AddComponent<ProjectParameters>();
-        sync = GameObject::Create("SyncAssistant")->AddComponent<SyncAssistant>();
-        field = GameObject::Create("FieldAssistant")->AddComponent<FieldAssistant>();
-        ads = GameObject::Create("CrossAdsAssistant")->AddComponent<CrossAdsAssistant>();
+        sync = GameObject::Create("SyncAssistant")->AddComponent<SyncAssistant>(game);
+        field = GameObject::Create("FieldAssistant")->AddComponent<FieldAssistant>(game);
+        ads = GameObject::Create("CrossAdsAssistant")->AddComponent<CrossAdsAssistant>(game);
     }
 };
 
