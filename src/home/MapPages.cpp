@@ -113,7 +113,12 @@ void MakeGate(GameObject* row, Stage* stage) {
     stage->landmark->raycastTarget = false;
     GameObject* banner = Ui::Node("Banner", gate, {0.5f, 0}, {0, 62}, {660, 124});
     Ui::AddImage(banner, Skin::Rounded(), Color{0.24f, 0.17f, 0.42f, 0.86f})->raycastTarget = false;
-    stage->chapterNumber = Ui::Label(banner, "Chapter", "", 30, gold, {0.5f, 1}, {0, -26}, {600, 40});
+    stage->chapterNumber = Ui::Label(banner, "Chapter", "", 30, gold, {0.5f, 1}, {0, -26}, {380, 40});
+    // The stars won in the chapter out of all it holds, once the player has come so far.
+    GameObject* won = Ui::Node("Stars", banner, {1, 1}, {-82, -26}, {140, 40});
+    Ui::Icon(Ui::Node("Star", won, {0, 0.5f}, {16, 0}, {34, 34}), "⭐", 28, {0.5f, 0.5f}, {0, 0});
+    stage->chapterStars = Ui::Label(won, "Count", "", 26, white, {1, 0.5f}, {-48, 2}, {96, 36});
+    stage->chapterStars->bestFit = true;
     stage->chapterName = Ui::Label(banner, "Name", "", 52, white, {0.5f, 0}, {0, 40}, {620, 68});
     stage->chapterName->shadowOffset = 3;
     stage->chapterName->bestFit = stage->chapterNumber->bestFit = true;  // long names in some languages

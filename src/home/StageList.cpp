@@ -144,6 +144,14 @@ void Stage::Refresh(int idx) {
             }
             if (chapterNumber) Ui::SetCaption(chapterNumber, Ui::Tr("map_chapter", {std::to_string(chapter)}));
             if (chapterName) Ui::SetCaption(chapterName, Ui::Tr(NameKey(chapter)));
+            if (chapterStars) {
+                const int first = (chapter - 1) * levelsPerChapter + 1;
+                const int last = std::min(first + levelsPerChapter - 1, StageList::main->totalLevels);
+                int won = 0;
+                for (int l = first; l <= last && game.profile; ++l) won += game.profile->local_profile.GetStars(l);
+                chapterStars->text = std::to_string(won) + "/" + std::to_string(3 * (last - first + 1));
+                chapterStars->gameObject->parent()->SetActive(CurrentLevel(game) >= first);
+            }
         }
     }
     const auto& pictures = ThemePictures::BackdropMotifs(theme);

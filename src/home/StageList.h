@@ -69,6 +69,7 @@ public:
     Image* landmark = nullptr;
     Text* chapterNumber = nullptr;    // "Chapter 2"
     Text* chapterName = nullptr;
+    Text* chapterStars = nullptr;   // "45/60", shown from the chapter's first level on
     // Fills row idx (0-based row number, not list index).
     void Refresh(int idx);
 

@@ -166,8 +166,11 @@ TEST_F(LevelMap, NoLevelTheMapShowsLiesUnderThePlayButton) {
 // Each chapter opens with its gate: its landmark and its name, over its first row only; the road
 // comes down through the gate into the row.
 TEST_F(LevelMap, EachChapterOpensWithItsGate) {
-    Open(21);
+    Open(23);
+    ProfileAssistant::main->local_profile.SetStars(21, 3);
+    ProfileAssistant::main->local_profile.SetStars(22, 1);
     ListView& view = *list->mLoopListView;
+    view.RefreshAll();
     view.MoveToIndex(3);
     run.RunFrames(1);
     int gates = 0;
@@ -181,6 +184,7 @@ TEST_F(LevelMap, EachChapterOpensWithItsGate) {
         ++gates;
         EXPECT_EQ(row->chapterName->GetComponent<LocalizedText>()->key, "chapter_2");
         EXPECT_EQ(row->chapterNumber->text, "Chapter 2");
+        EXPECT_EQ(row->chapterStars->text, "4/60");  // the stars won in the chapter, of its twenty levels
         EXPECT_TRUE(row->landmark->sprite);
         // The first stretch of road reaches the row's top, above the gate.
         float reach = 0;
