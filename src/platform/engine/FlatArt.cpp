@@ -42,7 +42,7 @@ struct Numbers {
             return 0;
         }
         at = stop;
-        return v;
+        return std::isfinite(v) ? v : 0;  // "nan", "1e99": nothing to draw with
     }
 };
 
@@ -132,7 +132,7 @@ void MergeStyle(std::map<std::string, std::string>& attributes) {
 // the art stays round when it is drawn at about one pixel per document unit.
 void Cubic(std::vector<Vector2>& out, Vector2 p0, Vector2 p1, Vector2 p2, Vector2 p3) {
     float length = (p1 - p0).magnitude() + (p2 - p1).magnitude() + (p3 - p2).magnitude();
-    int n = std::clamp(static_cast<int>(length / 4), 4, 64);
+    int n = static_cast<int>(std::clamp(length / 4, 4.f, 64.f));
     for (int i = 1; i <= n; ++i) {
         float t = static_cast<float>(i) / n, u = 1 - t;
         out.push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
@@ -239,7 +239,7 @@ std::vector<std::vector<Vector2>> ParsePath(const std::string& d) {
 
 std::vector<Vector2> Ellipse(float cx, float cy, float rx, float ry) {
     std::vector<Vector2> points;
-    int n = std::clamp(static_cast<int>(std::max(rx, ry)), 16, 128);
+    int n = static_cast<int>(std::clamp(std::max(rx, ry), 16.f, 128.f));
     for (int i = 0; i < n; ++i) {
         float t = 2 * Mathf::PI * static_cast<float>(i) / n;
         points.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
@@ -529,8 +529,9 @@ Picture FlatArt::Paint(const std::string& id, float scale) const {
                 top = std::min({top, a.y, b.y});
                 bottom = std::max({bottom, a.y, b.y});
             }
-        const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
-        const int lastRow = std::min(h - 1, static_cast<int>(std::ceil(bottom)));
+        const float rows = static_cast<float>(h);
+        const int firstRow = static_cast<int>(std::clamp(std::floor(top), 0.f, rows));
+        const int lastRow = static_cast<int>(std::clamp(std::ceil(bottom), -1.f, rows - 1));
         for (int y = firstRow; y <= lastRow; ++y) {
             float low = static_cast<float>(w), high = 0;
             for (int sub = 0; sub < subRows; ++sub) {
@@ -551,7 +552,9 @@ Picture FlatArt::Paint(const std::string& id, float scale) const {
                     high = std::max(high, crossings[i + 1].x);
                 }
             }
-            const int from = std::max(0, static_cast<int>(low)), to = std::min(w - 1, static_cast<int>(high));
+            const float across = static_cast<float>(w);
+            const int from = static_cast<int>(std::clamp(low, 0.f, across));
+            const int to = static_cast<int>(std::clamp(high, 0.f, across - 1));
             for (int x = from; x <= to; ++x) {
                 const float cover = std::min(1.f, row[static_cast<size_t>(x)]);
                 row[static_cast<size_t>(x)] = 0;
