@@ -47,7 +47,25 @@ std::string AutoPlayer::Outcome::Json() const {
 }
 
 bool AutoPlayer::Going(int maxFrames) const {
-    return frames < maxFrames && TarselPrefs::saveProblem().empty();
+    return frames < maxFrames && !Ended() && TarselPrefs::saveProblem().empty();
+}
+
+bool AutoPlayer::Paced() const {
+    return lastAction < 0 || Time::frameCount - lastAction >= static_cast<int>(paceSeconds * 60);
+}
+
+void AutoPlayer::Tap(Vector2 canvas) {
+    lastAction = Time::frameCount;
+    if (tapAsInput)
+        tapAsInput(canvas);
+    else
+        EventSystem::Tap(canvas);
+}
+
+void AutoPlayer::Click(Button* button) {
+    if (tapAsInput) return Tap(button->GetComponent<RectTransform>()->CanvasRect().center());
+    lastAction = Time::frameCount;
+    button->Click();
 }
 
 void AutoPlayer::Step() {
@@ -60,7 +78,7 @@ bool AutoPlayer::Press(const std::string& path) {
     if (o && path.find('/') != std::string::npos) o = o->Find(path.substr(path.find('/') + 1));
     Button* button = o ? o->GetComponent<Button>() : nullptr;
     if (!button || !o->activeInHierarchy() || !button->interactable) return false;
-    button->Click();
+    Click(button);
     return true;
 }
 
@@ -99,16 +117,16 @@ bool AutoPlayer::FollowTutorial() {
     if (Page() != "Tutorial" || !TutorialPageTab::main) return false;
     for (TutorialPage* step : TutorialPageTab::main->gameObject->GetComponentsInChildren<TutorialPage>()) {
         if (step->bntNext && step->bntNext->gameObject->activeInHierarchy()) {
-            step->bntNext->Click();
+            Click(step->bntNext);
             return true;
         }
         if (step->objHand && step->objHand->activeInHierarchy()) {
-            EventSystem::Tap(step->objHand->GetComponent<RectTransform>()->CanvasRect().center());
+            Tap(step->objHand->GetComponent<RectTransform>()->CanvasRect().center());
             return true;
         }
         for (BoosterButton* booster : step->gameObject->GetComponentsInChildren<BoosterButton>())
             if (booster->bnt && booster->bnt->interactable) {
-                booster->bnt->Click();
+                Click(booster->bnt);
                 return true;
             }
     }
@@ -128,6 +146,10 @@ AutoPlayer::Outcome AutoPlayer::PlayLevel(int maxFrames) {
         if (page == "YouWin") {
             outcome.won = true;
             break;
+        }
+        if (!Paced()) {
+            Step();
+            continue;
         }
         if (page == "YouLose" && Calm()) {
             if (outcome.revives == 0 && Press("YouLose/Window/ReviveVideo")) {
@@ -151,7 +173,7 @@ AutoPlayer::Outcome AutoPlayer::PlayLevel(int maxFrames) {
             } else if (tile) {
                 idle = 0;
                 int before = BoxAssistant::main->GetSlotCount();
-                EventSystem::Tap(Camera::main->WorldToScreenPoint(tile->transform().position()));
+                Tap(Camera::main->WorldToScreenPoint(tile->transform().position()));
                 if (BoxAssistant::main->GetSlotCount() > before) ++outcome.taps;
             } else if (++idle > 600) {
                 break;  // ten seconds with nothing to do: the tiles left cannot be played
@@ -183,7 +205,7 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
             continue;
         }
         if (session.isPlaying && OnBoard()) return true;
-        if (Calm()) {
+        if (Calm() && Paced()) {
             std::string page = Page();
             bool pressed = false;
             if (page == "TitleUI") pressed = Press("TitleUI/Play");
@@ -201,12 +223,16 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
             if (page == "UnlockBackground") pressed = Press("UnlockBackground/Window/Apply");
             // The rating prompt asks once the early levels are done; a player answers "later".
             if (page == "RateIt") pressed = Press("RateIt/Window/Later");
+            // Other popups over the map (the week's calendar, a bonus) are taken or closed.
+            bool aside = false;
+            if (!pressed && page == "WeekReward") aside = pressed = Press("WeekReward/Window/Claim");
+            if (!pressed) aside = pressed = Press(page + "/Window/Close");
             if (pressed) {
                 // Wait until the pressed page is left, then for the level to be under way.
                 for (int i = 0; i < 600 && Page() == page; ++i) Step();
                 // Pages that lead on to another page to press (a level-start popup, an unlock, the
                 // rating prompt and the win page under it) come back round the loop.
-                if (page != "YouLose" && page != "TitleUI" && page != "RateIt" &&
+                if (!aside && page != "YouLose" && page != "TitleUI" && page != "RateIt" &&
                     Page() != "UnlockBackground" && Page() != "LevelStart" && Page() != "RateIt") {
                     while (Going(maxFrames) && !(session.isPlaying && OnBoard())) Step();
                     return session.isPlaying;

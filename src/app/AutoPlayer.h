@@ -1,6 +1,12 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/engine/Time.h"
+#include "platform/engine/Math.h"
+
+class Button;
 class HeadlessRunner;
 struct GameContext;
 class Slot;
@@ -38,8 +44,19 @@ public:
     // The free tile the player taps next, or none.
     static Slot* ChooseTile();
 
+    // Where its taps go, in canvas pixels: when set, every tap and press goes there (as the
+    // window's input, to be recorded); otherwise taps go to the event system and presses click.
+    std::function<void(Vector2 canvas)> tapAsInput;
+    float paceSeconds = 0;          // game time it takes over each tap and press
+    std::optional<int> lastFrame;   // it stops once the game has run this many frames
+    bool Ended() const { return lastFrame && Time::frameCount >= *lastFrame; }
+
 private:
     bool Press(const std::string& path);  // clicks the named button; false when it is not shown
+    void Tap(Vector2 canvas);
+    void Click(Button* button);
+    // The pace allows the next tap now; otherwise the player is still on its way to it.
+    bool Paced() const;
     bool UseBooster();
     // Follows the tutorial step on the screen: taps where the hand points, presses the
     // highlighted booster or the step's next button. False when no step asks for anything.
@@ -53,4 +70,5 @@ private:
     const GameContext& game;
     bool useBoosters;
     int frames = 0;
+    int lastAction = -1;  // the frame of its last tap or press
 };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "utils/Decimal.h"
+
 namespace {
 bool ParseInt(const std::string& text, int& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -62,6 +64,9 @@ std::string UsageText(const std::vector<std::string>& pageNames) {
            "  --autoplay [N]      with --headless: a built-in player plays N levels (default 1) and\n"
            "                      prints one JSON line each\n"
            "  --autoplay-boosters the built-in player uses its boosters when stuck\n"
+           "  --autoplay-pace S   the built-in player takes S seconds of game time over each tap and\n"
+           "                      press, as a person would; with --record its taps are the record's\n"
+           "                      input, and with --frames N it stops after N frames\n"
            "  --stats             at exit, print frame count, frame times and peak memory as JSON\n"
            "  --consent yes|no    the player's answer on analytics for this run (without it: the\n"
            "                      stored answer, else asked in a window and no when headless)\n"
@@ -139,6 +144,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (arg == "--autoplay-boosters")
             o.autoplayBoosters = true;
+        else if (arg == "--autoplay-pace") {
+            std::string text;
+            ok = value(text);
+            if (ok && !(ReadDecimal(text, o.autoplayPace) && o.autoplayPace >= 0 && o.autoplayPace <= 60)) {
+                result.error = "--autoplay-pace needs seconds from 0 to 60, not '" + text + "'";
+                ok = false;
+            }
+        }
         else if (arg == "--stats")
             o.stats = true;
         else if (arg == "--consent") {

@@ -31,6 +31,7 @@ struct Options {
     // The built-in player plays this many levels, printing one JSON line each (1 with --level).
     std::optional<int> autoplay;
     bool autoplayBoosters = false;  // it may use its boosters when stuck
+    float autoplayPace = 0;         // seconds of game time it takes over each tap and press
     bool stats = false;             // at exit, one JSON line of frame times and memory
     // The player's consent for a run without a person; none leaves it to the stored answer.
     std::optional<bool> consent;

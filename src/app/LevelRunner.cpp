@@ -93,17 +93,23 @@ int RunLevel(const Options& options, const Settings& settings, HeadlessRunner& r
     return 0;
 }
 
-int RunAutoplay(const Options& options, HeadlessRunner& runner, const GameContext& game) {
+int RunAutoplay(const Options& options, HeadlessRunner& runner, const GameContext& game,
+                std::function<void(Vector2)> tapAsInput) {
     AutoPlayer player(runner, game, options.autoplayBoosters);
-    for (int played = 0; played < *options.autoplay; ++played) {
+    player.tapAsInput = std::move(tapAsInput);
+    player.paceSeconds = options.autoplayPace;
+    player.lastFrame = options.frames;
+    for (int played = 0; played < *options.autoplay && !player.Ended(); ++played) {
         bool started = player.StartNextLevel(levelFrameLimit);
         if (SaveFailed()) return 1;
+        if (player.Ended()) break;
         if (!started) {
             std::fprintf(stderr, "quorlin: no level to play after %d levels\n", played);
             return 1;
         }
         AutoPlayer::Outcome outcome = player.PlayLevel(levelFrameLimit);
         if (SaveFailed()) return 1;  // what was played is not kept
+        if (player.Ended()) break;  // cut short: no outcome
         std::printf("%s\n", outcome.Json().c_str());
         std::fflush(stdout);
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/LevelProfile.h"
+#include "platform/engine/Math.h"
 
 class HeadlessRunner;
 struct GameContext;
@@ -35,4 +36,7 @@ int RunLevel(const Options& options, const Settings& settings, HeadlessRunner& r
 
 // The --autoplay N run mode without a level file: the built-in player plays N levels from the
 // player's current level, through the map, and prints one JSON line per level.
-int RunAutoplay(const Options& options, HeadlessRunner& runner, const GameContext& game);
+// With tapAsInput its taps and presses come as the window's input (see AutoPlayer); with --frames it
+// stops after that many frames.
+int RunAutoplay(const Options& options, HeadlessRunner& runner, const GameContext& game,
+                std::function<void(Vector2)> tapAsInput = {});

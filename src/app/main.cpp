@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -111,8 +112,19 @@ int RunHeadless(Engine& engine, const Options& options, const Settings& settings
         code = RunLevel(options, settings, runner, play);
     } else {
         const GameContext& game = BuildScene(settings);
+        // A recorded run of the built-in player takes its taps as the window's input, in the
+        // window's pixels, so that its record replays it.
+        std::function<void(Vector2)> tapAsInput;
+        if (input.recorder)
+            tapAsInput = [&](Vector2 canvas) {
+                Vector2 at = router.ToWindow(canvas);
+                const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+                using Kind = PlayerInput::Kind;
+                for (const PlayerInput& in : input.ForFrame(Time::frameCount, {{Kind::Press, x, y}, {Kind::Release, x, y}}))
+                    router.Apply(in, engine);
+            };
         if (options.autoplay)
-            code = RunAutoplay(options, runner, game);
+            code = RunAutoplay(options, runner, game, tapAsInput);
         else
             play();
         FinishSending(runner);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -39,8 +40,15 @@ protected:
     // Replays the record on a fresh profile with --trace; the trace's lines.
     std::vector<json> Replay(const std::string& record, const std::string& more = "") {
         folder.Write("run.jsonl", record);
-        std::string command = std::string(QUORLIN_BINARY_DIR) + "/quorlin --headless --trace --replay " +
-                              (folder / "run.jsonl").string() + " " + more + " 2>/dev/null";
+        return ReplayFile((folder / "run.jsonl").string(), more);
+    }
+    // Replays a record file on a fresh profile with --trace; the trace's lines.
+    std::vector<json> ReplayFile(const std::string& path, const std::string& more = "") {
+        return Run("--headless --trace --replay " + path + " " + more);
+    }
+    // The JSON lines the game prints when run with the arguments; it must exit with 0.
+    static std::vector<json> Run(const std::string& arguments) {
+        std::string command = std::string(QUORLIN_BINARY_DIR) + "/quorlin " + arguments + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         std::vector<json> lines;
         if (!pipe) return lines;
@@ -98,6 +106,65 @@ TEST_F(ReplayRun, AReplayPlaysItsLastInput) {
     EXPECT_EQ(PagesFrom(Replay(record), 900), std::vector<std::string>{"SettingsInGame"});
     EXPECT_EQ(PagesFrom(Replay(record + "{\"frame\":1000,\"end\":true}\n", "--frames 900"), 900),
               std::vector<std::string>{"SettingsInGame"});
+}
+
+// The built-in player's run with --record is a record of its taps: its replay plays the same run.
+TEST_F(ReplayRun, TheBuiltInPlayersRecordReplaysItsRun) {
+    const std::string record = (folder / "auto.jsonl").string(), data = (folder / "data").string();
+    std::filesystem::create_directories(data);
+    std::vector<json> played = Run("--headless --trace --data-dir " + data + " --seed 5 --autoplay 3 " +
+                                   "--autoplay-pace 0.5 --ads ok --record " + record);
+    std::erase_if(played, [](const json& line) { return !line.contains("frame"); });  // its outcomes
+    ASSERT_TRUE(Has(played, {{"level", 3}, {"result", "win"}}));
+    EXPECT_EQ(ReplayFile(record), played);
+}
+
+// A new player's first half hour of game time on the sandbox ad network, recorded from the
+// built-in player at a person's pace (tests/data/first_half_hour.jsonl: re-record it when the pages
+// move, with quorlin --headless --data-dir EMPTY --seed 34 --autoplay 500 --autoplay-pace 2.5
+// --frames 108000 --ads ok --record FILE). It meets no interstitial before level 10 or in its first
+// 15 minutes, none right after a loss, and then at most one every three level starts.
+TEST_F(ReplayRun, ANewPlayersFirstHalfHourMeetsNoInterstitialBeforeLevelTen) {
+    const std::string record = std::string(QUORLIN_SOURCE_DIR) + "/tests/data/first_half_hour.jsonl";
+    std::vector<json> trace = ReplayFile(record);
+    ASSERT_FALSE(trace.empty());
+    constexpr int halfHour = 30 * 60 * 60, firstMinutes = 15 * 60 * 60;  // frames at 60 a second
+    int level = 0, highest = 0, startsSinceAd = 3, interstitials = 0, videos = 0, lastFrame = 0;
+    std::string lastResult;
+    for (size_t i = 0; i < trace.size(); ++i) {
+        const json& line = trace[i];
+        lastFrame = line["frame"];
+        if (line.contains("start")) {
+            level = line["level"];
+            highest = std::max(highest, level);
+            ++startsSinceAd;
+        }
+        if (line.contains("result")) lastResult = line["result"];
+        if (!line.contains("ad")) continue;
+        if (line["ad"] == "rewarded") {
+            ++videos;
+            continue;
+        }
+        ++interstitials;
+        // It comes as a level starts: the next start is the level it stands before.
+        int before = 0;
+        for (size_t j = i + 1; j < trace.size() && !before; ++j)
+            if (trace[j].contains("start")) before = trace[j]["level"];
+        SCOPED_TRACE(line.dump());
+        EXPECT_GE(before, 10);
+        EXPECT_GE(line["frame"].get<int>(), firstMinutes);
+        EXPECT_NE(lastResult, "lose");
+        EXPECT_GE(startsSinceAd, 3);
+        startsSinceAd = 0;
+    }
+    std::ifstream file(record);
+    std::string line, last;
+    while (std::getline(file, line)) last = line;
+    EXPECT_EQ(json::parse(last), (json{{"frame", halfHour}, {"end", true}}));  // a half hour is played
+    EXPECT_GE(lastFrame, halfHour - 3 * 60 * 60);                            // to its last minutes
+    EXPECT_GE(highest, 12);                // and well past level 10, so the rule was put to the test
+    EXPECT_GE(interstitials, 1);           // the sandbox answered: the ads were on
+    EXPECT_GE(videos, 1);
 }
 
 }  // namespace

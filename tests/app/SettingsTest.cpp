@@ -37,6 +37,7 @@ TEST_F(SettingsTest, NothingSetMeansOffline) {
     EXPECT_EQ(result.settings.contentUrl, "");
     EXPECT_EQ(result.settings.gatewayUrl, "");
     EXPECT_EQ(result.settings.apiKey, "");
+    EXPECT_EQ(result.settings.ads, "off");  // and without an ad network: no test advertisement
 }
 
 TEST_F(SettingsTest, FlagBeatsEnvironmentBeatsSettingsFile) {
@@ -196,7 +197,8 @@ TEST_F(SettingsTest, TheSandboxServicesAnswerAsSetAndRefuseUnknownAnswers) {
         const char *ads, *store, *currency;
         bool ok;
     } cases[] = {
-        {"ok", "ok", "USD", true},    {"sometimes", "ok", "USD", false}, {"ok", "free", "USD", false},
+        {"ok", "ok", "USD", true},    {"off", "ok", "USD", true},        {"sometimes", "ok", "USD", false},
+        {"ok", "free", "USD", false},
         {"ok", "fail", "usd", false}, {"ok", "ok", "DOLLAR", false},
     };
     for (const Case& c : cases) {
@@ -247,6 +249,9 @@ TEST(CommandLineTest, TheBuiltInPlayerPlaysOnlyWithoutAWindow) {
     EXPECT_EQ(ParseCommandLine({"--headless", "--autoplay", "3"}).error, "");
     EXPECT_NE(ParseCommandLine({"--autoplay", "3"}).error, "");  // a window would wait for a player
     EXPECT_NE(ParseCommandLine({"--level", "l.json", "--autoplay"}).error, "");
+    EXPECT_EQ(ParseCommandLine({"--headless", "--autoplay", "--autoplay-pace", "2.5"}).options.autoplayPace, 2.5f);
+    for (const char* pace : {"-1", "soon", "61"})
+        EXPECT_NE(ParseCommandLine({"--headless", "--autoplay", "--autoplay-pace", pace}).error, "") << pace;
 }
 
 TEST(CommandLineTest, ConsentIsYesOrNoOrLeftToThePlayer) {
