@@ -3,13 +3,12 @@
 #include "app/LevelScene.h"
 #include "app/Pages.h"
 #include "app/Startup.h"
+#include "app/Subscriptions.h"
 #include "app/Trace.h"
 #include "board/FieldAssistant.h"
 #include "cloud/CloudAssistant.h"
-#include "decoration/CheckMission.h"
 #include "decoration/DecorationAssistant.h"
 #include "decoration/DecorationPages.h"
-#include "home/StageList.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
@@ -69,12 +68,6 @@ protected:
     void OnDestroy() override { game = {}; }
 };
 
-// Holds what a part follows on its object, so that it ends with it.
-class Subscriptions : public Component {
-public:
-    std::vector<Connection> connections;
-};
-
 // Waits for the start-up pages to settle, then opens the asked-for page.
 class PageOpener : public Component {
 public:
@@ -94,23 +87,24 @@ private:
                 return same && CPanel::uiAnimation == 0 && StartupSettled(game);
             },
             1);
-        // A page of the main screen's strip opens as the main screen turned to that page. The strip
-        // is found by its place: its manager wakes only when the main screen first shows.
-        if (!game.pages->FindPage(page))
-            if (GameObject* strip = game.pages->gameObject->Find("MainUI/Strip/Content"))
-                for (int i = 0; i < strip->childCount(); ++i)
-                    if (strip->GetChild(i)->name == page) {
-                        game.pages->ShowPage("MainUI");
-                        co_await Pellic::Utils::Utils::WaitFor(
-                            [] {
-                                return CPanel::uiAnimation == 0 && NestedScrollManager::main &&
-                                       NestedScrollManager::main->initialize;
-                            },
-                            0);
-                        co_await NextFrame();  // the strip has turned to its first page
-                        NestedScrollManager::main->TabClick(i);
-                        co_return;
-                    }
+        // A page of the main screen's strip opens as the main screen turned to that page: its
+        // manager wakes only when the main screen first shows.
+        if (!game.pages->FindPage(page)) {
+            const std::vector<std::string> strip = StripPageNames();
+            for (int i = 0; i < static_cast<int>(strip.size()); ++i)
+                if (strip[static_cast<size_t>(i)] == page) {
+                    game.pages->ShowPage("MainUI");
+                    co_await Pellic::Utils::Utils::WaitFor(
+                        [] {
+                            return CPanel::uiAnimation == 0 && NestedScrollManager::main &&
+                                   NestedScrollManager::main->initialize;
+                        },
+                        0);
+                    co_await NextFrame();  // the strip has turned to its first page
+                    NestedScrollManager::main->TabClick(i);
+                    co_return;
+                }
+        }
         game.pages->ShowPage(page);
     }
     const GameContext& game;
@@ -172,25 +166,6 @@ void WirePageSounds(UIAssistant& pages, const GameContext& game) {
     connections.push_back(pages.soundtrackAsked.Subscribe([&game](const std::string& track) {
         if (game.audio && game.audio->currentTrack != track) game.audio->PlayMusic(track);
     }));
-}
-
-// The main screen follows the parts it shows: the map the level count of the episodes, the room
-// the strip (it rests out of view, its markers shrink away, it refreshes them when the strip
-// starts again).
-void WireMainScreen(GameObject* ui) {
-    if (auto* stages = ui->GetComponentInChildren<StageList>(true))
-        stages->gameObject->AddComponent<Subscriptions>()->connections.push_back(
-            FieldAssistant::main->levelsListed.Subscribe([stages](int levels) { stages->totalLevels = levels; }));
-    if (auto* strip = ui->GetComponentInChildren<NestedScrollManager>(true)) {
-        auto& connections = strip->gameObject->AddComponent<Subscriptions>()->connections;
-        connections.push_back(strip->restarted.Subscribe([] {
-            if (DecorationAssistant::main) DecorationAssistant::main->RefreshCheckMissions(false);
-        }));
-        connections.push_back(strip->roomInView.Subscribe([](float shown) {
-            if (DecorationAssistant::main) DecorationAssistant::main->SetRoomShown(shown > 0);
-            CheckMission::ScaleAll(shown);
-        }));
-    }
 }
 
 // The layer flying effects live on, over every page, and the coin template they are made from.
@@ -323,7 +298,6 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
     WirePageSounds(*game.pages, game);
     BuildPages(*game.pages, game);
     BuildEffects(ui);
-    WireMainScreen(ui);
     BuildStartup(root, settings, game);
     TraceScene();
     return game;
@@ -338,11 +312,7 @@ std::vector<std::string> ScenePageNames() {
 }
 
 std::vector<std::string> ShowablePageNames() {
-    Engine engine;
-    const UIAssistant& ui = *BuildScene().pages;
-    std::vector<std::string> names;
-    for (const UIAssistant::Page& page : ui.pages) names.push_back(page.name);
-    if (GameObject* strip = ui.gameObject->Find("MainUI/Strip/Content"))
-        for (int i = 0; i < strip->childCount(); ++i) names.push_back(strip->GetChild(i)->name);
+    std::vector<std::string> names = ScenePageNames();
+    for (const std::string& page : StripPageNames()) names.push_back(page);
     return names;
 }

@@ -180,6 +180,6 @@ bool StartupSettled(const GameContext& game) {
 }
 
 void AddStartupPages(PageBook& book) {
-    book.Screen("Loading", {BuildLoading(book.root)});
-    book.Popup("Update", BuildUpdatePopup(book.root));
+    book.Screen("Loading", BuildLoading);
+    book.Popup("Update", BuildUpdatePopup);
 }

@@ -46,8 +46,10 @@ public:
     std::map<std::string, int> episodever;  // the version list: episode key to current version
     int countLoadedEpisodes = 0;
     bool lastStage = false;  // the last load found the end of the available levels
-    // The version list was read: the levels it holds, which the map shows.
+    // The version list was read: the levels it holds, which the map shows; the last count, for a
+    // map built later.
     Signal<int> levelsListed;
+    std::optional<int> listedLevels;
     std::string contentBaseUrl;  // the content server; empty keeps the game offline
     // A moment on the HTTP client's clock by which downloads end (the start-up's network deadline).
     std::optional<double> downloadDeadline;

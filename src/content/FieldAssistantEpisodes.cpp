@@ -111,7 +111,8 @@ void FieldAssistant::LoadLocalEpiversion() {
     if (list.is_object())
         for (auto& [key, value] : list.items())
             if (auto version = ListedVersion(key, value)) episodever[key] = *version;
-    levelsListed.Emit(static_cast<int>(episodever.size()) * countLevelsPerEpisode);
+    listedLevels = static_cast<int>(episodever.size()) * countLevelsPerEpisode;
+    levelsListed.Emit(*listedLevels);
 }
 
 void FieldAssistant::UpdateEpisodeVer(const std::string& data) {

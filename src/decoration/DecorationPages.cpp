@@ -61,7 +61,8 @@ void BuildDecorationScene(const GameContext& game) {
 }
 
 void AddDecorationPages(PageBook& book) {
-    CPanel* panel = Ui::PopupPanel(book.root, "NeedMoreGems", {880, 860}, Ui::Tr("needmoregems_title"));
+    book.Popup("NeedMoreGems", [](GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "NeedMoreGems", {880, 860}, Ui::Tr("needmoregems_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, Skin::IconGem(), 150, {0.5f, 1}, {0, -270});
     Ui::Label(window, "Message", Ui::Tr("needmoregems_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, -50},
@@ -71,7 +72,8 @@ void AddDecorationPages(PageBook& book) {
         if (NestedScrollManager::main) NestedScrollManager::main->TabClick(2);
     });
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
-    book.Popup("NeedMoreGems", panel);
+    return panel;
+    });
 }
 
 void FillDecorationStripPage(GameObject* page, const GameContext& game) {

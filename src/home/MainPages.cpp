@@ -195,11 +195,19 @@ CPanel* BuildQuitPage(GameObject* root) {
 
 }  // namespace
 
-void AddMainPages(PageBook& book, const std::vector<StripPageSpec>& stripPages) {
-    book.Screen("TitleUI", {BuildTitle(book.root, book.game)}, "Main");
-    CPanel* mainUI = BuildMainUI(book.root, stripPages);
+void AddMainPages(PageBook& book, const std::vector<StripPageSpec>& stripPages,
+                  std::function<void(GameObject* mainScreen)> wire) {
+    // Built at start: the first page, shown as the interface starts, its motions starting with it.
+    book.Screen("TitleUI", {book.AtStart(BuildTitle(book.root, book.game))}, "Main");
+    PageBook::Panel mainUI =
+        book.OnFirstShow("MainUI", [stripPages, wire](GameObject* root) {
+            CPanel* panel = BuildMainUI(root, stripPages);
+            wire(panel->gameObject);
+            return panel;
+        });
     book.Screen("MainUI", {mainUI}, "Main");
     book.Screen("LevelList", {mainUI}, "Main");
-    book.Popup("Quitthegame", BuildQuitPage(book.root));
+    book.Popup("Quitthegame", BuildQuitPage);
+    // Built at start: it is shown and hidden by its name while the game waits, on any page.
     BuildLoadingSimple(book.root);
 }

@@ -16,5 +16,7 @@ struct StripPageSpec {
 };
 
 // The title, the main screen with its strip of pages (in the order given, the tab bar below), the
-// question before quitting and the busy overlay "LoadingSimple".
-void AddMainPages(PageBook& book, const std::vector<StripPageSpec>& stripPages);
+// question before quitting and the busy overlay "LoadingSimple". wire joins the main screen, once
+// built, to the parts it shows.
+void AddMainPages(PageBook& book, const std::vector<StripPageSpec>& stripPages,
+                  std::function<void(GameObject* mainScreen)> wire);

@@ -324,19 +324,31 @@ GameObject* AddBoosterButton(GameObject* bar, const Item& booster, const GameCon
 void AddPlayPages(PageBook& book, const PageFill& fillWinReward, const PageFill& fillVideoContinue) {
     GameObject* root = book.root;
     AddEffectTemplates();
-    CPanel* field = BuildFieldPage(root, book.game);
+    AddHandTemplate();
+    const GameContext& game = book.game;
+    PageBook::Panel field = book.OnFirstShow("Field", [&game](GameObject* root) { return BuildFieldPage(root, game); });
     book.Screen("Field", {field}, "Field");
-    book.Screen("Tutorial",
-                {field, BuildTutorialPanel(root, field->gameObject->Find("Top/Settings"), book.game)},
-                "Field");
-    book.Screen("BurnLastMoves", {BuildBurnLastMovesPage(root)});
-    book.Popup("YouWin", BuildWinPage(root, book.game, fillWinReward), 1, "Win");
-    book.Popup("YouLose", BuildLosePage(root, book.game, fillVideoContinue));
-    book.Popup("Pause", BuildPausePage(root, "Pause", Ui::Tr("pause_title"), false), 0);
-    CPanel* settings = BuildPausePage(root, "SettingInGame", Ui::Tr("settings_title"), true);
+    // Built after the field, whose settings button the lessons point at.
+    PageBook::Panel tutorial = book.OnFirstShow("Tutorial", [&game](GameObject* root) {
+        return BuildTutorialPanel(root, root->Find("Field/Top/Settings"), game);
+    });
+    book.Screen("Tutorial", {field, tutorial}, "Field");
+    book.Screen("BurnLastMoves", BuildBurnLastMovesPage);
+    book.Popup("YouWin", [&game, fillWinReward](GameObject* root) { return BuildWinPage(root, game, fillWinReward); },
+               1, "Win");
+    book.Popup("YouLose", [&game, fillVideoContinue](GameObject* root) {
+        return BuildLosePage(root, game, fillVideoContinue);
+    });
+    book.Popup("Pause", [](GameObject* root) { return BuildPausePage(root, "Pause", Ui::Tr("pause_title"), false); },
+               0);
+    PageBook::Panel settings = book.OnFirstShow("SettingInGame", [](GameObject* root) {
+        return BuildPausePage(root, "SettingInGame", Ui::Tr("settings_title"), true);
+    });
     book.Popup("SettingInGame", settings, 0);
     // Both spellings of the in-game settings are asked for; they show one page.
     book.Popup("SettingsInGame", settings, 0);
-    book.Popup("LevelStart", BuildLevelStartPopup(root, book.game));
-    BuildTutorialOuterPanel(root, book.game);  // over the level-start popup, which it explains
+    book.Popup("LevelStart", [&game](GameObject* root) { return BuildLevelStartPopup(root, game); });
+    // Built at start, over the level-start popup, which it explains: the tutorial's steps hide it
+    // by its name, shown or not.
+    BuildTutorialOuterPanel(root, book.game);
 }

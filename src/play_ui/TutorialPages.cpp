@@ -14,23 +14,6 @@ namespace {
 
 using namespace Skin::Palette;
 
-void AddHandTemplate() {
-    if (!ContentAssistant::main || ContentAssistant::main->GetTemplate("TutorialHand")) return;
-    ContentAssistant::main->cItems.push_back(
-        {0,
-         Prefab{"TutorialHand",
-                [](GameObject* parent) {
-                    GameObject* hand = GameObject::Create("TutorialHand", parent);
-                    hand->AddComponent<RectTransform>()->Anchor({0, 0}, {0, 0}, {0, 0});
-                    Text* finger = Ui::Icon(hand, "👆", 150, {0.5f, 0.5f}, {20, -70});
-                    finger->gameObject->name = "Finger";
-                    hand->AddComponent<TutorialHand>();
-                    return hand;
-                }},
-         "tutorial"});
-    ContentAssistant::main->Initialize();
-}
-
 // A speech bubble with the step's words.
 GameObject* Bubble(GameObject* step, const Ui::Caption& words, float y) {
     GameObject* bubble = Ui::Node("Text", step, {0.5f, 0}, {0, y}, {900, 260});
@@ -93,8 +76,24 @@ void BoosterLesson(GameObject* tab, const char* kind, const std::string& key, co
 
 }  // namespace
 
+void AddHandTemplate() {
+    if (!ContentAssistant::main || ContentAssistant::main->GetTemplate("TutorialHand")) return;
+    ContentAssistant::main->cItems.push_back(
+        {0,
+         Prefab{"TutorialHand",
+                [](GameObject* parent) {
+                    GameObject* hand = GameObject::Create("TutorialHand", parent);
+                    hand->AddComponent<RectTransform>()->Anchor({0, 0}, {0, 0}, {0, 0});
+                    Text* finger = Ui::Icon(hand, "👆", 150, {0.5f, 0.5f}, {20, -70});
+                    finger->gameObject->name = "Finger";
+                    hand->AddComponent<TutorialHand>();
+                    return hand;
+                }},
+         "tutorial"});
+    ContentAssistant::main->Initialize();
+}
+
 CPanel* BuildTutorialPanel(GameObject* root, GameObject* settings, const GameContext& game) {
-    AddHandTemplate();
     CPanel* panel = Ui::ScreenPanel(root, "Tutorial");
     // The darkening reaches the screen's sides; each lesson turns it on and off.
     GameObject* dim = Ui::Node("Dim", panel->gameObject);

@@ -271,10 +271,10 @@ Button* BonusButton(GameObject* bar, const std::string& name, const std::string&
 
 void AddRewardPages(PageBook& book) {
     const GameContext& game = book.game;
-    book.Popup("Reward", BuildRewardPage(book.root, game));
-    book.LazyPopup("WeekReward", [&game](GameObject* root) { return BuildWeekReward(root, game); });
-    book.Popup("HourlyReward", BuildHourlyReward(book.root, game));
-    book.Popup("SpinWheel", BuildSpinWheel(book.root, game));
+    book.Popup("Reward", [&game](GameObject* root) { return BuildRewardPage(root, game); });
+    book.Popup("WeekReward", [&game](GameObject* root) { return BuildWeekReward(root, game); });
+    book.Popup("HourlyReward", [&game](GameObject* root) { return BuildHourlyReward(root, game); });
+    book.Popup("SpinWheel", [&game](GameObject* root) { return BuildSpinWheel(root, game); });
 }
 
 void FillWinReward(CPanel* panel, const GameContext& game) {

@@ -9,6 +9,11 @@
 
 // Collects the pages while the interface is built. Each subsystem adds its own screens and popups;
 // a popup opens over whichever screen is current and leaves the screens as they are.
+//
+// A page's panels are built at its first show: the book keeps their builders, and a place holder
+// for each among root's children, so that a panel built later lies where the book's order puts it.
+// A panel something looks up before its page shows is built at start instead (AtStart), with the
+// reason beside it.
 class PageBook {
 public:
     PageBook(GameObject* root, const GameContext& game) : root(root), game(game) {}
@@ -16,21 +21,30 @@ public:
     GameObject* const root;
     const GameContext& game;  // handed to the builders and the components they make
 
-    void Screen(const std::string& name, std::vector<CPanel*> panels, std::string soundtrack = "-");
+    // Makes a panel under the root it is given.
+    using Builder = std::function<CPanel*(GameObject* root)>;
+    // A panel of the book, to be named by one page or more.
+    struct Panel {
+        size_t index;
+    };
+    // A panel built when the first page that names it shows; name is its place holder's.
+    Panel OnFirstShow(const std::string& name, Builder build);
+    // A panel built already.
+    Panel AtStart(CPanel* panel);
+
+    void Screen(const std::string& name, std::vector<Panel> panels, std::string soundtrack = "-");
+    void Screen(const std::string& name, Builder build, std::string soundtrack = "-");
     // timeScale is the game's time scale while the popup shows (0 pauses the level).
-    void Popup(const std::string& name, CPanel* popup, float timeScale = 1, std::string soundtrack = "-");
-    // A popup built at its first show (nothing may look for its objects before): build makes
-    // its panel under root. It keeps the place among root's children it has in the book's order.
-    void LazyPopup(const std::string& name, std::function<CPanel*(GameObject* root)> build, float timeScale = 1,
-                   std::string soundtrack = "-");
+    void Popup(const std::string& name, Panel popup, float timeScale = 1, std::string soundtrack = "-");
+    void Popup(const std::string& name, Builder build, float timeScale = 1, std::string soundtrack = "-");
+    void Popup(const std::string& name, CPanel* built, float timeScale = 1, std::string soundtrack = "-");
     // A short notice: its title, one line and an OK that goes back.
     void NoticePopup(const std::string& name, const Ui::Caption& title, const Ui::Caption& message);
 
-    // The finished pages, each popup knowing every screen it may open over.
-    std::vector<UIAssistant::Page> Finish();
+    // Hands the pages and their panels to the interface.
+    void Finish(UIAssistant& ui);
 
 private:
-    std::vector<CPanel*> screens;
+    std::vector<UIAssistant::PanelSource> sources;
     std::vector<UIAssistant::Page> pages;
-    std::vector<size_t> popups;
 };

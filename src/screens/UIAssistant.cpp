@@ -67,9 +67,16 @@ const UIAssistant::Page* UIAssistant::FindPage(const std::string& name) const {
     return nullptr;
 }
 
-CPanel* UIAssistant::FindPanel(const std::string& name) const {
+CPanel* UIAssistant::FindBuiltPanel(const std::string& name) const {
     for (CPanel* p : panels)
         if (p->gameObject->name == name) return p;
+    return nullptr;
+}
+
+CPanel* UIAssistant::FindPanel(const std::string& name) {
+    if (CPanel* built = FindBuiltPanel(name)) return built;
+    for (PanelSource& source : panelSources)
+        if (!source.panel && source.name == name) return Build(source);
     return nullptr;
 }
 
@@ -77,20 +84,26 @@ void UIAssistant::ShowPage(const std::string& page_name, bool immediate, bool cl
     if (const Page* page = FindPage(page_name)) ShowPage(*page, immediate, clean_stack);
 }
 
-UIAssistant::Page UIAssistant::Built(const Page& page) {
-    if (!page.build) return page;
-    for (Page& entry : pages) {
-        if (entry.name != page.name || !entry.build) continue;
-        CPanel* panel = std::exchange(entry.build, nullptr)();
-        if (entry.slot) {
-            panel->gameObject->SetSiblingIndex(entry.slot->GetSiblingIndex());
-            GameObject::Destroy(std::exchange(entry.slot, nullptr));
-        }
-        entry.panels = {panel};
-        panels.push_back(panel);
-        return entry;
+CPanel* UIAssistant::Build(PanelSource& source) {
+    if (source.panel) return source.panel;
+    source.panel = std::exchange(source.build, nullptr)();
+    if (source.slot) {
+        source.panel->gameObject->SetSiblingIndex(source.slot->GetSiblingIndex());
+        GameObject::Destroy(std::exchange(source.slot, nullptr));
     }
-    return page;
+    if (source.screen) screenPanels.push_back(source.panel);
+    // The panels in the interface's order, as if every one had been built at start.
+    ArraysConvertation();
+    return source.panel;
+}
+
+UIAssistant::Page UIAssistant::Built(const Page& page) {
+    auto found = std::find_if(pages.begin(), pages.end(), [&page](const Page& p) { return p.name == page.name; });
+    if (found == pages.end() || found->parts.empty()) return page;
+    std::vector<CPanel*> parts;
+    for (size_t index : found->parts) parts.push_back(Build(panelSources[index]));
+    found->panels = std::move(parts);
+    return *found;
 }
 
 void UIAssistant::ShowPage(const Page& page, bool immediate, bool clean_stack) {
@@ -102,7 +115,7 @@ void UIAssistant::ShowPage(const Page& page, bool immediate, bool clean_stack) {
     for (CPanel* panel : panels) {
         if (Holds(shown.panels, panel))
             panel->SetVisible(true, immediate);
-        else if (!Holds(shown.ignoring_panels, panel) && !panel->freez)
+        else if (!(shown.overScreens && Holds(screenPanels, panel)) && !panel->freez)
             panel->SetVisible(false, immediate);
     }
     if (shown.soundtrack != "-") soundtrackAsked.Emit(shown.soundtrack);
@@ -131,11 +144,11 @@ void UIAssistant::ShowPreviousPage() {
 }
 
 void UIAssistant::SetPanelVisible(const std::string& panel_name, bool visible, bool immediate) {
-    if (CPanel* p = FindPanel(panel_name)) p->SetVisible(visible, immediate);
+    if (CPanel* p = visible ? FindPanel(panel_name) : FindBuiltPanel(panel_name)) p->SetVisible(visible, immediate);
 }
 
 bool UIAssistant::GetPanelVisible(const std::string& panel_name) const {
-    CPanel* p = FindPanel(panel_name);
+    CPanel* p = FindBuiltPanel(panel_name);  // one not built yet has never shown
     return p && p->gameObject->activeSelf();
 }
 

@@ -16,17 +16,24 @@ public:
     struct Page {
         std::string name;
         std::vector<CPanel*> panels;
-        std::vector<CPanel*> ignoring_panels;
+        bool overScreens = false;  // a popup: it leaves the screens' panels as they are
         std::string soundtrack = "-";  // "-" keeps the music that plays
         bool setTimeScale = true;
         float timeScale = 1;
-        // A page built at its first show: its builder makes its one panel, which then takes the
-        // place of slot among the interface's children (so it lies over and under what it would
-        // have, built at start).
-        std::function<CPanel*()> build{};
-        GameObject* slot = nullptr;
+        // Its panels among the book's (panelSources), in order; those not built yet are built
+        // at the page's first show and then stand in panels.
+        std::vector<size_t> parts{};
     };
-
+    // A panel of the page book. One not built yet has its builder, and a place holder that
+    // keeps its place among the interface's children (so that, built, it lies over and under
+    // what it would have, built at start).
+    struct PanelSource {
+        std::function<CPanel*()> build;
+        GameObject* slot = nullptr;
+        bool screen = false;  // a screen's panel: popups leave it as it is
+        CPanel* panel = nullptr;
+        std::string name{};  // its object's
+    };
     static UIAssistant* main;
     static std::vector<std::function<void()>> onScreenResize;
     static std::vector<std::function<void(const std::string&)>> onShowPage;
@@ -38,6 +45,8 @@ public:
     std::vector<std::string> history;
     std::vector<CPanel*> panels;
     std::vector<Page> pages;
+    std::vector<PanelSource> panelSources;
+    std::vector<CPanel*> screenPanels;  // the screens' panels built so far
     std::optional<std::string> CurrentPage;
     std::string previousPage;
 
@@ -59,7 +68,8 @@ public:
     bool AvailableBanner() const;
     const Page* GetDefaultPage() const;
     const Page* FindPage(const std::string& name) const;
-    CPanel* FindPanel(const std::string& name) const;
+    // The panel of that name, built now when no page has shown it yet.
+    CPanel* FindPanel(const std::string& name);
 
 protected:
     void Awake() override;
@@ -71,4 +81,6 @@ private:
     void ArraysConvertation();
     // The page with its panels, building them first when it has not been shown before.
     Page Built(const Page& page);
+    CPanel* Build(PanelSource& source);
+    CPanel* FindBuiltPanel(const std::string& name) const;
 };

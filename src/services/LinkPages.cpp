@@ -26,8 +26,8 @@ std::function<void()> Call(Action action) {
 
 // --- The rating prompt ------------------------------------------------------------------------
 
-void AddRateIt(PageBook& book) {
-    CPanel* panel = Ui::PopupPanel(book.root, "RateIt", {900, 1060}, Ui::Tr("rateit_title"));
+CPanel* BuildRateIt(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "RateIt", {900, 1060}, Ui::Tr("rateit_title"));
     GameObject* window = Ui::WindowOf(panel);
     GameObject* stars = Ui::Node("Stars", window, {0.5f, 1}, {0, -250}, {700, 120});
     for (int i = 0; i < 5; ++i)
@@ -44,14 +44,14 @@ void AddRateIt(PageBook& book) {
     // Each answer also closes the prompt; the answer is recorded before the page changes.
     for (const char* name : {"Rate", "Later", "NoThanks"})
         window->Find(name)->GetComponent<Button>()->AddListener(Ui::Back(window));
-    book.Popup("RateIt", panel);
+    return panel;
 }
 
 // --- The social page -------------------------------------------------------------------------
 
 // Asked from the settings page's "Community": the page, or an answer that holds the asking back.
-void AddVisitFanpage(PageBook& book) {
-    CPanel* panel = Ui::PopupPanel(book.root, "VisitFanpage", {900, 980}, Ui::Tr("fanpage_title"));
+CPanel* BuildVisitFanpage(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "VisitFanpage", {900, 980}, Ui::Tr("fanpage_title"));
     GameObject* window = Ui::WindowOf(panel);
     Ui::Icon(window, "💬", 120, {0.5f, 1}, {0, -250});
     Ui::Label(window, "Message", Ui::Tr("fanpage_message"), Skin::bodySize, ink, {0.5f, 0.5f}, {0, 50},
@@ -65,7 +65,7 @@ void AddVisitFanpage(PageBook& book) {
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     for (const char* name : {"Visit", "Later", "NoThanks"})
         window->Find(name)->GetComponent<Button>()->AddListener(Ui::Back(window));
-    book.Popup("VisitFanpage", panel);
+    return panel;
 }
 
 // --- The achievements -------------------------------------------------------------------------
@@ -116,8 +116,8 @@ void Row(GameObject* list, int index, const char* icon, const char* phrase, Text
     (*value)->alignment = TextAnchor::MiddleRight;
 }
 
-void AddAchievements(PageBook& book) {
-    CPanel* panel = Ui::PopupPanel(book.root, "Achievements", {900, 1180}, Ui::Tr("achievements_title"));
+CPanel* BuildAchievements(GameObject* root) {
+    CPanel* panel = Ui::PopupPanel(root, "Achievements", {900, 1180}, Ui::Tr("achievements_title"));
     GameObject* window = Ui::WindowOf(panel);
     GameObject* list = Ui::Node("Counters", window, {0.5f, 1}, {0, -520}, {780, 660});
     list->SetActive(false);  // the values are in place before the list first shows
@@ -132,7 +132,7 @@ void AddAchievements(PageBook& book) {
     list->SetActive(true);
     Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 120}, {420, 140}, Ui::Back(window));
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
-    book.Popup("Achievements", panel);
+    return panel;
 }
 
 // --- Where a share went -----------------------------------------------------------------------
@@ -142,6 +142,7 @@ Text* sharePicture = nullptr;
 Text* shareLink = nullptr;
 const bool registered = (Engine::OnReset([] { sharePicture = shareLink = nullptr; }), true);
 
+// Built at start: the share's outcome is written into it before it shows.
 void AddShared(PageBook& book) {
     CPanel* panel = Ui::PopupPanel(book.root, "Shared", {920, 940}, Ui::Tr("shared_title"));
     GameObject* window = Ui::WindowOf(panel);
@@ -167,9 +168,9 @@ struct LinkButton {
 }  // namespace
 
 void AddLinkPages(PageBook& book) {
-    AddRateIt(book);
-    AddVisitFanpage(book);
-    AddAchievements(book);
+    book.Popup("RateIt", BuildRateIt);
+    book.Popup("VisitFanpage", BuildVisitFanpage);
+    book.Popup("Achievements", BuildAchievements);
     AddShared(book);
     book.NoticePopup("Leaderboard", Ui::Tr("leaderboard_title"), Ui::Tr("leaderboard_message"));
 }

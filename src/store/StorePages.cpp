@@ -285,9 +285,9 @@ void FillVideoContinue(CPanel* losePage, const GameContext& game) {
 
 void AddStorePages(PageBook& book) {
     const GameContext& game = book.game;
-    book.LazyPopup("StoreBooster", [&game](GameObject* root) { return BuildStoreBooster(root, game); });
-    book.LazyPopup("StoreCoin", [&game](GameObject* root) { return BuildStoreCoin(root, game); });
-    book.Popup("PurchaseSuccessful", BuildPurchaseSuccessful(book.root));
+    book.Popup("StoreBooster", [&game](GameObject* root) { return BuildStoreBooster(root, game); });
+    book.Popup("StoreCoin", [&game](GameObject* root) { return BuildStoreCoin(root, game); });
+    book.Popup("PurchaseSuccessful", BuildPurchaseSuccessful);
 }
 
 void FillStoreStripPage(GameObject* page, const GameContext& game) {

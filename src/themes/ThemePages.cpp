@@ -183,9 +183,9 @@ CPanel* BuildNeedMoreLevel(GameObject* root) {
 
 void AddThemePages(PageBook& book) {
     const GameContext& game = book.game;
-    book.LazyPopup("UnlockBackground", [&game](GameObject* root) { return BuildUnlockBackground(root, game); });
-    book.Popup("NeedMoreLevel", BuildNeedMoreLevel(book.root));
-    book.LazyPopup("UnlockTile", BuildUnlockTile);
+    book.Popup("UnlockBackground", [&game](GameObject* root) { return BuildUnlockBackground(root, game); });
+    book.Popup("NeedMoreLevel", BuildNeedMoreLevel);
+    book.Popup("UnlockTile", BuildUnlockTile);
 }
 
 GameObject* FillThemesStripPage(GameObject* page, const GameContext& game) {

@@ -30,12 +30,11 @@ protected:
         ProfileAssistant::main->local_profile.current_level = currentLevel;
         run.RunFrames(2);
         if (advert) LoadAdvert();
-        StageList* stages = GameObject::FindInScene("Home")->GetComponent<StageList>();
-        stages->totalLevels = totalLevels;
+        FieldAssistant::main->listedLevels = totalLevels;
         UIAssistant::main->ShowPage("MainUI");
         run.RunFor(0.5f);
         list = StageList::main;
-        ASSERT_EQ(list, stages);
+        ASSERT_EQ(list, GameObject::FindInScene("Home")->GetComponent<StageList>());
     }
     // A house ad, loaded as the start-up would.
     void LoadAdvert() {

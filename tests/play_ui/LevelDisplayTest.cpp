@@ -14,7 +14,7 @@ protected:
     SessionAssistant& session() { return *SessionAssistant::main; }
     static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
     static GameObject* Find(const std::string& path) {
-        GameObject* o = GameObject::FindInScene(path.substr(0, path.find('/')));
+        GameObject* o = UIAssistant::main->FindPanel(path.substr(0, path.find('/')))->gameObject;
         return path.find('/') == std::string::npos ? o : o->Find(path.substr(path.find('/') + 1));
     }
     void PlayTimed(int limit) {

@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(NewBooster, ACatalogueRowIsABoosterOnTheBarInTheStoreAndOnTheBoard) {
-    GameObject* bar = GameObject::FindInScene("Field")->Find("Boosters");
+    GameObject* bar = UIAssistant::main->FindPanel("Field")->gameObject->Find("Boosters");
     ASSERT_NE(bar, nullptr);
     GameObject* broom = bar->Find("Broom");
     ASSERT_NE(broom, nullptr);

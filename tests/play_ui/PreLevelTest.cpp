@@ -23,7 +23,7 @@ protected:
     static SUBoosterButton* Chooser(const std::string& key) {
         return GameObject::FindInScene("LevelStart")->Find("Window/" + key)->GetComponent<SUBoosterButton>();
     }
-    static GameObject* Field() { return GameObject::FindInScene("Field"); }
+    static GameObject* Field() { return UIAssistant::main->FindPanel("Field")->gameObject; }
     // The booster explained over the level-start popup; empty while no explanation shows.
     static std::string Explained() {
         return UIAssistant::main->GetPanelVisible("Tutorial_Outer") ? TutorialPageOuterTab::currentTutorial

@@ -80,8 +80,12 @@ protected:
         return static_cast<int>(std::lround((due->ToUniversalTime() - DateTime::UtcNow()).TotalSeconds()));
     }
     template <typename T>
+    // On a page, or on a page of the main screen's strip ("Home"), built if it has not shown yet.
     static T* On(const std::string& page) {
-        return GameObject::FindInScene(page)->GetComponentInChildren<T>(true);
+        CPanel* panel = UIAssistant::main->FindPanel(page);
+        GameObject* o = panel ? panel->gameObject
+                              : UIAssistant::main->FindPanel("MainUI")->gameObject->Find("Strip/Content/" + page);
+        return o->GetComponentInChildren<T>(true);
     }
     int Total(const std::vector<PieceReward>& pieces, const std::string& id) {
         int sum = 0;

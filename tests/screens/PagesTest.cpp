@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -144,8 +145,9 @@ namespace {
 
 class PageBookTest : public EngineTest {};
 
-// The page book with a popup built at its first show, between two built at start.
-TEST_F(PageBookTest, ALazyPopupIsBuiltOnceAtItsFirstShowInItsOwnPlace) {
+// The page book with a screen of two pages and a popup built at their first show, among panels
+// built at start.
+TEST_F(PageBookTest, PanelsAreBuiltOnceAtTheirFirstShowInTheirOwnPlace) {
     GameObject* root = GameObject::Create("UI");
     auto* ui = root->AddComponent<UIAssistant>();
     auto panel = [](GameObject* parent, const std::string& name) {
@@ -155,36 +157,78 @@ TEST_F(PageBookTest, ALazyPopupIsBuiltOnceAtItsFirstShowInItsOwnPlace) {
     };
     GameContext game;
     PageBook book(root, game);
-    book.Screen("TitleUI", {panel(root, "Title")});
-    int builds = 0;
-    book.LazyPopup("Offer", [&](GameObject* parent) {
-        ++builds;
-        return panel(parent, "Offer");
-    });
+    book.Screen("TitleUI", {book.AtStart(panel(root, "Title"))});
+    std::map<std::string, int> builds;
+    auto counted = [&](const std::string& name) {
+        return [&, name](GameObject* parent) {
+            ++builds[name];
+            return panel(parent, name);
+        };
+    };
+    PageBook::Panel map = book.OnFirstShow("Map", counted("Map"));
+    book.Screen("MainUI", {map});
+    book.Screen("LevelList", {map});
+    book.Popup("Offer", counted("Offer"));
     book.Popup("Later", panel(root, "Later"));
-    ui->pages = book.Finish();
+    book.Finish(*ui);
     GameObject::Create("Effects", root);  // over every page
     run.RunFrames(1);
 
-    EXPECT_EQ(builds, 0);
-    EXPECT_EQ(ui->FindPanel("Offer"), nullptr);
+    EXPECT_TRUE(builds.empty());
+    EXPECT_EQ(root->Find("Map"), nullptr);
+    ui->ShowPage("LevelList");
+    ASSERT_EQ(builds["Map"], 1);
+    CPanel* shown = ui->FindPanel("Map");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->GetVisible());
+    EXPECT_FALSE(ui->FindPanel("Title")->GetVisible());
+    // A popup leaves the screen under it as it is, built late as it was.
     ui->ShowPage("Offer");
-    ASSERT_EQ(builds, 1);
-    CPanel* offer = ui->FindPanel("Offer");
-    ASSERT_NE(offer, nullptr);
-    EXPECT_TRUE(offer->GetVisible());
-    EXPECT_EQ(ui->FindPage("Offer")->ignoring_panels, ui->FindPage("Later")->ignoring_panels);
-    run.RunFrames(1);  // the place holder is gone
+    ASSERT_EQ(builds["Offer"], 1);
+    EXPECT_TRUE(ui->FindPanel("Offer")->GetVisible());
+    EXPECT_TRUE(shown->GetVisible());
+    ui->ShowPage("MainUI");
+    ui->ShowPage("Offer");
+    ui->ShowPage("TitleUI");
+    ui->ShowPage("MainUI");
+    EXPECT_EQ(builds, (std::map<std::string, int>{{"Map", 1}, {"Offer", 1}}));
+    EXPECT_EQ(ui->FindPanel("Map"), shown);
+    EXPECT_TRUE(shown->GetVisible());
+    EXPECT_FALSE(ui->FindPanel("Offer")->GetVisible());
+    run.RunFrames(1);  // the place holders are gone
     std::vector<std::string> order;
     for (auto& child : root->children()) order.push_back(child->name);
-    EXPECT_EQ(order, (std::vector<std::string>{"Title", "Offer", "Later", "Effects"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Title", "Map", "Offer", "Later", "Effects"}));
+}
 
-    ui->ShowPage("Later");
-    EXPECT_FALSE(offer->GetVisible());
-    ui->ShowPage("Offer");
+// Looked up by its name before its page shows (the board puts boosters on the field), a panel is
+// built then, hidden; its page shows it later without building it again.
+TEST_F(PageBookTest, ALookUpBuildsAPanelThatItsPageThenShows) {
+    GameObject* root = GameObject::Create("UI");
+    auto* ui = root->AddComponent<UIAssistant>();
+    GameContext game;
+    PageBook book(root, game);
+    int builds = 0;
+    book.Screen("TitleUI", {book.AtStart(Ui::ScreenPanel(root, "TitleUI"))});
+    book.Screen("Field", [&](GameObject* parent) {
+        ++builds;
+        return Ui::ScreenPanel(parent, "Field");
+    });
+    book.Finish(*ui);
+    run.RunFrames(1);
+
+    EXPECT_FALSE(ui->GetPanelVisible("Field"));  // asks, builds nothing
+    ui->SetPanelVisible("Field", false, true);
+    EXPECT_EQ(builds, 0);
+    CPanel* field = ui->FindPanel("Field");
+    ASSERT_NE(field, nullptr);
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(ui->FindPanel("Offer"), offer);
-    EXPECT_TRUE(offer->GetVisible());
+    EXPECT_FALSE(field->GetVisible());
+    EXPECT_EQ(ui->CurrentPage, "TitleUI");
+    ui->ShowPage("Field");
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(field->GetVisible());
+    EXPECT_FALSE(ui->FindPanel("TitleUI")->GetVisible());
 }
 
 }  // namespace
