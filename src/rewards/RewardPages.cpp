@@ -49,11 +49,15 @@ CPanel* BuildRewardPage(GameObject* root, const GameContext& game) {
     auto* tab = window->AddComponent<BonusTab>(game);
     tab->rewardCount = count;
     tab->items = items;
-    Ui::MakeButton(window, "Claim", Ui::Tr("claim"), {0.5f, 0}, {-200, 150}, {340, 160},
+    // Claim, and beside it x2 for a video where the game has videos.
+    const bool videos = VideoOffer::Offered(game);
+    Ui::MakeButton(window, "Claim", Ui::Tr("claim"), {0.5f, 0}, {videos ? -200.f : 0.f, 150}, {340, 160},
                    [tab] { tab->ClaimJust(); });
     Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0}, {200, 150}, {340, 160},
                                    [tab] { tab->ClaimDouble(); }, {blue, white, 60});
     Ui::Icon(twice->gameObject, "🎬", 52, {0, 0.5f}, {60, 6});
+    twice->gameObject->AddComponent<VideoOffer>(game, AdsAssistantS::Placement::Double_Reward)->note =
+        VideoOffer::AddNote(window, {0, -190}, {780, 50});
     return panel;
 }
 
@@ -156,6 +160,8 @@ CPanel* BuildHourlyReward(GameObject* root, const GameContext& game) {
     Button* watch = Ui::MakeButton(window, "Claim", Ui::Tr("watch"), {0.5f, 0}, {0, 130}, {420, 150},
                                    [tab] { tab->OnClickClaim(); }, {blue, white, 60});
     Ui::Icon(watch->gameObject, "🎬", 52, {0, 0.5f}, {64, 6});
+    watch->gameObject->AddComponent<VideoOffer>(game, AdsAssistantS::Placement::Hourly_Reward)->note =
+        VideoOffer::AddNote(window, {0, -180}, {780, 50});
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     return panel;
 }
@@ -324,22 +330,28 @@ void AddBonusButtons(GameObject* homePage, const GameContext& game) {
     rewardBox->notice = notice;
     box->AddListener([rewardBox] { rewardBox->OpenBox(); });
 
-    Button* gift = BonusButton(bar, "HourlyBonus", "⏰", -370, &timer, nullptr);
-    auto* hourly = gift->gameObject->AddComponent<HourlyBonus>(game);
-    hourly->txtTimer = timer;
-    hourly->bnt = gift;
-    hourly->paticleObj = gift->gameObject->Find("Glow");
-    hourly->notice = notice;
-    gift->AddListener([hourly] { hourly->Tap(); });
+    // The hourly bonus is paid for a video: a game without videos has none, and the buttons after
+    // it close up.
+    float x = -370;
+    if (VideoOffer::Offered(game)) {
+        Button* gift = BonusButton(bar, "HourlyBonus", "⏰", x, &timer, nullptr);
+        auto* hourly = gift->gameObject->AddComponent<HourlyBonus>(game);
+        hourly->txtTimer = timer;
+        hourly->bnt = gift;
+        hourly->paticleObj = gift->gameObject->Find("Glow");
+        hourly->notice = notice;
+        gift->AddListener([hourly] { hourly->Tap(); });
+        x -= 145;
+    }
 
-    Button* spin = BonusButton(bar, "SpinWheel", "🎡", -515, &timer, nullptr);
+    Button* spin = BonusButton(bar, "SpinWheel", "🎡", x, &timer, nullptr);
     auto* wheel = spin->gameObject->AddComponent<SpinWheelButton>(game);
     wheel->txtTimer = timer;
     wheel->notice = notice;
     spin->AddListener([wheel] { wheel->Tap(); });
 
     // Coins for a video, while one is available; the offer comes back with the next visit.
-    GameObject* offer = Ui::Node("FreeCoins", bar, {1, 0.5f}, {-660, 10}, {124, 124});
+    GameObject* offer = Ui::Node("FreeCoins", bar, {1, 0.5f}, {x - 145, 10}, {124, 124});
     auto* free = offer->AddComponent<FreeCoins>(game);
     Button* coins = BonusButton(offer, "Offer", "🎬", -62, nullptr, [free] { free->Claim(50); });
     Ui::Rect(coins->gameObject).anchoredPosition = {0, 0};

@@ -37,7 +37,7 @@ Text* VideoOffer::AddNote(GameObject* parent, Vector2 position, Vector2 size) {
 }
 
 VideoOffer::State VideoOffer::state() const {
-    if (!offered || !game.ads || !game.ads->HasNetwork()) return State::Hidden;
+    if (!offered || !Offered(game)) return State::Hidden;
     if (used) return State::Used;
     return game.ads->RewardedVideoAvailability() ? State::Live : State::Waiting;
 }

@@ -31,6 +31,8 @@ public:
     // of the last video.
     bool hideWhileWaiting = false;
 
+    // The game has videos to offer (an ad network), whether or not one is ready now.
+    static bool Offered(const GameContext& game) { return game.ads && game.ads->HasNetwork(); }
     // The line for `note` under an offer, hidden until it has something to say.
     static Text* AddNote(GameObject* parent, Vector2 position, Vector2 size);
 

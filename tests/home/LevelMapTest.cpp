@@ -25,7 +25,7 @@ protected:
     void TearDown() override { Http::Install(nullptr); }
 
     void Open(int currentLevel, int totalLevels = 1000, bool advert = false) {
-        BuildScene();
+        BuildScene({.ads = "ok"});  // with videos, so the hourly bonus is on the map
         SessionAssistant::main->TestMode = true;  // pages driven by the test, not by the start-up
         ProfileAssistant::main->local_profile.current_level = currentLevel;
         run.RunFrames(2);

@@ -165,6 +165,15 @@ TEST_F(VideoOffers, WithoutAnAdNetworkNoVideoIsOfferedAndCoinsContinue) {
     UIAssistant::main->StackPage("StoreBooster", true);
     ASSERT_TRUE(run.RunUntil(Calm, 2));
     EXPECT_FALSE(Find("StoreBooster/Window/Video")->GetComponent<AdBooster>()->content->activeSelf());
+    // The popups of rewards doubled or paid for a video: claimed as they are, or not offered.
+    for (const char* button : {"Reward/Window/Double", "HourlyReward/Window/Claim"}) {
+        const std::string page = std::string(button).substr(0, std::string(button).find('/'));
+        ASSERT_TRUE(run.RunUntil(Calm, 2));
+        UIAssistant::main->ShowPage(page);
+        run.RunFrames(2);
+        EXPECT_FALSE(Find(button)->activeInHierarchy()) << button;
+    }
+    EXPECT_TRUE(Find("Reward/Window/Claim")->activeInHierarchy());
 }
 
 }  // namespace
