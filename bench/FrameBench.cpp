@@ -11,6 +11,7 @@
 
 #include "app/LevelRunner.h"
 #include "app/Scene.h"
+#include "utils/GameContext.h"
 #include "board/FieldAssistant.h"
 #include "board/SessionAssistant.h"
 #include "board/Slot.h"
@@ -56,7 +57,7 @@ void DrawnFrame(benchmark::State& state, Frame frame) {
             state.SkipWithError(error.c_str());
             return;
         }
-        BuildScene();
+        const GameContext& game = BuildScene();
         run.RunUntil([] { return SessionAssistant::main && SessionAssistant::main->isPlaying; }, 10);
         if (board) {
             StartLevelFromProfile(SevenFloors());
@@ -67,7 +68,7 @@ void DrawnFrame(benchmark::State& state, Frame frame) {
                 },
                 10);
         } else {
-            UIAssistant::main->ShowPage("MainUI");
+            game.pages->ShowPage("MainUI");
         }
         run.RunFor(2);  // every page animation has ended
         size_t commands = 0;

@@ -211,7 +211,7 @@ bool AutoPlayer::StartNextLevel(int maxFrames) {
             if (page == "TitleUI") pressed = Press("TitleUI/Play");
             if (page == "MainUI" || page == "LevelList") pressed = Press("Home/PlayButton/Play");
             // A booster explained over the level-start popup is read first.
-            if (page == "LevelStart" && UIAssistant::main->GetPanelVisible("Tutorial_Outer")) {
+            if (page == "LevelStart" && game.pages->GetPanelVisible("Tutorial_Outer")) {
                 Press("Tutorial_Outer/Window/Hints/" + TutorialPageOuterTab::currentTutorial + "/Hint/Ok");
                 Step();
                 continue;

@@ -248,6 +248,11 @@ void BuildStore(GameObject* root, const Settings& settings, std::shared_ptr<Paym
 
 }  // namespace
 
+const GameContext* SceneContextOf(const GameObject* root) {
+    const auto* holder = root ? root->GetComponent<SceneContext>() : nullptr;
+    return holder ? &holder->game : nullptr;
+}
+
 void ShowPageWhenIdle(const GameContext& game, const std::string& page) {
     GameObject::Create("PageOpener")->AddComponent<PageOpener>(game, page);
 }

@@ -14,12 +14,16 @@ struct SceneServices {
     std::shared_ptr<PaymentStore> store{};
 };
 
+class GameObject;
 struct GameContext;
 
 // Builds the game's scene: every main component, page, panel and template, in one place, and
 // answers its context, which lives until the engine resets. With the default settings the game
 // is offline.
 GameContext& BuildScene(const Settings& settings = {}, const SceneServices& services = {});
+
+// The context of the scene built on root (BuildScene's "Game"); none for any other object.
+const GameContext* SceneContextOf(const GameObject* root);
 
 // Opens a page of game by name as soon as no page animates (the --show-page option).
 void ShowPageWhenIdle(const GameContext& game, const std::string& page);

@@ -2,25 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Engine.h"
 #include "profile/ProfileLinks.h"
 #include "profile/TarselPrefs.h"
 #include "profile/UserProfileUtils.h"
 #include "utils/Utils.h"
 
-ProfileAssistant* ProfileAssistant::main = nullptr;
-
-namespace {
-const bool registered = (Engine::OnReset([] { ProfileAssistant::main = nullptr; }), true);
-}
-
 void ProfileAssistant::Awake() {
-    main = this;
     local_profile = UserProfileUtils::ReadProfileFromDevice();
-}
-
-void ProfileAssistant::OnDestroy() {
-    if (main == this) main = nullptr;
 }
 
 void ProfileAssistant::ProfileStart() {

@@ -9,7 +9,6 @@
 // start and writes it after every page shown and every reward or purchase.
 class ProfileAssistant : public Component {
 public:
-    static ProfileAssistant* main;
     // The profile in play was replaced as a whole (its data cleared).
     Signal<> replaced;
 
@@ -57,7 +56,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     Routine OnProfileStart();

@@ -6,8 +6,9 @@
 
 #include "platform/engine/DateTime.h"
 
-// The player's saved state. One live instance, ProfileAssistant::main->local_profile; every
-// subsystem changes it in memory and ProfileAssistant writes it to the device.
+// The player's saved state. One live instance, the local_profile of the scene's ProfileAssistant
+// (GameContext::profile); every subsystem changes it in memory and ProfileAssistant writes it to
+// the device.
 class UserProfile {
 public:
     DateTime lastSave;      // the latest save; the next save stores it under "pf_last_save"

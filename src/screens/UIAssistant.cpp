@@ -8,13 +8,11 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
-UIAssistant* UIAssistant::main = nullptr;
 std::vector<std::function<void()>> UIAssistant::onScreenResize;
 std::vector<std::function<void(const std::string&)>> UIAssistant::onShowPage;
 
 namespace {
 const bool registered = (Engine::OnReset([] {
-                             UIAssistant::main = nullptr;
                              UIAssistant::onScreenResize.clear();
                              UIAssistant::onShowPage.clear();
                          }),
@@ -27,12 +25,7 @@ bool Holds(const List& list, const CPanel* panel) {
 }  // namespace
 
 void UIAssistant::Awake() {
-    main = this;
     screenSize = {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-}
-
-void UIAssistant::OnDestroy() {
-    if (main == this) main = nullptr;
 }
 
 void UIAssistant::Start() {

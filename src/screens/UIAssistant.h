@@ -34,7 +34,6 @@ public:
         CPanel* panel = nullptr;
         std::string name{};  // its object's
     };
-    static UIAssistant* main;
     static std::vector<std::function<void()>> onScreenResize;
     static std::vector<std::function<void(const std::string&)>> onShowPage;
     // A page shown names its soundtrack: the music should play it (the game's audio, wired in app/).
@@ -75,7 +74,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void ArraysConvertation();

@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "Loopback.h"
 #include "app/Scene.h"
@@ -130,7 +131,7 @@ TEST_P(HostileServerTest, TheGameStartsOnTheShippedLevelsWithinTheDeadline) {
     BuildScene({.contentUrl = server.url(), .gatewayUrl = server.url("/prod/"), .apiKey = key});
     ProjectParameters::main->server_time_out = 1;
     ASSERT_TRUE(loopback::RunUntil(
-        run, [] { return UIAssistant::main->CurrentPage == "Field" && SessionAssistant::main->isPlaying; },
+        run, [] { return TestScene().pages->CurrentPage == "Field" && SessionAssistant::main->isPlaying; },
         20));
     // One time-out and a second for the network, and some room for a loaded machine.
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 2 + 3);

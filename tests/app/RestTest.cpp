@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
@@ -49,7 +50,7 @@ protected:
 // Level 1 of a fresh start: the tutorial's hand points at the first tile and holds still.
 TEST_F(RestTest, TheFirstLevelOfAFreshStartRests) {
     BuildScene();
-    ASSERT_TRUE(run.RunUntil([] { return UIAssistant::main->CurrentPage == "Tutorial"; }, 10));
+    ASSERT_TRUE(run.RunUntil([] { return TestScene().pages->CurrentPage == "Tutorial"; }, 10));
     EXPECT_LE(FramesLeftAlone(), countdownFrames);
 }
 
@@ -58,14 +59,14 @@ TEST_F(RestTest, EveryPageRests) {
     SessionAssistant::main->TestMode = true;  // the pages are opened by the test, not the start-up
     run.RunFor(1);
     std::vector<std::string> names;
-    for (const UIAssistant::Page& page : UIAssistant::main->pages) names.push_back(page.name);
+    for (const UIAssistant::Page& page : TestScene().pages->pages) names.push_back(page.name);
     for (const std::string& name : names) {
-        UIAssistant::main->ShowPage(name);
+        TestScene().pages->ShowPage(name);
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 5)) << name;
         EXPECT_LE(FramesLeftAlone(), countdownFrames) << name;
     }
     // The main screen's strip, page by page.
-    UIAssistant::main->ShowPage("MainUI");
+    TestScene().pages->ShowPage("MainUI");
     ASSERT_TRUE(
         run.RunUntil([] { return NestedScrollManager::main && NestedScrollManager::main->initialize; }, 5));
     for (int tab = 0; tab < NestedScrollManager::SIZE; ++tab) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "TempFolder.h"
 #include "app/SaveNotices.h"
@@ -180,9 +181,9 @@ TEST(SaveStoreStart, DumpingAMissingFolderMakesNoFolder) {
 // The player sees the recovery of the start, and saves that stop working, in the "SaveNotice" popup.
 class SaveNoticeTest : public EngineTest {
 protected:
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static std::string Message() {
-        return UIAssistant::main->gameObject->Find("SaveNotice/Window/Message")->GetComponent<Text>()->text;
+        return TestScene().pages->gameObject->Find("SaveNotice/Window/Message")->GetComponent<Text>()->text;
     }
 };
 
@@ -193,7 +194,7 @@ TEST_F(SaveNoticeTest, ARecoveredSaveIsAnnouncedOnceTheFirstPageIsUp) {
     ASSERT_TRUE(run.RunUntil([] { return Page() == "SaveNotice"; }, 15));
     EXPECT_NE(Message().find("/x/prefs.bin.unreadable"), std::string::npos) << Message();
     run.RunFor(1);
-    UIAssistant::main->ShowPreviousPage();
+    TestScene().pages->ShowPreviousPage();
     ASSERT_TRUE(run.RunUntil([] { return Page() != "SaveNotice"; }, 2));
     run.RunFor(3);
     EXPECT_NE(Page(), "SaveNotice") << "told once";

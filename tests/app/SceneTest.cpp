@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "platform/services/MemoryPrefsStore.h"
@@ -19,10 +20,10 @@ TEST_F(SceneTest, BuildsTheProfileAndTheCountersOnTheInstalledStore) {
     store->Set("pf_current_level", "3");
     TarselPrefs::Use(store);
     BuildScene();
-    ASSERT_TRUE(ProfileAssistant::main);
-    EXPECT_EQ(ProfileAssistant::main->local_profile.current_level, 3);
-    ProfileAssistant::main->InventoryRefresh();
-    EXPECT_GT(ProfileAssistant::main->local_profile["coins"], 0);
+    ASSERT_TRUE(TestScene().profile);
+    EXPECT_EQ(TestScene().profile->local_profile.current_level, 3);
+    TestScene().profile->InventoryRefresh();
+    EXPECT_GT(TestScene().profile->local_profile["coins"], 0);
     ASSERT_TRUE(AchievementManager::instance);
     EXPECT_TRUE(AchievementManager::instance->GetAchieved(AchievementManager::INSTALLED_COMPLETED));
     EXPECT_TRUE(store->Has("achivement_key"));
@@ -40,7 +41,7 @@ TEST_F(SceneTest, TheFirstPageIsShownBeforeAnyTileSetIsDrawn) {
     TarselPrefs::Use(std::make_shared<MemoryPrefsStore>());
     BuildScene();
     run.RunFrames(1);
-    EXPECT_EQ(UIAssistant::main->CurrentPage, "TitleUI");
+    EXPECT_EQ(TestScene().pages->CurrentPage, "TitleUI");
     EXPECT_TRUE(ThemeAssistant::main->themePictures.empty());
     EXPECT_FALSE(ThemeAssistant::main->CurrentSprites().empty());
 }
@@ -52,7 +53,7 @@ TEST_F(SceneTest, AnAskedForPageOfTheStripOpensOnAFirstStart) {
     ShowPageWhenIdle(BuildScene(), "Themes");
     ASSERT_TRUE(run.RunUntil(
         [] { return NestedScrollManager::main && NestedScrollManager::main->targetIndex == 3; }, 10));
-    EXPECT_EQ(UIAssistant::main->CurrentPage, "MainUI");
+    EXPECT_EQ(TestScene().pages->CurrentPage, "MainUI");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "Loopback.h"
 #include "app/Scene.h"
@@ -55,7 +56,7 @@ protected:
         BuildScene({.contentUrl = base, .gatewayUrl = base + "prod/", .apiKey = key});
         ProjectParameters::main->server_time_out = 1;
         ASSERT_TRUE(loopback::RunUntil(run, [] {
-            return UIAssistant::main->CurrentPage == "Field" && SessionAssistant::main->isPlaying;
+            return TestScene().pages->CurrentPage == "Field" && SessionAssistant::main->isPlaying;
         }));
         EXPECT_TRUE(SyncAssistant::main->IsVersionCheckDone());
         EXPECT_EQ(LevelProfile::main->level, 1);

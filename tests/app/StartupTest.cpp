@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/FieldAssistant.h"
@@ -50,15 +51,15 @@ protected:
         BuildScene(settings);
         UIAssistant::onShowPage.push_back([this](const std::string& page) { pages.push_back(page); });
     }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static bool Playing() { return Page() == "Field" && SessionAssistant::main->isPlaying; }
     static void Tap(const std::string& path) {
-        GameObject* target = UIAssistant::main->gameObject->Find(path);
+        GameObject* target = TestScene().pages->gameObject->Find(path);
         ASSERT_NE(target, nullptr) << path;
         EventSystem::Tap(target->GetComponent<RectTransform>()->CanvasRect().center());
     }
     static Image* LoadingBar() {
-        return UIAssistant::main->gameObject->Find("Loading/Progress/Fill")->GetComponent<Image>();
+        return TestScene().pages->gameObject->Find("Loading/Progress/Fill")->GetComponent<Image>();
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(StartupTest, OfflineTheFirstRunPlaysLevelOneOfTheShippedEpisodes) {
     ASSERT_GE(pages.size(), 2u);
     EXPECT_EQ(pages[0], "TitleUI");
     EXPECT_EQ(pages[1], "Loading");
-    EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
+    EXPECT_FALSE(TestScene().pages->GetPanelVisible("LoadingSimple"));
     EXPECT_TRUE(SyncAssistant::main->IsVersionCheckDone());
 }
 
@@ -116,8 +117,8 @@ TEST_F(StartupTest, TheRecordIsReadAndANewerEpisodeComesFromTheContentServer) {
     EXPECT_EQ(files.Cached(1), episodes::Text(1, 2));
     EXPECT_EQ(json::parse(files.data.Read("ep_version.json")), json({{"ep_0001", 2}, {"ep_0002", 1}}));
     EXPECT_EQ(SyncAssistant::main->TermsVersion(), 11);
-    ProfileAssistant::main->local_profile.AgreeTerms();
-    EXPECT_EQ(ProfileAssistant::main->local_profile.agree_terms_version, 11);
+    TestScene().profile->local_profile.AgreeTerms();
+    EXPECT_EQ(TestScene().profile->local_profile.agree_terms_version, 11);
 
     ASSERT_EQ(http->sent.size(), 2u);
     EXPECT_EQ(http->sent[0].method, HttpRequest::Method::Post);

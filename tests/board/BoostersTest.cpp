@@ -1,5 +1,6 @@
 #include <map>
 
+#include "SceneFixture.h"
 #include "BoardFixture.h"
 #include "profile/ProfileAssistant.h"
 
@@ -10,7 +11,7 @@ constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, F = 5;
 class Boosters : public BoardTest {
 protected:
     SessionAssistant& session() { return *SessionAssistant::main; }
-    UserProfile& profile() { return ProfileAssistant::main->local_profile; }
+    UserProfile& profile() { return TestScene().profile->local_profile; }
     void TapAndSettle(int x) {
         Tap(Tile(0, x, 0));
         ASSERT_TRUE(Settle());

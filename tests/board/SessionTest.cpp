@@ -1,5 +1,6 @@
 #include <map>
 
+#include "SceneFixture.h"
 #include "BoardFixture.h"
 #include "platform/engine/Time.h"
 #include "profile/ProfileAssistant.h"
@@ -17,8 +18,8 @@ protected:
         AdsAssistantS::main->Initialize();  // the start-up that would bring the ad network up stays out
     }
     SessionAssistant& session() { return *SessionAssistant::main; }
-    UserProfile& profile() { return ProfileAssistant::main->local_profile; }
-    std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    UserProfile& profile() { return TestScene().profile->local_profile; }
+    std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     void TapAndSettle(int x) {
         Tap(Tile(0, x, 0));
         ASSERT_TRUE(Settle());
@@ -144,7 +145,7 @@ TEST_F(Session, PauseOpensOnlyDuringPlayOnTheField) {
     session().Continue();
     EXPECT_EQ(Page(), "Field");
     ASSERT_TRUE(run.RunUntil(Calm, 1));
-    UIAssistant::main->ShowPage("StoreBooster");
+    TestScene().pages->ShowPage("StoreBooster");
     ASSERT_TRUE(run.RunUntil(Calm, 1));
     engine.SetApplicationPause(true);
     EXPECT_EQ(Page(), "StoreBooster");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "Loopback.h"
 #include "TempFolder.h"
@@ -73,13 +74,13 @@ protected:
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server->port()) + "/"; }
 
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     bool ShowsPage(const std::string& page) {
         return loopback::RunUntil(
             run, [&] { return Page() == page && CPanel::uiAnimation == 0; }, 5);
     }
     static GameObject* Find(const std::string& path) {
-        GameObject* found = UIAssistant::main->gameObject->Find(path);
+        GameObject* found = TestScene().pages->gameObject->Find(path);
         EXPECT_NE(found, nullptr) << path;
         return found;
     }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
@@ -50,12 +51,12 @@ protected:
         ASSERT_TRUE(ready) << Page();
         run.RunFrames(2);
     }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static DecorationAssistant& Room() { return *DecorationAssistant::main; }
     static Status StatusOf(int id) {
         return DataAssistantS::Instance()->questTable().GetQuestInfo(id)->status;
     }
-    static int Gems() { return ProfileAssistant::main->local_profile.user_gem; }
+    static int Gems() { return TestScene().profile->local_profile.user_gem; }
     static CheckMission* Marker(const std::string& key) {
         for (GameObject* o : CheckMission::all)
             if (auto* m = o->GetComponent<CheckMission>(); m && m->questId == key) return m;
@@ -65,13 +66,13 @@ protected:
     static void TapMarker(const std::string& key) {
         CheckMission* marker = Marker(key);
         ASSERT_TRUE(marker) << key;
-        auto* view = UIAssistant::main->gameObject->GetComponentInChildren<WorldView>(true);
+        auto* view = TestScene().pages->gameObject->GetComponentInChildren<WorldView>(true);
         ASSERT_TRUE(view);
         view->FitViewport();
         EventSystem::Tap(view->camera->WorldToScreenPoint(marker->transform().position()));
     }
     static GameObject* ThemesPart(const std::string& path) {
-        return UIAssistant::main->gameObject->Find("MainUI/Strip/Content/Themes/Body/" + path);
+        return TestScene().pages->gameObject->Find("MainUI/Strip/Content/Themes/Body/" + path);
     }
     static void TapAt(GameObject* o) {
         ASSERT_TRUE(o && o->activeInHierarchy());
@@ -83,7 +84,7 @@ protected:
     }
     static bool Shows(GameObject* o) { return o && o->activeInHierarchy(); }
     static bool Badge() {
-        GameObject* notice = UIAssistant::main->gameObject->Find("MainUI/TabBar/TabDecoration/Notice");
+        GameObject* notice = TestScene().pages->gameObject->Find("MainUI/TabBar/TabDecoration/Notice");
         return notice && notice->activeSelf();
     }
 };
@@ -117,9 +118,9 @@ TEST_F(DecorationSceneTest, WithoutTheGemsATapAsksForMoreAndSpendsNothing) {
     EXPECT_EQ(StatusOf(1000), Status::OPEN);
     EXPECT_FALSE(Room().IsCheckMissionProcessing());
     // A first clear's gem makes it affordable: the badge shows; buying it leaves nothing affordable.
-    ProfileAssistant::main->IncreaseGem(1);
+    TestScene().profile->IncreaseGem(1);
     EXPECT_TRUE(Badge());
-    UIAssistant::main->ShowPreviousPage();
+    TestScene().pages->ShowPreviousPage();
     run.RunFor(0.5f);
     Room().StartRoutine(Room().ShowObjectsRoutine("Quest_1000"));
     EXPECT_FALSE(Badge());
@@ -159,7 +160,7 @@ TEST_F(DecorationSceneTest, ASwipeStartingOnAMarkerTurnsThePage) {
     Start(4);
     CheckMission* marker = Marker("Quest_1000");
     ASSERT_TRUE(marker);
-    auto* view = UIAssistant::main->gameObject->GetComponentInChildren<WorldView>(true);
+    auto* view = TestScene().pages->gameObject->GetComponentInChildren<WorldView>(true);
     view->FitViewport();
     Vector2 at = view->camera->WorldToScreenPoint(marker->transform().position());
     // Past half a page: a drag that ends exactly on the border between two pages turns nothing.
@@ -240,9 +241,9 @@ TEST_F(DecorationSceneTest, TheThemesPageShowsOneTabAtATimeAndOpensOnTheTiles) {
     EXPECT_TRUE(Shows(ThemesPart("Area2/Room1")));
     EXPECT_FALSE(Shows(ThemesPart("Area0/TileThemes")));
     // Shown again, the page opens on the tile sets.
-    UIAssistant::main->ShowPage("TitleUI");
+    TestScene().pages->ShowPage("TitleUI");
     ASSERT_TRUE(run.RunUntil([] { return Page() == "TitleUI" && CPanel::uiAnimation == 0; }, 5));
-    UIAssistant::main->ShowPage("MainUI");
+    TestScene().pages->ShowPage("MainUI");
     ASSERT_TRUE(run.RunUntil([] { return Page() == "MainUI" && CPanel::uiAnimation == 0; }, 5));
     EXPECT_EQ(group->selected(), TabGroup::TabType::Icon);
     EXPECT_TRUE(Shows(ThemesPart("Area0/TileThemes")));
@@ -353,7 +354,7 @@ TEST_P(CutShortTest, InputIsNeverLeftBlocked) {
     run.RunFor(0.3f);
     ASSERT_TRUE(Room().transparentView->activeSelf());
     if (c.cut == Cut::PageLeft) {
-        UIAssistant::main->ShowPage("TitleUI");
+        TestScene().pages->ShowPage("TitleUI");
         // The restoration runs on out of sight and lets go of the input when it is over.
         ASSERT_TRUE(run.RunUntil([] { return !Room().IsCheckMissionProcessing(); }, 30));
     } else {
@@ -369,7 +370,7 @@ TEST_P(CutShortTest, InputIsNeverLeftBlocked) {
     EXPECT_TRUE(Marker(c.celebration ? "Quest_1010" : "Quest_1001"));
     if (c.cut == Cut::PageLeft) {
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 5));
-        TapAt(UIAssistant::main->gameObject->Find("TitleUI/Play"));
+        TapAt(TestScene().pages->gameObject->Find("TitleUI/Play"));
         EXPECT_TRUE(run.RunUntil([] { return Page() == "MainUI"; }, 5));
     }
 }
@@ -386,7 +387,7 @@ TEST_P(NotchTest, TheTopsOfTheRoomAndThemesPagesStayClearOfIt) {
     for (const char* path : {"Decoration/Top/Gems", "Decoration/Top/Title", "Themes/Body/Coins",
                              "Themes/Body/Title", "Themes/Body/Tabs"}) {
         SCOPED_TRACE(path);
-        GameObject* o = UIAssistant::main->gameObject->Find(std::string("MainUI/Strip/Content/") + path);
+        GameObject* o = TestScene().pages->gameObject->Find(std::string("MainUI/Strip/Content/") + path);
         ASSERT_TRUE(o);
         GameObject* page = o->parent()->parent();
         const Rect element = o->GetComponent<RectTransform>()->CanvasRect();

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "home/AndroidBackButton.h"
 #include "platform/engine/Time.h"
@@ -12,7 +13,7 @@
 namespace {
 
 std::string Page() {
-    return UIAssistant::main->CurrentPage.value_or("");
+    return TestScene().pages->CurrentPage.value_or("");
 }
 
 // The back key on every page of the game, the map under the popups.
@@ -42,17 +43,17 @@ TEST_F(BackKeyTest, EveryPageFollowsItsRule) {
     const std::set<std::string> inLevel{"Pause", "SettingInGame", "SettingsInGame"};  // below
     run.RunFrames(2);
     std::vector<std::string> names;
-    for (const UIAssistant::Page& page : UIAssistant::main->pages) names.push_back(page.name);
+    for (const UIAssistant::Page& page : TestScene().pages->pages) names.push_back(page.name);
     ASSERT_GT(names.size(), 20u);
     for (const std::string& name : names) {
         if (inLevel.contains(name)) continue;
         SCOPED_TRACE(name);
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         ASSERT_TRUE(Idle());
         if (screens.contains(name))
-            UIAssistant::main->ShowPage(name);
+            TestScene().pages->ShowPage(name);
         else
-            UIAssistant::main->StackPage(name, true);
+            TestScene().pages->StackPage(name, true);
         ASSERT_TRUE(Idle());
         ASSERT_EQ(Page(), name);
         EventSystem::BackKey();
@@ -65,15 +66,15 @@ TEST_F(BackKeyTest, EveryPageFollowsItsRule) {
 TEST_F(BackKeyTest, AHintOverAPageGoesFirstAndThePageAfter) {
     game->profile->local_profile.current_level = 30;  // every booster chosen before a level is reached
     run.RunFrames(2);
-    UIAssistant::main->ShowPage("MainUI");
+    TestScene().pages->ShowPage("MainUI");
     ASSERT_TRUE(Idle());
-    UIAssistant::main->StackPage("LevelStart", true);
+    TestScene().pages->StackPage("LevelStart", true);
     run.RunFrames(1);
     ASSERT_TRUE(Idle());
-    ASSERT_TRUE(UIAssistant::main->GetPanelVisible("Tutorial_Outer"));
+    ASSERT_TRUE(TestScene().pages->GetPanelVisible("Tutorial_Outer"));
     EventSystem::BackKey();
     ASSERT_TRUE(Idle());
-    EXPECT_FALSE(UIAssistant::main->GetPanelVisible("Tutorial_Outer"));
+    EXPECT_FALSE(TestScene().pages->GetPanelVisible("Tutorial_Outer"));
     EXPECT_EQ(Page(), "LevelStart");
     EventSystem::BackKey();
     ASSERT_TRUE(Idle());
@@ -96,7 +97,7 @@ TEST_F(BackKeyTest, InALevelTheKeyOpensTheSettingsAndResumes) {
 
     for (const char* pause : {"Pause", "SettingInGame"}) {
         SCOPED_TRACE(pause);
-        UIAssistant::main->ShowPage(pause);
+        TestScene().pages->ShowPage(pause);
         ASSERT_TRUE(Idle());
         EventSystem::BackKey();
         ASSERT_TRUE(Idle());
@@ -104,11 +105,11 @@ TEST_F(BackKeyTest, InALevelTheKeyOpensTheSettingsAndResumes) {
     }
 
     // While the busy panel waits on something (a video, a purchase), the key does nothing.
-    UIAssistant::main->SetPanelVisible("LoadingSimple", true, true);
+    TestScene().pages->SetPanelVisible("LoadingSimple", true, true);
     EventSystem::BackKey();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Page(), "Field");
-    UIAssistant::main->SetPanelVisible("LoadingSimple", false, true);
+    TestScene().pages->SetPanelVisible("LoadingSimple", false, true);
     EventSystem::BackKey();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Page(), "SettingsInGame");

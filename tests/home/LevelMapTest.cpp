@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/FieldAssistant.h"
@@ -27,11 +28,11 @@ protected:
     void Open(int currentLevel, int totalLevels = 1000, bool advert = false) {
         BuildScene({.ads = "ok"});  // with videos, so the hourly bonus is on the map
         SessionAssistant::main->TestMode = true;  // pages driven by the test, not by the start-up
-        ProfileAssistant::main->local_profile.current_level = currentLevel;
+        TestScene().profile->local_profile.current_level = currentLevel;
         run.RunFrames(2);
         if (advert) LoadAdvert();
         FieldAssistant::main->listedLevels = totalLevels;
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         run.RunFor(0.5f);
         list = StageList::main;
         ASSERT_EQ(list, GameObject::FindInScene("Home")->GetComponent<StageList>());
@@ -166,8 +167,8 @@ TEST_F(LevelMap, NoLevelTheMapShowsLiesUnderThePlayButton) {
 // comes down through the gate into the row.
 TEST_F(LevelMap, EachChapterOpensWithItsGate) {
     Open(23);
-    ProfileAssistant::main->local_profile.SetStars(21, 3);
-    ProfileAssistant::main->local_profile.SetStars(22, 1);
+    TestScene().profile->local_profile.SetStars(21, 3);
+    TestScene().profile->local_profile.SetStars(22, 1);
     ListView& view = *list->mLoopListView;
     view.RefreshAll();
     view.MoveToIndex(3);
@@ -210,11 +211,11 @@ TEST_F(LevelMap, TheNextChestWaitsBesideThePlayButton) {
     EXPECT_FALSE(next->ready->activeSelf());
     EventSystem::Tap(next->chest->GetComponent<RectTransform>()->CanvasRect().center());
     run.RunFor(0.5f);
-    EXPECT_EQ(UIAssistant::main->CurrentPage, "NeedMoreClear");
+    EXPECT_EQ(TestScene().pages->CurrentPage, "NeedMoreClear");
 
     // Reached, it glows; claimed, the one after it takes its place; the last claimed, none is left.
-    UIAssistant::main->ShowPage("MainUI");
-    ProfileAssistant::main->local_profile.current_level = 41;
+    TestScene().pages->ShowPage("MainUI");
+    TestScene().profile->local_profile.current_level = 41;
     run.RunFor(0.5f);
     EXPECT_TRUE(next->ready->activeSelf());
     next->chest->OnClick();
@@ -232,11 +233,11 @@ TEST_F(LevelMap, TheNextChestWaitsBesideThePlayButton) {
 TEST_F(LevelMap, ButtonsShowLockedCurrentAndClearedLevels) {
     BuildScene();
     SessionAssistant::main->TestMode = true;
-    UserProfile& profile = ProfileAssistant::main->local_profile;
+    UserProfile& profile = TestScene().profile->local_profile;
     profile.current_level = 3;
     profile.SetStars(1, 2);
     run.RunFrames(2);
-    UIAssistant::main->ShowPage("MainUI");
+    TestScene().pages->ShowPage("MainUI");
     run.RunFor(0.5f);
     Stage* row = StageList::main->mLoopListView->shownItems().at(0)->GetComponent<Stage>();  // levels 1-4
     auto button = [&](int j) { return row->levelList->GetChild(j)->GetComponent<LevelButton>(); };
@@ -256,8 +257,8 @@ TEST_F(LevelMap, ButtonsShowLockedCurrentAndClearedLevels) {
     EXPECT_NE(place.anchoredPosition.x, rest.x);
     run.RunFor(LevelButton::shakeSeconds);
     EXPECT_EQ(place.anchoredPosition.x, rest.x);
-    EXPECT_EQ(UIAssistant::main->CurrentPage, "MainUI");
-    EXPECT_FALSE(UIAssistant::main->IsExistStackPage());
+    EXPECT_EQ(TestScene().pages->CurrentPage, "MainUI");
+    EXPECT_FALSE(TestScene().pages->IsExistStackPage());
 }
 
 TEST_F(LevelMap, ADiagonalFirstMovementScrollsTheListNotTheStrip) {

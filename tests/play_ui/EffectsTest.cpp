@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "platform/engine/ParticleSystem.h"
 #include "play_ui/Effects.h"
@@ -78,7 +79,7 @@ TEST_F(Effects, ABoosterBubbleEndsWhetherItsTargetIsThereOrNot) {
 TEST_F(Effects, TheWinPageFiresItsRocketsOnceThePageHasSettled) {
     ASSERT_NO_FATAL_FAILURE(PlayRow({A, A, A}));
     for (int x = 0; x < 3; ++x) Tap(Tile(0, x, 0));
-    ASSERT_TRUE(run.RunUntil([] { return UIAssistant::main->CurrentPage == "YouWin"; }, 3));
+    ASSERT_TRUE(run.RunUntil([] { return TestScene().pages->CurrentPage == "YouWin"; }, 3));
     auto* sky = GameObject::FindInScene("YouWin")->Find("Fireworks")->GetComponent<ShotFirework>();
     ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 1));
     ASSERT_TRUE(run.RunUntil([sky] { return sky->rockets.back()->particleCount() > 0; }, 3));

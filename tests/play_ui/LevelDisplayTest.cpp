@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "board/LevelProfile.h"
 #include "play_ui/LevelDisplay.h"
@@ -12,9 +13,9 @@ constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, F = 5, G = 6;
 class LevelDisplay : public BoardTest {
 protected:
     SessionAssistant& session() { return *SessionAssistant::main; }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static GameObject* Find(const std::string& path) {
-        GameObject* o = UIAssistant::main->FindPanel(path.substr(0, path.find('/')))->gameObject;
+        GameObject* o = TestScene().pages->FindPanel(path.substr(0, path.find('/')))->gameObject;
         return path.find('/') == std::string::npos ? o : o->Find(path.substr(path.find('/') + 1));
     }
     void PlayTimed(int limit) {
@@ -79,11 +80,11 @@ TEST_F(LevelDisplay, TheLosePageOffersCoinsAlwaysAndTheVideoOnceAndOnlyWithAFull
     ASSERT_NO_FATAL_FAILURE(PlayTimed(60));
     GameObject* video = Find("YouLose/Window/ReviveVideo");
     GameObject* coins = Find("YouLose/Window/ReviveCoins");
-    UIAssistant::main->ShowPage("YouLose");  // not from a full tray
+    TestScene().pages->ShowPage("YouLose");  // not from a full tray
     ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
     EXPECT_FALSE(video->activeSelf());
     EXPECT_FALSE(coins->activeSelf());
-    UIAssistant::main->ShowPage("Field");
+    TestScene().pages->ShowPage("Field");
     ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0 && Page() == "Field"; }, 2));
     for (int x = 2; x < 9; ++x) {
         Tap(Tile(0, x, 0));
@@ -106,7 +107,7 @@ TEST_F(LevelDisplay, TheLosePageOffersCoinsAlwaysAndTheVideoOnceAndOnlyWithAFull
 TEST_F(LevelDisplay, TheWinPageFillsEachEarnedStarHalfASecondAfterTheOneBefore) {
     ASSERT_NO_FATAL_FAILURE(PlayTimed(60));
     session().stars = 2;
-    UIAssistant::main->ShowPage("YouWin");
+    TestScene().pages->ShowPage("YouWin");
     std::vector<ScoreStar*> stars = Find("YouWin/Window/Stars")->GetComponentsInChildren<ScoreStar>();
     ASSERT_EQ(stars.size(), 3u);
     run.RunFrames(2);
@@ -121,7 +122,7 @@ TEST_F(LevelDisplay, TheWinPageFillsEachEarnedStarHalfASecondAfterTheOneBefore) 
 
 TEST_F(LevelDisplay, TheLastMovesFinishOnlyOnAnEmptyBoard) {
     ASSERT_NO_FATAL_FAILURE(PlayTimed(60));
-    UIAssistant::main->ShowPage("BurnLastMoves");
+    TestScene().pages->ShowPage("BurnLastMoves");
     ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 1));
     Find("BurnLastMoves/Finish")->GetComponent<Button>()->Click();
     run.RunFor(1);

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "board/rules/Boosters.h"
 #include "play_ui/BoosterButton.h"
@@ -72,7 +73,7 @@ protected:
 };
 
 TEST_F(NewBooster, ACatalogueRowIsABoosterOnTheBarInTheStoreAndOnTheBoard) {
-    GameObject* bar = UIAssistant::main->FindPanel("Field")->gameObject->Find("Boosters");
+    GameObject* bar = TestScene().pages->FindPanel("Field")->gameObject->Find("Boosters");
     ASSERT_NE(bar, nullptr);
     GameObject* broom = bar->Find("Broom");
     ASSERT_NE(broom, nullptr);
@@ -86,7 +87,7 @@ TEST_F(NewBooster, ACatalogueRowIsABoosterOnTheBarInTheStoreAndOnTheBoard) {
     ASSERT_NO_FATAL_FAILURE(Play(MakeLevel(places, 2)));
     for (int x = 0; x < 6; ++x) Tile(0, x, 0)->SetColorId(x < 3 ? 0 : 1);
     for (int x = 0; x < 3; ++x) Tile(1, x, 4)->SetColorId(2);
-    UserProfile& profile = ProfileAssistant::main->local_profile;
+    UserProfile& profile = TestScene().profile->local_profile;
     profile["broom"] = 1;
     broom->GetComponent<BoosterButton>()->OnClick();
     ASSERT_TRUE(run.RunUntil([] { return Slot::all.size() == 6 && SessionAssistant::main->iteraction; }, 3));
@@ -94,7 +95,7 @@ TEST_F(NewBooster, ACatalogueRowIsABoosterOnTheBarInTheStoreAndOnTheBoard) {
     EXPECT_EQ(profile["broom"], 0);
     EXPECT_EQ(SessionAssistant::main->UsesOf("broom"), 1);
 
-    UIAssistant::main->StackPage("StoreCoin", true);
+    TestScene().pages->StackPage("StoreCoin", true);
     run.RunFor(0.5f);
     GameObject* store = GameObject::FindInScene("StoreCoin");
     ASSERT_NE(store, nullptr);

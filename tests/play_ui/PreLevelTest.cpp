@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "board/LevelProfile.h"
 #include "play_ui/BoosterButton.h"
@@ -17,21 +18,21 @@ constexpr int A = 0, B = 1, C = 2;
 
 class PreLevel : public BoardTest {
 protected:
-    UserProfile& profile() { return ProfileAssistant::main->local_profile; }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    UserProfile& profile() { return TestScene().profile->local_profile; }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static bool Calm() { return CPanel::uiAnimation == 0; }
     static SUBoosterButton* Chooser(const std::string& key) {
         return GameObject::FindInScene("LevelStart")->Find("Window/" + key)->GetComponent<SUBoosterButton>();
     }
-    static GameObject* Field() { return UIAssistant::main->FindPanel("Field")->gameObject; }
+    static GameObject* Field() { return TestScene().pages->FindPanel("Field")->gameObject; }
     // The booster explained over the level-start popup; empty while no explanation shows.
     static std::string Explained() {
-        return UIAssistant::main->GetPanelVisible("Tutorial_Outer") ? TutorialPageOuterTab::currentTutorial
+        return TestScene().pages->GetPanelVisible("Tutorial_Outer") ? TutorialPageOuterTab::currentTutorial
                                                                     : "";
     }
     // Opens the level-start popup from the map and waits until it and any explanation stand still.
     void OpenLevelStart(int level) {
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         ASSERT_TRUE(run.RunUntil(Calm, 2));
         PreLevelPopup::Open(*game, level);
         run.RunFrames(1);
@@ -97,7 +98,7 @@ TEST_F(PreLevel, ABoosterBelowItsLevelIsLockedAndLeavesTheBag) {
         PreLevelPopup::Open(*game, 5);
         ASSERT_TRUE(run.RunUntil(Calm, 1));
         ASSERT_EQ(Page(), "LevelStart");
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         SUBoosterButton::bag = {"time", "bombs"};  // equipped while the player's level was higher
     }
     ASSERT_TRUE(run.RunUntil(Calm, 2));
@@ -254,7 +255,7 @@ TEST_F(PreLevel, AnEmptyBoosterOpensItsStoreWhereAPackIsBoughtForCoins) {
     EXPECT_EQ(profile()["coins"], 300 - hint->seedsCount);
     ASSERT_TRUE(run.RunUntil([] { return Page() == "Field" && Calm(); }, 2));
 
-    UIAssistant::main->StackPage("StoreBooster", true);
+    TestScene().pages->StackPage("StoreBooster", true);
     ASSERT_TRUE(run.RunUntil(Calm, 1));
     hint->Purchase();  // too few coins left: the coin store opens, nothing is charged
     EXPECT_EQ(profile()["hint"], 3);
@@ -277,13 +278,13 @@ TEST_F(PreLevel, EachBoostersPlusOpensTheStoreOnItsOwnOffer) {
         for (auto& card : offers->children())
             EXPECT_EQ(card->activeSelf(), card->name == std::string("Offer_") + key)
                 << key << " " << card->name;
-        UIAssistant::main->ShowPreviousPage();
+        TestScene().pages->ShowPreviousPage();
     }
 }
 
 TEST_F(PreLevel, TheVideoGrantsTheBoosterItShowsOncePerLevel) {
     ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
-    UIAssistant::main->StackPage("StoreBooster", true);
+    TestScene().pages->StackPage("StoreBooster", true);
     ASSERT_TRUE(run.RunUntil(Calm, 1));
     auto* ad = GameObject::FindInScene("StoreBooster")->Find("Window/Video")->GetComponent<AdBooster>();
     ASSERT_TRUE(ad->content->activeInHierarchy());
@@ -309,7 +310,7 @@ TEST_F(PreLevel, TheVideoOnABoostersPageGivesThatBooster) {
         SCOPED_TRACE(key);
         SessionAssistant::main->extraBoosterDone = false;
         BoosterButton::boosterSelectedId = key;
-        UIAssistant::main->StackPage("StoreBooster", true);
+        TestScene().pages->StackPage("StoreBooster", true);
         ASSERT_TRUE(run.RunUntil(Calm, 1));
         auto* ad = GameObject::FindInScene("StoreBooster")->Find("Window/Video")->GetComponent<AdBooster>();
         for (GameObject* picture : ad->boosters) EXPECT_EQ(picture->activeSelf(), picture->name == key);
@@ -318,7 +319,7 @@ TEST_F(PreLevel, TheVideoOnABoostersPageGivesThatBooster) {
         ASSERT_TRUE(run.RunUntil([] { return SessionAssistant::main->extraBoosterDone; }, 5));
         EXPECT_EQ(profile()[key], before + 1);
         run.RunFor(1);
-        UIAssistant::main->ShowPreviousPage();
+        TestScene().pages->ShowPreviousPage();
         ASSERT_TRUE(run.RunUntil(Calm, 1));
     }
 }

@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "board/LevelProfile.h"
 #include "play_ui/BoosterButton.h"
@@ -12,13 +13,13 @@ constexpr int A = 0, B = 1, C = 2, D = 3;
 
 class Tutorial : public BoardTest {
 protected:
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static TutorialPage* StepOf(const std::string& path) {
         GameObject* o = TutorialPageTab::main ? TutorialPageTab::main->gameObject->Find(path) : nullptr;
         return o ? o->GetComponent<TutorialPage>() : nullptr;
     }
     static Image* Darkening() {
-        return UIAssistant::main->FindPanel("Tutorial")->gameObject->Find("Dim")->GetComponent<Image>();
+        return TestScene().pages->FindPanel("Tutorial")->gameObject->Find("Dim")->GetComponent<Image>();
     }
     static bool Dark() { return Darkening()->enabled() && Darkening()->gameObject->activeInHierarchy(); }
     static bool Calm() { return CPanel::uiAnimation == 0; }
@@ -149,7 +150,7 @@ TEST_F(Tutorial, ABoosterLessonWaitsForTheTrayThenItsFreeButtonUsesTheBoosterAnd
     };
     for (const Case& c : cases) {
         ASSERT_NO_FATAL_FAILURE(PlayBoosterLesson(c.kind));
-        UserProfile& profile = ProfileAssistant::main->local_profile;
+        UserProfile& profile = TestScene().profile->local_profile;
         profile["redo"] = profile["hint"] = profile["shuffle"] = 0;
         const int taps[] = {0, 2};
         int tapped = 0;

@@ -38,7 +38,6 @@ protected:
 TEST_F(ProfileAssistantTest, CreationReadsTheStoredProfile) {
     store->Set("pf_current_level", "7");
     ProfileAssistant* assistant = Create();
-    EXPECT_EQ(ProfileAssistant::main, assistant);
     EXPECT_EQ(assistant->local_profile.current_level, 7);
     EXPECT_EQ(assistant->local_profile.user_gem, 6);
 }

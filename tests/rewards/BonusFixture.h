@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
@@ -60,13 +61,13 @@ protected:
         run.RunFor(AdsAssistantS::lateRewardGrace + 0.5f);
         LoadVideo();
     }
-    static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
+    static UserProfile& profile() { return TestScene().profile->local_profile; }
     static ProjectParameters& parameters() { return *ProjectParameters::main; }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static bool Calm() { return CPanel::uiAnimation == 0; }
     void Show(const std::string& page) {
         ASSERT_TRUE(run.RunUntil(Calm, 2));
-        UIAssistant::main->ShowPage(page);
+        TestScene().pages->ShowPage(page);
         ASSERT_EQ(Page(), page);
         run.RunFor(0.5f);
     }
@@ -82,9 +83,9 @@ protected:
     template <typename T>
     // On a page, or on a page of the main screen's strip ("Home"), built if it has not shown yet.
     static T* On(const std::string& page) {
-        CPanel* panel = UIAssistant::main->FindPanel(page);
+        CPanel* panel = TestScene().pages->FindPanel(page);
         GameObject* o = panel ? panel->gameObject
-                              : UIAssistant::main->FindPanel("MainUI")->gameObject->Find("Strip/Content/" + page);
+                              : TestScene().pages->FindPanel("MainUI")->gameObject->Find("Strip/Content/" + page);
         return o->GetComponentInChildren<T>(true);
     }
     int Total(const std::vector<PieceReward>& pieces, const std::string& id) {

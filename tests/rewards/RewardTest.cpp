@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/Level.h"
@@ -27,13 +28,13 @@ protected:
     // The sandbox's test advertisement plays to its end and the busy panel goes.
     void WatchVideo() {
         run.RunFrames(1);
-        ASSERT_TRUE(run.RunUntil([] { return !UIAssistant::main->GetPanelVisible("LoadingSimple"); }, 10));
+        ASSERT_TRUE(run.RunUntil([] { return !TestScene().pages->GetPanelVisible("LoadingSimple"); }, 10));
     }
-    int& coins() { return ProfileAssistant::main->local_profile["coins"]; }
-    std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    int& coins() { return TestScene().profile->local_profile["coins"]; }
+    std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     void Show(const std::string& page) {
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
-        UIAssistant::main->ShowPage(page);
+        TestScene().pages->ShowPage(page);
         ASSERT_EQ(Page(), page);
         run.RunFor(0.5f);
     }
@@ -66,7 +67,7 @@ TEST_F(Rewards, TheCoinCountersCountUpAsTheWinsCoinsLand) {
     SessionAssistant::main->isFirstClear = true;
     const std::string before = std::to_string(coins());
     ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
-    UIAssistant::main->ShowPage("YouWin");
+    TestScene().pages->ShowPage("YouWin");
     Text* onWin = GameObject::FindInScene("YouWin")->Find("Coins/Count")->GetComponent<Text>();
     Text* onField = GameObject::FindInScene("Field")->Find("Top/Coins/Count")->GetComponent<Text>();
     run.RunFor(0.2f);
@@ -93,7 +94,7 @@ TEST_F(Rewards, DoublingPaysTheSameAgainOnce) {
     win()->OnClickDouble();
     WatchVideo();
     EXPECT_EQ(coins() - before, 100);
-    EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
+    EXPECT_FALSE(TestScene().pages->GetPanelVisible("LoadingSimple"));
 }
 
 TEST_F(Rewards, AChestOpensOnlyFromItsLevel) {
@@ -101,7 +102,7 @@ TEST_F(Rewards, AChestOpensOnlyFromItsLevel) {
     auto* chest = o->AddComponent<Bonus>(*game);
     chest->reward = {30, "coins", 100, RewardType::Level};
     for (auto [level, page] : {std::pair{29, "NeedMoreClear"}, std::pair{30, "Reward"}}) {
-        ProfileAssistant::main->local_profile.current_level = level;
+        TestScene().profile->local_profile.current_level = level;
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
         chest->OnClick();
         EXPECT_EQ(Page(), page) << level;
@@ -115,10 +116,10 @@ TEST_F(Rewards, ALevelChestReturnsToTheMapOrStartsItsLevel) {
     for (const char* from : {"LevelList", "MainUI", "Field"}) {
         BonusTab::SetReward("hint", 2, RewardType::Level, 30);
         Show(from);
-        int hints = ProfileAssistant::main->local_profile["hint"];
+        int hints = TestScene().profile->local_profile["hint"];
         Show("Reward");
         GameObject::FindInScene("Reward")->GetComponentInChildren<BonusTab>()->ClaimJust();
-        EXPECT_EQ(ProfileAssistant::main->local_profile["hint"], hints + 2);
+        EXPECT_EQ(TestScene().profile->local_profile["hint"], hints + 2);
         if (std::string(from) != "Field") {
             EXPECT_EQ(Page(), "LevelList");
         } else {
@@ -148,7 +149,7 @@ TEST_F(Rewards, MapChestsStandEveryTenLevelsAndStayClaimed) {
     EXPECT_FALSE(Bonus::ChestAt(9));
     EXPECT_EQ(Bonus::ChestAt(10)->itemid, "coins");
     EXPECT_EQ(Bonus::ChestAt(50)->itemid, "hint");
-    ProfileAssistant::main->local_profile.current_level = 12;
+    TestScene().profile->local_profile.current_level = 12;
     Show("MainUI");
     Bonus* chest = nullptr;
     for (Bonus* b : GameObject::FindInScene("Home")->GetComponentsInChildren<Bonus>())

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "SceneFixture.h"
 #include "BonusFixture.h"
 #include "platform/engine/Time.h"
 #include "rewards/BonusTab.h"
@@ -58,7 +59,7 @@ TEST_F(Wheel, LeavingWhileItSlowsKeepsThePrizeAndANewSpinWaitsTwelveHours) {
     int coins = profile()["coins"];
     wheel()->stopButton->Click();
     run.RunFrames(2);
-    UIAssistant::main->ShowPage("LevelList");
+    TestScene().pages->ShowPage("LevelList");
     EXPECT_EQ(profile()["coins"], coins + parameters().dailyRewards[2].count);
     EXPECT_EQ(ReminderIn(NotificationAssistant::NotiType::noti_hourly), 12 * 3600);
     NotificationAssistant::main->SetNotificationOn(false);
@@ -109,7 +110,7 @@ TEST_F(Wheel, TheDefaultSpeedUpTakesOneSecond) {
     wheel()->maxspeed = 45;
     wheel()->accelate = 1;
     ASSERT_TRUE(run.RunUntil(Calm, 2));
-    UIAssistant::main->ShowPage("SpinWheel");
+    TestScene().pages->ShowPage("SpinWheel");
     double start = Time::time;
     ASSERT_TRUE(run.RunUntil([this] { return wheel()->stopButton->gameObject->activeSelf(); }, 5));
     EXPECT_NEAR(Time::time - start, 2, 0.1);

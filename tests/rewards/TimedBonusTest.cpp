@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "BonusFixture.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
@@ -53,12 +54,12 @@ TEST_F(TimedBonus, TheCalendarReopensAtTheNextNineOClock) {
         EXPECT_EQ(BonusClock::TimeLeft(profile().week_reward), c.leftAfterOneSecond);
         // Not a moment before 09:00: a second claim pays nothing.
         SetLocal(2026, 3, resetDay, 9, 0, 0);
-        EXPECT_FALSE(DailyBonus::isEnabled(ProfileAssistant::main));
+        EXPECT_FALSE(DailyBonus::isEnabled(TestScene().profile));
         int after = profile()["coins"];
         calendar()->Claim();
         EXPECT_EQ(profile()["coins"], after);
         clock->Advance(TimeSpan::FromSeconds(1));
-        EXPECT_TRUE(DailyBonus::isEnabled(ProfileAssistant::main));
+        EXPECT_TRUE(DailyBonus::isEnabled(TestScene().profile));
         day += 2;
     }
 }
@@ -69,7 +70,7 @@ TEST_F(TimedBonus, EachBonusButtonKeepsItsOwnClockAndSaysWhenItComesBack) {
     parameters().dailyRewards = {{"hint", 1}};
     Show("LevelList");
     profile().next_spin = DateTime::Now().AddHours(12);  // as a spin leaves it
-    EXPECT_TRUE(RewardBox::isEnabled(ProfileAssistant::main));
+    EXPECT_TRUE(RewardBox::isEnabled(TestScene().profile));
     box()->bnt->Click();
     EXPECT_EQ(Page(), "Reward");
     ClaimHourly();
@@ -174,9 +175,9 @@ TEST_F(TimedBonus, AClockMovedBackBringsTheNextDatesBackToTheirSchedule) {
     box()->OpenBox();
     ClaimHourly();
     SetLocal(2027, 1, 5, 12, 0);  // the clock is right again
-    EXPECT_FALSE(DailyBonus::isEnabled(ProfileAssistant::main));
-    EXPECT_FALSE(RewardBox::isEnabled(ProfileAssistant::main));
-    EXPECT_FALSE(HourlyBonus::isEnabled(ProfileAssistant::main));
+    EXPECT_FALSE(DailyBonus::isEnabled(TestScene().profile));
+    EXPECT_FALSE(RewardBox::isEnabled(TestScene().profile));
+    EXPECT_FALSE(HourlyBonus::isEnabled(TestScene().profile));
     EXPECT_EQ(profile().week_reward, DateTime(2027, 1, 6, 9, 0, 0, DateTimeKind::Local));
     EXPECT_EQ(profile().daily_raward, DateTime(2027, 1, 6, 9, 0, 0, DateTimeKind::Local));
     EXPECT_EQ(profile().hourly_reward, DateTime(2027, 1, 5, 16, 0, 0, DateTimeKind::Local));
@@ -188,9 +189,9 @@ TEST_F(TimedBonus, AClockMovedBackBringsTheNextDatesBackToTheirSchedule) {
     const int days[][2] = {{1, 6}, {1, 7}, {3, 1}};
     for (auto [month, day] : days) {
         SetLocal(2027, month, day, 10, 0);
-        EXPECT_TRUE(DailyBonus::isEnabled(ProfileAssistant::main)) << month << "-" << day;
-        EXPECT_TRUE(RewardBox::isEnabled(ProfileAssistant::main)) << month << "-" << day;
-        EXPECT_TRUE(HourlyBonus::isEnabled(ProfileAssistant::main)) << month << "-" << day;
+        EXPECT_TRUE(DailyBonus::isEnabled(TestScene().profile)) << month << "-" << day;
+        EXPECT_TRUE(RewardBox::isEnabled(TestScene().profile)) << month << "-" << day;
+        EXPECT_TRUE(HourlyBonus::isEnabled(TestScene().profile)) << month << "-" << day;
         int count = profile().week_reward_count;
         ClaimCalendar();
         Show("LevelList");
@@ -211,7 +212,7 @@ TEST_F(TimedBonus, EmptyTablesOfferNothingAndNeverFail) {
     for (WeekBonus* d : calendar()->days)
         for (auto& slot : d->items->children()) EXPECT_FALSE(slot->activeSelf());
     Show("LevelList");
-    EXPECT_FALSE(RewardBox::isEnabled(ProfileAssistant::main));
+    EXPECT_FALSE(RewardBox::isEnabled(TestScene().profile));
     box()->OpenBox();
     EXPECT_EQ(Page(), "LevelList");
     EXPECT_EQ(profile().inventory, before);
@@ -233,7 +234,7 @@ TEST_F(TimedBonus, TheDailyBoxPaysAsItOpensAndItsPopupCanBeClosed) {
     EXPECT_EQ(ReminderIn(Reminder::noti_hourly), 23 * 3600);
     NotificationAssistant::main->SetNotificationOn(false);
     ASSERT_TRUE(run.RunUntil(Calm, 2));
-    UIAssistant::main->ShowPreviousPage();  // closed without claiming
+    TestScene().pages->ShowPreviousPage();  // closed without claiming
     EXPECT_EQ(profile()["hint"], hints + 2);
 
     for (bool doubled : {false, true}) {
@@ -271,7 +272,7 @@ TEST_F(TimedBonus, TheHourlyGiftPaysCoinsAndTwoBoostersEveryFourHours) {
         EXPECT_EQ(Page(), "LevelList");
         clock->Advance(TimeSpan::FromSeconds(1));
         EXPECT_EQ(BonusClock::TimeLeft(profile().hourly_reward), "03:59:59");
-        EXPECT_FALSE(HourlyBonus::isEnabled(ProfileAssistant::main));
+        EXPECT_FALSE(HourlyBonus::isEnabled(TestScene().profile));
         clock->Advance(TimeSpan::FromHours(4));
     }
 }
@@ -301,7 +302,7 @@ TEST_F(TimedBonus, AFailedVideoChangesNothing) {
         EXPECT_EQ(profile().inventory, before);
         EXPECT_EQ(profile().hourly_reward, DateTime());
         EXPECT_EQ(Page(), "HourlyReward");
-        EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
+        EXPECT_FALSE(TestScene().pages->GetPanelVisible("LoadingSimple"));
     }
 }
 

@@ -19,7 +19,7 @@ protected:
         Inventory()["coins"] = 100;
         Inventory()["hint"] = 3;
     }
-    static std::map<std::string, int>& Inventory() { return ProfileAssistant::main->local_profile.inventory; }
+    std::map<std::string, int>& Inventory() { return game.profile->local_profile.inventory; }
     Text* Counter(const std::string& item) {
         GameObject* o = GameObject::Create("Counter");
         o->SetActive(false);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "TempFolder.h"
 #include "app/Scene.h"
@@ -183,11 +184,11 @@ TEST_F(LocalizationTest, TheSettingsPageSwitchesEveryTextToKoreanAndBack) {
     BuildScene();
     SessionAssistant::main->TestMode = true;
     run.RunFrames(2);
-    UIAssistant::main->ShowPage("MainUI");
+    TestScene().pages->ShowPage("MainUI");
     run.RunFor(0.5f);
     NestedScrollManager::main->TabClick(4);
     run.RunFor(1.5f);
-    GameObject* page = UIAssistant::main->gameObject->Find("MainUI/Strip/Content/Settings/Content");
+    GameObject* page = TestScene().pages->gameObject->Find("MainUI/Strip/Content/Settings/Content");
     ASSERT_NE(page, nullptr);
     auto title = [page] { return page->Find("Title")->GetComponent<Text>()->text; };
     auto press = [&](const char* language) {
@@ -220,9 +221,9 @@ TEST_F(LocalizationTest, TheTitlesDropDownOffersTheLanguagesAndSwitches) {
     BuildScene();
     SessionAssistant::main->TestMode = true;
     run.RunFrames(2);
-    UIAssistant::main->ShowPage("TitleUI");
+    TestScene().pages->ShowPage("TitleUI");
     run.RunFor(1);
-    GameObject* menu = UIAssistant::main->gameObject->Find("TitleUI/Language");
+    GameObject* menu = TestScene().pages->gameObject->Find("TitleUI/Language");
     ASSERT_NE(menu, nullptr);
     auto tap = [&](GameObject* o) {
         EventSystem::Tap(o->GetComponent<RectTransform>()->CanvasRect().center());
@@ -235,7 +236,7 @@ TEST_F(LocalizationTest, TheTitlesDropDownOffersTheLanguagesAndSwitches) {
     tap(korean);
     EXPECT_EQ(LocalizationAssistant::main->current_language, L::Korean);
     EXPECT_EQ(menu->Find("Caption")->GetComponent<Text>()->text, "한국어");  // named in its own words
-    EXPECT_EQ(UIAssistant::main->gameObject->Find("TitleUI/Play/Label")->GetComponent<Text>()->text,
+    EXPECT_EQ(TestScene().pages->gameObject->Find("TitleUI/Play/Label")->GetComponent<Text>()->text,
               "플레이");
 }
 }  // namespace

@@ -1,3 +1,4 @@
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
@@ -17,7 +18,7 @@ protected:
         BuildScene();
         SessionAssistant::main->TestMode = true;  // the game's start-up would open pages of its own
         run.RunFrames(2);
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         run.RunFor(0.5f);
         strip = NestedScrollManager::main;
         ASSERT_NE(strip, nullptr);
@@ -101,7 +102,7 @@ TEST_F(BackKey, TheTitleAsksBeforeClosingAndPopupsGoBack) {
     BuildScene();
     SessionAssistant::main->TestMode = true;  // the title stays: the start-up would move on
     run.RunFrames(2);
-    auto page = [] { return UIAssistant::main->CurrentPage.value_or(""); };
+    auto page = [] { return TestScene().pages->CurrentPage.value_or(""); };
     EventSystem::BackKey();
     EXPECT_EQ(page(), "Quitthegame");
     run.RunFor(0.5f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
@@ -94,9 +95,9 @@ TEST_F(ScreenShapeTest, TheGameFollowsTheWindowIntoLandscapeAndBack) {
     BuildScene();
     SessionAssistant::main->TestMode = true;
     run.RunFrames(2);
-    UIAssistant::main->ShowPage("MainUI");
+    TestScene().pages->ShowPage("MainUI");
     run.RunFor(0.5f);
-    GameObject* ui = UIAssistant::main->gameObject;
+    GameObject* ui = TestScene().pages->gameObject;
     auto width = [ui](const std::string& path) {
         return ui->Find(path)->GetComponent<RectTransform>()->CanvasRect().width;
     };
@@ -120,7 +121,7 @@ TEST_F(ScreenShapeTest, TheGameFollowsTheWindowIntoLandscapeAndBack) {
         for (int i = 0; i < sides->childCount(); ++i) EXPECT_EQ(sides->GetChild(i)->activeSelf(), c.sides);
 
         // A popup dims the whole screen, its window in the middle.
-        UIAssistant::main->StackPage("Quitthegame", true);
+        TestScene().pages->StackPage("Quitthegame", true);
         run.RunFor(1);
         EXPECT_FLOAT_EQ(width("Quitthegame/Dim"), c.screenWidth);
         EXPECT_FLOAT_EQ(
@@ -133,7 +134,7 @@ TEST_F(ScreenShapeTest, TheGameFollowsTheWindowIntoLandscapeAndBack) {
         for (auto kind : {PlayerInput::Kind::Press, PlayerInput::Kind::Release})
             router.Apply({kind, static_cast<int>(at.x), static_cast<int>(at.y)}, engine);
         run.RunFor(1);
-        EXPECT_EQ(UIAssistant::main->CurrentPage, "MainUI");
+        EXPECT_EQ(TestScene().pages->CurrentPage, "MainUI");
     }
 }
 
@@ -145,22 +146,22 @@ TEST_F(ScreenShapeTest, TheTopsOfThePagesMoveClearOfTheNotchTogether) {
         BuildScene({.safeAreaTop = inset});
         SessionAssistant::main->TestMode = true;
         run.RunFrames(2);
-        GameObject* ui = UIAssistant::main->gameObject;
+        GameObject* ui = TestScene().pages->gameObject;
         auto rect = [ui](const std::string& path) {
             GameObject* o = ui->Find(path);
             EXPECT_NE(o, nullptr) << path;
             return o ? o->GetComponent<RectTransform>()->CanvasRect() : Rect{};
         };
         const float moved = inset > 0 ? inset : 0;
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         run.RunFor(0.5f);
         const Rect mapCoins = rect("MainUI/Strip/Content/Home/Top/Coins");
         EXPECT_FLOAT_EQ(mapCoins.center().y, 1920 - 90 - moved);
         EXPECT_FLOAT_EQ(rect("MainUI/Strip/Content/Home/Bonuses").center().y, 1920 - 90 - moved);
-        UIAssistant::main->StackPage("YouWin", true);
+        TestScene().pages->StackPage("YouWin", true);
         run.RunFor(1);
         EXPECT_FLOAT_EQ(rect("YouWin/Coins").center().y, mapCoins.center().y);
-        UIAssistant::main->ShowPage("Field");
+        TestScene().pages->ShowPage("Field");
         run.RunFor(1);
         EXPECT_FLOAT_EQ(rect("Field/Top").center().y, 1920 - 90 - moved);
         EXPECT_FLOAT_EQ(rect("Field/StarBar").center().y, 1920 - 196 - moved);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
@@ -19,13 +20,13 @@ protected:
         BuildScene();
         SessionAssistant::main->TestMode = true;
         run.RunFrames(2);
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         run.RunFor(0.5f);
         NestedScrollManager::main->TabClick(4);
         run.RunFor(1.5f);
     }
     static GameObject* Switch(const std::string& row) {
-        return UIAssistant::main->gameObject->Find("MainUI/Strip/Content/Settings/Content/Switches/" + row +
+        return TestScene().pages->gameObject->Find("MainUI/Strip/Content/Settings/Content/Switches/" + row +
                                                    "/Switch");
     }
     void Press(GameObject* target) {

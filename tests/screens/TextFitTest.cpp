@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "home/StageList.h"
 #include "app/Scene.h"
@@ -46,11 +47,11 @@ TEST_F(TextFitTest, EveryTextOfEveryPageFitsItsBoxInEveryLanguage) {
     const std::set<std::string> screens{"TitleUI", "MainUI",   "LevelList",    "Loading",
                                         "Field",   "Tutorial", "BurnLastMoves"};
     std::vector<std::string> names;
-    for (const UIAssistant::Page& page : UIAssistant::main->pages) names.push_back(page.name);
+    for (const UIAssistant::Page& page : TestScene().pages->pages) names.push_back(page.name);
     ASSERT_GT(names.size(), 20u);
     std::set<std::string> overflows;
     auto check = [&](SystemLanguage language, bool hiddenToo) {
-        for (Text* text : UIAssistant::main->gameObject->GetComponentsInChildren<Text>(hiddenToo)) {
+        for (Text* text : TestScene().pages->gameObject->GetComponentsInChildren<Text>(hiddenToo)) {
             RectTransform* rt = text->rectTransform();
             if (!rt || text->text.empty()) continue;
             float turn = 0;
@@ -69,25 +70,25 @@ TEST_F(TextFitTest, EveryTextOfEveryPageFitsItsBoxInEveryLanguage) {
         LocalizationAssistant::main->LearnLanguage(language);
         ItemCounter::RefreshAll();
         for (const std::string& name : names) {
-            UIAssistant::main->ShowPage("MainUI");
+            TestScene().pages->ShowPage("MainUI");
             ASSERT_TRUE(Idle());
             if (screens.contains(name))
-                UIAssistant::main->ShowPage(name);
+                TestScene().pages->ShowPage(name);
             else
-                UIAssistant::main->StackPage(name, true);
+                TestScene().pages->StackPage(name, true);
             ASSERT_TRUE(Idle()) << name;
             check(language, false);
         }
         // The outer tutorial's hints, each shown over the map as it shows over a popup.
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         ASSERT_TRUE(Idle());
-        GameObject* hints = UIAssistant::main->FindPanel("Tutorial_Outer")->gameObject->Find("Window/Hints");
+        GameObject* hints = TestScene().pages->FindPanel("Tutorial_Outer")->gameObject->Find("Window/Hints");
         for (auto& hint : hints->children()) {
             TutorialPageOuterTab::currentTutorial = hint->name;
-            UIAssistant::main->SetPanelVisible("Tutorial_Outer", true, false);
+            TestScene().pages->SetPanelVisible("Tutorial_Outer", true, false);
             ASSERT_TRUE(Idle()) << hint->name;
             check(language, false);
-            UIAssistant::main->SetPanelVisible("Tutorial_Outer", false, false);
+            TestScene().pages->SetPanelVisible("Tutorial_Outer", false, false);
             ASSERT_TRUE(Idle()) << hint->name;
         }
         check(language, true);
@@ -100,10 +101,10 @@ TEST_F(TextFitTest, EveryTextOfEveryPageFitsItsBoxInEveryLanguage) {
 // The map shows a chapter's name on its gate only while the chapter is in view: every chapter's
 // name and number, in every language, laid out on a gate.
 TEST_F(TextFitTest, EveryChaptersNameFitsItsGateInEveryLanguage) {
-    UIAssistant::main->ShowPage("MainUI");
+    TestScene().pages->ShowPage("MainUI");
     ASSERT_TRUE(Idle());
     Stage* gate = nullptr;
-    for (Stage* row : UIAssistant::main->gameObject->GetComponentsInChildren<Stage>())
+    for (Stage* row : TestScene().pages->gameObject->GetComponentsInChildren<Stage>())
         if (row->gate->activeSelf()) gate = row;
     ASSERT_TRUE(gate);
     std::set<std::string> overflows;

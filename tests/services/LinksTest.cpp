@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "TempFolder.h"
 #include "app/Scene.h"
@@ -52,8 +53,8 @@ protected:
         BuildScene(settings);
         SessionAssistant::main->TestMode = true;
         run.RunFrames(2);
-        ProfileAssistant::main->local_profile.current_level = level;
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().profile->local_profile.current_level = level;
+        TestScene().pages->ShowPage("MainUI");
         run.RunFor(0.5f);
     }
     void OpenSettings() {
@@ -61,16 +62,16 @@ protected:
         NestedScrollManager::main->TabClick(4);
         run.RunFor(1.5f);
     }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     void Tap(const std::string& path) {
-        GameObject* target = UIAssistant::main->gameObject->Find(path);
+        GameObject* target = TestScene().pages->gameObject->Find(path);
         ASSERT_NE(target, nullptr) << path;
         EventSystem::Tap(target->GetComponent<RectTransform>()->CanvasRect().center());
         run.RunFrames(2);
     }
     // The links lie below the languages: the page is scrolled to its end first, as a player would.
     void TapLink(const std::string& name) {
-        GameObject* page = UIAssistant::main->gameObject->Find("MainUI/Strip/Content/Settings");
+        GameObject* page = TestScene().pages->gameObject->Find("MainUI/Strip/Content/Settings");
         ASSERT_NE(page, nullptr);
         EventSystem::Scroll(page->GetComponent<RectTransform>()->CanvasRect().center(), -100);
         run.RunFrames(1);
@@ -86,7 +87,7 @@ protected:
     static ServiceAssistant& services() { return *ServiceAssistant::main; }
     // A line of the page "Shared".
     static std::string Message(const std::string& line) {
-        return UIAssistant::main->gameObject->Find("Shared/Window/" + line)->GetComponent<Text>()->text;
+        return TestScene().pages->gameObject->Find("Shared/Window/" + line)->GetComponent<Text>()->text;
     }
 };
 
@@ -131,7 +132,7 @@ TEST_F(LinksTest, TheSocialPagesOtherAnswersShareTheRatingPromptsTime) {
     for (const char* answer : {"Later", "NoThanks"}) {
         SCOPED_TRACE(answer);
         Open(11);
-        ProfileAssistant::main->local_profile.rateit_time = DateTime::Now().AddDays(-1);
+        TestScene().profile->local_profile.rateit_time = DateTime::Now().AddDays(-1);
         NestedScrollManager::main->TabClick(4);
         run.RunFor(1.5f);
         TapLink("Community");
@@ -143,7 +144,7 @@ TEST_F(LinksTest, TheSocialPagesOtherAnswersShareTheRatingPromptsTime) {
         EXPECT_EQ(Page(), "MainUI");
         EXPECT_EQ(Application::lastOpenedURL, "");
         EXPECT_TRUE(services().visit_fanpage_showed);
-        EXPECT_EQ(ProfileAssistant::main->local_profile.rateit_time, DateTime::Now().AddDays(7));
+        EXPECT_EQ(TestScene().profile->local_profile.rateit_time, DateTime::Now().AddDays(7));
         EXPECT_FALSE(services().ShowRateIt());
         GameObject::Destroy(GameObject::FindInScene("Game"));
         GameObject::Destroy(GameObject::FindInScene("UI"));
@@ -168,7 +169,7 @@ TEST_F(LinksTest, WithoutAStorePageRatingOpensNothingAndStillCountsAsAnswered) {
     services().RateIt();
     EXPECT_EQ(Application::lastOpenedURL, "");
     EXPECT_TRUE(services().rate_it_showed);
-    EXPECT_EQ(ProfileAssistant::main->local_profile.rateit_time, DateTime::Now().AddDays(7));
+    EXPECT_EQ(TestScene().profile->local_profile.rateit_time, DateTime::Now().AddDays(7));
 }
 
 TEST_F(LinksTest, TheRatingPromptComesPastItsLevelAndNotBeforeItsTime) {
@@ -183,7 +184,7 @@ TEST_F(LinksTest, TheRatingPromptComesPastItsLevelAndNotBeforeItsTime) {
         SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.daysUntilDue));
         Open(c.level);
         ASSERT_EQ(ProjectParameters::main->show_rateit_level, 10);
-        ProfileAssistant::main->local_profile.rateit_time = DateTime::Now().AddDays(c.daysUntilDue);
+        TestScene().profile->local_profile.rateit_time = DateTime::Now().AddDays(c.daysUntilDue);
         EXPECT_EQ(services().ShowRateIt(), c.due);
         run.RunFor(1);
         EXPECT_EQ(Page() == "RateIt", c.due);
@@ -198,9 +199,9 @@ TEST_F(LinksTest, ThePromptCountsAsShownWhenItShows) {
     for (const char* leave : {"RateIt/Window/Close", "RateIt/Window/Later", "RateIt/Window/NoThanks"}) {
         SCOPED_TRACE(leave);
         Open(11);
-        ProfileAssistant::main->local_profile.rateit_time = DateTime::Now().AddDays(-1);
+        TestScene().profile->local_profile.rateit_time = DateTime::Now().AddDays(-1);
         // No booster to explain comes before the next level either.
-        ProfileAssistant::main->local_profile.explained_boosters = {"bombs", "rainbow", "time"};
+        TestScene().profile->local_profile.explained_boosters = {"bombs", "rainbow", "time"};
         ASSERT_TRUE(services().ShowRateIt());
         run.RunFor(1);
         Tap(leave);
@@ -223,7 +224,7 @@ TEST_F(LinksTest, LaterWaitsSevenDaysAcrossRestarts) {
     run.RunFor(1);
     Tap("RateIt/Window/Later");
     run.RunFor(1);
-    UserProfileUtils::WriteProfileOnDevice(ProfileAssistant::main->local_profile);
+    UserProfileUtils::WriteProfileOnDevice(TestScene().profile->local_profile);
     TarselPrefs::Save();
     struct Step {
         double days;
@@ -274,7 +275,7 @@ TEST_F(LinksTest, ALinkAloneKeepsNoPicture) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pictures.path), {}), 0);
     ASSERT_EQ(clipboard.size(), 1u);
     EXPECT_EQ(clipboard[0], "Quorlin - DOWNLOAD NOW!\nhttps://get.test/quorlin");
-    EXPECT_FALSE(UIAssistant::main->gameObject->Find("Shared/Window/Picture")->activeSelf());
+    EXPECT_FALSE(TestScene().pages->gameObject->Find("Shared/Window/Picture")->activeSelf());
     EXPECT_NE(Message("Link").find("copied"), std::string::npos) << Message("Link");
     EXPECT_NE(ButtonEvents().find("button:mainui:share"), std::string::npos);
 }
@@ -299,7 +300,7 @@ TEST_F(LinksTest, TheAchievementsPageShowsThePlayersCounters) {
     TapLink("Achievements");
     ASSERT_TRUE(run.RunUntil([] { return Page() == "Achievements"; }, 3));
     auto value = [](const char* row) {
-        return UIAssistant::main->gameObject
+        return TestScene().pages->gameObject
             ->Find(std::string("Achievements/Window/Counters/") + row + "/Value")
             ->GetComponent<Text>()
             ->text;
@@ -312,7 +313,7 @@ TEST_F(LinksTest, TheAchievementsPageShowsThePlayersCounters) {
 
 TEST_F(LinksTest, QuitClosesTheGame) {
     Open();
-    UIAssistant::main->StackPage("Quitthegame", true);
+    TestScene().pages->StackPage("Quitthegame", true);
     run.RunFor(1);
     Tap("Quitthegame/Window/Quit");
     EXPECT_TRUE(Application::quitRequested);
@@ -328,9 +329,9 @@ TEST_F(LinksTest, TheMapOpensWithTheWeekRewardWhenItIsDue) {
     for (Case c : {Case{-1, "WeekReward", "MainUI"}, Case{1, "MainUI", "MainUI"}}) {
         SCOPED_TRACE(c.daysUntilDue);
         Open();
-        ProfileAssistant::main->local_profile.week_reward = DateTime::Now().AddDays(c.daysUntilDue);
+        TestScene().profile->local_profile.week_reward = DateTime::Now().AddDays(c.daysUntilDue);
         for (const char* expected : {c.first, c.second}) {
-            UIAssistant::main->ShowPage("Loading");
+            TestScene().pages->ShowPage("Loading");
             run.RunFor(1);
             services().LevelMapPopup(ServiceAssistant::EventPopup::EVENT_WIN);
             run.RunFor(2);

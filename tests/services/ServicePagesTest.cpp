@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "app/Startup.h"
@@ -25,9 +26,9 @@ protected:
         game = &BuildScene({}, {.ads = std::move(ads)});
     }
     bool StartupSettled() const { return ::StartupSettled(*game); }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static void Tap(const std::string& path) {
-        GameObject* target = UIAssistant::main->gameObject->Find(path);
+        GameObject* target = TestScene().pages->gameObject->Find(path);
         ASSERT_NE(target, nullptr) << path;
         EventSystem::Tap(target->GetComponent<RectTransform>()->CanvasRect().center());
     }
@@ -73,7 +74,7 @@ TEST_F(ServicePagesTest, AReminderTheDesktopCannotShowOpensInTheGame) {
     std::string before = Page();
     ShowReminderInGame("A bonus is waiting", "Come back!");
     ASSERT_TRUE(run.RunUntil([] { return Page() == "Reminder"; }, 5));
-    EXPECT_EQ(UIAssistant::main->gameObject->Find("Reminder/Window/Message")->GetComponent<Text>()->text,
+    EXPECT_EQ(TestScene().pages->gameObject->Find("Reminder/Window/Message")->GetComponent<Text>()->text,
               "Come back!");
     run.RunFrames(60);
     Tap("Reminder/Window/Ok");

@@ -54,7 +54,7 @@ protected:
         GameObject::Create("Notifications")
             ->AddComponent<NotificationAssistant>(
                 NotificationAssistant::Options{.manager = std::make_shared<ScriptedNotificationService>()});
-        ProfileAssistant::main->local_profile.current_level = 7;
+        game.profile->local_profile.current_level = 7;
     }
 
     TrackingAssistant* Start(bool initialize = true) {
@@ -108,7 +108,7 @@ TEST_F(TrackingTest, EachEventCarriesItsContextAndItsOwnParameters) {
     Start();
     PlayedSession(*session);
     session->play_start_time = DateTime::Now();
-    ProfileAssistant::main->local_profile.SetDidPlayCount(7, 3);
+    game.profile->local_profile.SetDidPlayCount(7, 3);
     AchievementManager::instance->AddAchievementProgress(AM::PLAYER_TOTAL_PLAY_COUNT, 12);
     clock->Advance(TimeSpan::FromSeconds(75));
 
@@ -223,7 +223,7 @@ TEST_F(TrackingTest, EachEventCarriesItsContextAndItsOwnParameters) {
 TEST_F(TrackingTest, QuitsContinuesAndRewardedVideosReachTheCollectorWithTheirLevel) {
     Start();
     PlayedSession(*session);
-    ProfileAssistant::main->local_profile.SetDidPlayCount(7, 1);
+    game.profile->local_profile.SetDidPlayCount(7, 1);
     struct Case {
         std::function<void()> report;
         std::string name;
@@ -335,7 +335,7 @@ TEST_F(TrackingTest, LevelNamesAndTheHuddleLevel) {
     for (auto [level, name] : {std::pair{7, "LEVEL_00007"}, {18, "LEVEL_00018"}, {123456, "LEVEL_123456"}})
         EXPECT_EQ(TrackingAssistant::GetLevelString(level), name);
     for (int level : {17, 18, 19}) {
-        ProfileAssistant::main->local_profile.current_level = level;
+        game.profile->local_profile.current_level = level;
         TrackingAssistant::EventHuddleLevel();
     }
     ASSERT_EQ(events->events.size(), 1u);

@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
@@ -212,7 +213,7 @@ TEST_F(Ads, InterstitialsShowOnEveryNthCountedRequestFromTheBlockLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "level " << c.level << " count " << c.count << " block " << c.block);
-        ProfileAssistant::main->local_profile.current_level = c.level;
+        TestScene().profile->local_profile.current_level = c.level;
         ProjectParameters::main->count_interstitial = c.count;
         ProjectParameters::main->block_interstitial_level = c.block;
         ProjectParameters::main->block_interstitial_minutes = 0;
@@ -235,7 +236,7 @@ TEST_F(Ads, InterstitialsShowOnEveryNthCountedRequestFromTheBlockLevel) {
 }
 
 TEST_F(Ads, ADueInterstitialWithNoneLoadedLoadsOneForLaterAndDoesNotShowIt) {
-    ProfileAssistant::main->local_profile.current_level = 12;
+    TestScene().profile->local_profile.current_level = 12;
     ads().playedSecondsBefore = 3600;
     ads().ShowInterstitial(AdsAssistantS::Placement::DefaultInterstitial, true);
     EXPECT_EQ(network->Count("load", Format::Interstitial), 2);
@@ -261,7 +262,7 @@ TEST_F(Ads, NewPlayersMeetNoInterstitialAndNoneFollowsALoss) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ProfileAssistant::main->local_profile.current_level = c.level;
+        TestScene().profile->local_profile.current_level = c.level;
         ads().interstitial_count = 0;
         ads().playedSecondsBefore = c.playedSeconds - static_cast<int>(Time::realtimeSinceStartup);
         int before = network->Count("show", Format::Interstitial), shown = before;

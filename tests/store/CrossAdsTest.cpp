@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "Loopback.h"
 #include "TempFolder.h"
@@ -205,7 +206,7 @@ protected:
         BuildScene({.gatewayUrl = Base() + "prod/", .apiKey = key});
         ProjectParameters::main->server_time_out = 2;
         ASSERT_TRUE(loopback::RunUntil(
-            run, [] { return UIAssistant::main->CurrentPage == "MainUI" && CPanel::uiAnimation == 0; }));
+            run, [] { return TestScene().pages->CurrentPage == "MainUI" && CPanel::uiAnimation == 0; }));
         run.RunFrames(10);
     }
     static InnerAd* ShownAdvert() {

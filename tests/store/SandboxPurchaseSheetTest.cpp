@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "app/Scene.h"
 #include "board/SessionAssistant.h"
@@ -29,8 +30,8 @@ protected:
         SessionAssistant::main->TestMode = true;
         run.RunFrames(3);
     }
-    static int Coins() { return ProfileAssistant::main->local_profile["coins"]; }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static int Coins() { return TestScene().profile->local_profile["coins"]; }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static GameObject* Sheet() { return GameObject::FindInScene("SandboxStore")->Find("TestPurchase"); }
     static std::string TextAt(GameObject* root, const std::string& path) {
         GameObject* o = root->Find(path);
@@ -42,9 +43,9 @@ protected:
     // Opens the coin store and taps a pack's price: the sheet asks.
     void AskFor(const std::string& product) {
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         run.RunFor(0.5f);
-        UIAssistant::main->StackPage("StoreCoin", true);
+        TestScene().pages->StackPage("StoreCoin", true);
         run.RunFor(0.5f);
         Tap(GameObject::FindInScene("StoreCoin")->Find("Window/" + product + "/Buy"));
         run.RunFrames(3);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "SceneFixture.h"
 #include "EngineFixture.h"
 #include "utils/GameContext.h"
 #include "app/Scene.h"
@@ -52,17 +53,17 @@ protected:
         run.RunFrames(1);
         StartGame();
     }
-    static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
+    static UserProfile& profile() { return TestScene().profile->local_profile; }
     static StoreAssistant& store() { return *StoreAssistant::main; }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     void Show(const std::string& page) {
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
-        UIAssistant::main->ShowPage(page);
+        TestScene().pages->ShowPage(page);
         run.RunFor(0.5f);
     }
     void Stack(const std::string& page) {
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
-        UIAssistant::main->StackPage(page, true);
+        TestScene().pages->StackPage(page, true);
         run.RunFor(0.5f);
     }
     static Button* ButtonAt(const std::string& page, const std::string& path) {
@@ -75,7 +76,7 @@ protected:
     static float PayCount() {
         return AchievementManager::instance->GetAchieveProgress(AchievementManager::PAY_COUNT);
     }
-    static bool Busy() { return UIAssistant::main->GetPanelVisible("LoadingSimple"); }
+    static bool Busy() { return TestScene().pages->GetPanelVisible("LoadingSimple"); }
     // Buys a coin pack from the coin store, as the player taps it.
     void BuyOnStoreCoin(const std::string& product) {
         Show("MainUI");

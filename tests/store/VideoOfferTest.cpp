@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "platform/services/ScriptedAdNetwork.h"
 #include "store/AdBooster.h"
@@ -33,7 +34,7 @@ protected:
     }
     void SetUp() override {}  // each test starts with the network it needs
 
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static bool Calm() { return CPanel::uiAnimation == 0; }
     static GameObject* Find(const std::string& path) {
         GameObject* o = GameObject::FindInScene(path.substr(0, path.find('/')));
@@ -75,7 +76,7 @@ protected:
             network->Displayed(Format::Rewarded);
             network->Hidden(Format::Rewarded);
         }
-        ASSERT_TRUE(run.RunUntil([] { return !UIAssistant::main->GetPanelVisible("LoadingSimple"); }, 5));
+        ASSERT_TRUE(run.RunUntil([] { return !TestScene().pages->GetPanelVisible("LoadingSimple"); }, 5));
     }
     int shows = 0;
 };
@@ -84,7 +85,7 @@ protected:
 // one is ready, and says so when one did not play.
 TEST_F(VideoOffers, TheCoinContinueNeedsNoVideoAndAFailedVideoSaysSo) {
     ASSERT_NO_FATAL_FAILURE(Start(true));
-    ProfileAssistant::main->local_profile["coins"] = 1000;
+    TestScene().profile->local_profile["coins"] = 1000;
     ASSERT_NO_FATAL_FAILURE(Lose());
     VideoOffer* video = Offer("YouLose/Window/ReviveVideo");
     EXPECT_EQ(video->state(), State::Waiting);
@@ -117,7 +118,7 @@ TEST_F(VideoOffers, TheCoinContinueNeedsNoVideoAndAFailedVideoSaysSo) {
 
     Find("YouLose/Window/ReviveCoins")->GetComponent<Button>()->Click();
     ASSERT_TRUE(run.RunUntil([] { return SessionAssistant::main->isPlaying; }, 5));
-    EXPECT_EQ(ProfileAssistant::main->local_profile["coins"], 800);
+    EXPECT_EQ(TestScene().profile->local_profile["coins"], 800);
 }
 
 // x2 on the win page follows the videos as the continue does: greyed until one loads, then live.
@@ -139,7 +140,7 @@ TEST_F(VideoOffers, DoublingTheWinWaitsForAVideoAndCannotBePressedBefore) {
 TEST_F(VideoOffers, TheBoosterStoreOffersAVideoOnlyWhileOneIsReady) {
     ASSERT_NO_FATAL_FAILURE(Start(true));
     ASSERT_NO_FATAL_FAILURE(PlayRow({A, B, C}));
-    UIAssistant::main->StackPage("StoreBooster", true);
+    TestScene().pages->StackPage("StoreBooster", true);
     ASSERT_TRUE(run.RunUntil(Calm, 2));
     auto* ad = Find("StoreBooster/Window/Video")->GetComponent<AdBooster>();
     EXPECT_FALSE(ad->content->activeSelf());
@@ -151,25 +152,25 @@ TEST_F(VideoOffers, TheBoosterStoreOffersAVideoOnlyWhileOneIsReady) {
 TEST_F(VideoOffers, WithoutAnAdNetworkNoVideoIsOfferedAndCoinsContinue) {
     ASSERT_NO_FATAL_FAILURE(Start(false));
     EXPECT_FALSE(AdsAssistantS::main->HasNetwork());
-    ProfileAssistant::main->local_profile["coins"] = 500;
+    TestScene().profile->local_profile["coins"] = 500;
     ASSERT_NO_FATAL_FAILURE(Lose());
     EXPECT_FALSE(Find("YouLose/Window/ReviveVideo")->activeInHierarchy());
     EXPECT_EQ(Note("YouLose/Window"), "");
     Find("YouLose/Window/ReviveCoins")->GetComponent<Button>()->Click();
     ASSERT_TRUE(run.RunUntil([] { return SessionAssistant::main->isPlaying; }, 5));
-    EXPECT_EQ(ProfileAssistant::main->local_profile["coins"], 300);
+    EXPECT_EQ(TestScene().profile->local_profile["coins"], 300);
     run.RunFor(3);  // the continue's undos and shuffle
 
     ASSERT_NO_FATAL_FAILURE(Win());
     EXPECT_FALSE(Find("YouWin/Window/Double")->activeInHierarchy());
-    UIAssistant::main->StackPage("StoreBooster", true);
+    TestScene().pages->StackPage("StoreBooster", true);
     ASSERT_TRUE(run.RunUntil(Calm, 2));
     EXPECT_FALSE(Find("StoreBooster/Window/Video")->GetComponent<AdBooster>()->content->activeSelf());
     // The popups of rewards doubled or paid for a video: claimed as they are, or not offered.
     for (const char* button : {"Reward/Window/Double", "HourlyReward/Window/Claim"}) {
         const std::string page = std::string(button).substr(0, std::string(button).find('/'));
         ASSERT_TRUE(run.RunUntil(Calm, 2));
-        UIAssistant::main->ShowPage(page);
+        TestScene().pages->ShowPage(page);
         run.RunFrames(2);
         EXPECT_FALSE(Find(button)->activeInHierarchy()) << button;
     }

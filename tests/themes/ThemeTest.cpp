@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "board/LevelProfile.h"
 #include "decoration/TabGroup.h"
@@ -46,12 +47,12 @@ protected:
     // The main screen shown anew, so its items show the profile as it is now.
     void ShowThemesPage() {
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
-        if (Page() != "Field") UIAssistant::main->ShowPage("Field");
+        if (Page() != "Field") TestScene().pages->ShowPage("Field");
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
-        UIAssistant::main->ShowPage("MainUI");
+        TestScene().pages->ShowPage("MainUI");
         run.RunFor(0.5f);
         // The player looks at the backgrounds' tab and back at the tiles', which the page opens on.
-        auto* tabs = UIAssistant::main->gameObject->GetComponentInChildren<TabGroup>();
+        auto* tabs = TestScene().pages->gameObject->GetComponentInChildren<TabGroup>();
         ASSERT_TRUE(tabs);
         for (auto tab : {TabGroup::TabType::BG, TabGroup::TabType::Icon}) {
             tabs->SelectTab(tab);
@@ -59,8 +60,8 @@ protected:
         }
     }
     static ThemeAssistant& themes() { return *ThemeAssistant::main; }
-    static UserProfile& profile() { return ProfileAssistant::main->local_profile; }
-    static std::string Page() { return UIAssistant::main->CurrentPage.value_or(""); }
+    static UserProfile& profile() { return TestScene().profile->local_profile; }
+    static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     // The theme pictures of a card or a popup, in their order.
     static std::vector<Image*> Pictures(GameObject* tiles) {
         std::vector<Image*> pictures;
@@ -88,7 +89,7 @@ protected:
             ad->Find("Close")->GetComponent<Button>()->Click();
         }
         run.RunFrames(1);
-        ASSERT_TRUE(run.RunUntil([] { return !UIAssistant::main->GetPanelVisible("LoadingSimple"); }, 12));
+        ASSERT_TRUE(run.RunUntil([] { return !TestScene().pages->GetPanelVisible("LoadingSimple"); }, 12));
         run.RunFor(0.6f);
         // The next video loads before the player chooses again.
         ASSERT_TRUE(run.RunUntil([] { return AdsAssistantS::main->RewardedVideoAvailability(); }, 3));
@@ -175,7 +176,7 @@ TEST_F(Themes, AVideoThemeCountsEveryWatchedVideoAndIsOwnedAfterTheLast) {
     Choose(animal, true);  // closed before its end
     EXPECT_EQ(profile()["theme_rv_animal"], 0);
     EXPECT_EQ(animal->txtPrice->text, "0/3");
-    EXPECT_FALSE(UIAssistant::main->GetPanelVisible("LoadingSimple"));
+    EXPECT_FALSE(TestScene().pages->GetPanelVisible("LoadingSimple"));
 
     Choose(animal);
     EXPECT_EQ(animal->txtPrice->text, "1/3");
