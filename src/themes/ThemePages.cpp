@@ -6,6 +6,7 @@
 #include "screens/IPhoneX.h"
 #include "screens/PageBook.h"
 #include "screens/Ui.h"
+#include "store/VideoOffer.h"
 #include "themes/ThemeAssistant.h"
 #include "themes/ThemeBGItem.h"
 #include "themes/ThemeBGSelector.h"
@@ -29,6 +30,8 @@ struct TilePrice {
 constexpr TilePrice tilePrices[] = {{"Default", 0, 0},    {"Fruits", 300, 0}, {"Dessert", 300, 0},
                                     {"Animal", 0, 3},     {"Toy", 500, 0},    {"Flag", 0, 5},
                                     {"Alphabet", 200, 0}, {"Numbers", 0, 2}};
+// A game without videos sells a theme of videos for coins, so that no theme waits on an ad.
+constexpr int coinsPerVideo = 150;
 
 // A small tile as it lies on the board: an off-white raised face with picture index of the set. The
 // pages show a few pictures of every set, and most players open them seldom: the picture is drawn
@@ -63,8 +66,9 @@ void CheckBadge(GameObject* selected) {
     Ui::Icon(badge, "✅", 56, {0.5f, 0.5f}, {0, 0});
 }
 
-GameObject* TileCard(GameObject* list, const TilePrice& price, Vector2 at, const GameContext& game) {
+GameObject* TileCard(GameObject* list, TilePrice price, Vector2 at, const GameContext& game) {
     constexpr Vector2 size{240, 290};
+    if (price.videos > 0 && !VideoOffer::Offered(game)) price = {price.theme, price.videos * coinsPerVideo, 0};
     GameObject* selected = nullptr;
     Button* button = Card(list, price.theme, at, size, selected);
     GameObject* o = button->gameObject;

@@ -133,6 +133,25 @@ TEST_F(Themes, StoredNamesAreReadWithoutRegardToCaseAndUnknownOnesGiveTheDefault
     }
 }
 
+// A game without an ad network sells the themes of videos for coins: no theme waits on an ad.
+TEST_F(Themes, WithoutVideosAThemeOfVideosIsSoldForCoins) {
+    for (auto& root : Engine::current().roots()) GameObject::Destroy(root.get());
+    run.RunFrames(1);
+    settings.ads = "off";
+    BoardTest::SetUp();
+    run.RunFrames(3);
+    ShowThemesPage();
+    ThemeTileItem* animal = TileItem("Animal");
+    EXPECT_EQ(animal->needVideo, 0);
+    ASSERT_EQ(animal->needSeeds, 450);  // three videos
+    EXPECT_TRUE(animal->bntActive->interactable);
+    profile()["coins"] = 450;
+    animal->bntActive->Click();
+    run.RunFor(1);
+    EXPECT_EQ(profile()["coins"], 0);
+    EXPECT_TRUE(profile().IsThemeTile("Animal"));
+}
+
 TEST_F(Themes, ACoinThemeOpensTheStoreUntilTheCoinsCoverItsPrice) {
     ThemeTileItem* fruits = TileItem("Fruits");
     ASSERT_EQ(fruits->needSeeds, 300);
