@@ -152,7 +152,10 @@ AutoPlayer::Outcome AutoPlayer::PlayLevel(int maxFrames) {
             continue;
         }
         if (page == "YouLose" && Calm()) {
-            if (outcome.revives == 0 && Press("YouLose/Window/ReviveVideo")) {
+            const bool coinsEnough =
+                game.profile->local_profile["coins"] >= session.RevivePrice();
+            if (outcome.revives == 0 &&
+                (Press("YouLose/Window/ReviveVideo") || (coinsEnough && Press("YouLose/Window/ReviveCoins")))) {
                 ++outcome.revives;
                 while (Going(maxFrames) && !(session.isPlaying && session.CanIWait() && OnBoard())) Step();
                 continue;

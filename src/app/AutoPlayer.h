@@ -12,9 +12,9 @@ struct GameContext;
 class Slot;
 
 // The built-in player. It plays as a person would: taps on free tiles (first one whose colour is
-// in the tray already, then one that frees the most tiles beneath), the buttons of the pages, a
-// video continue once per level, the steps of a tutorial as they come, and, when allowed, its
-// boosters when it is stuck.
+// in the tray already, then one that frees the most tiles beneath), the buttons of the pages, one
+// continue per level (by video while one can play, else for coins it has), the steps of a tutorial
+// as they come, and, when allowed, its boosters when it is stuck.
 class AutoPlayer {
 public:
     struct Outcome {
@@ -33,7 +33,7 @@ public:
         : runner(runner), game(game), useBoosters(useBoosters) {}
 
     // Plays the level that is starting or running now to its end: a win, or a loss after the
-    // one video continue. Leaves the game on the win or the lose page.
+    // one continue. Leaves the game on the win or the lose page.
     Outcome PlayLevel(int maxFrames);
     // From whatever page is showing, gets to the next level and starts it: the title's play,
     // the map's play button, the win page's next, or leaving a lost level for the map first. A
