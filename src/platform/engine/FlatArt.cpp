@@ -515,6 +515,7 @@ Picture FlatArt::Paint(const std::string& id, float scale) const {
         int dir;
     };
     std::vector<Edge> edges;
+    std::vector<const Edge*> active;  // the edges that reach into the row being painted
     std::vector<Crossing> crossings;
     for (const Shape& s : shapes) {
         if (std::find(s.owners.begin(), s.owners.end(), element) == s.owners.end()) continue;
@@ -532,14 +533,23 @@ Picture FlatArt::Paint(const std::string& id, float scale) const {
         const float rows = static_cast<float>(h);
         const int firstRow = static_cast<int>(std::clamp(std::floor(top), 0.f, rows));
         const int lastRow = static_cast<int>(std::clamp(std::ceil(bottom), -1.f, rows - 1));
+        // Down the rows, taking up the edges as they begin and dropping them once they end.
+        std::sort(edges.begin(), edges.end(),
+                  [](const Edge& p, const Edge& q) { return std::min(p.y0, p.y1) < std::min(q.y0, q.y1); });
+        size_t next = 0;
+        active.clear();
         for (int y = firstRow; y <= lastRow; ++y) {
+            const float rowTop = static_cast<float>(y);
+            while (next < edges.size() && std::min(edges[next].y0, edges[next].y1) < rowTop + 1)
+                active.push_back(&edges[next++]);
+            std::erase_if(active, [rowTop](const Edge* e) { return std::max(e->y0, e->y1) <= rowTop; });
             float low = static_cast<float>(w), high = 0;
             for (int sub = 0; sub < subRows; ++sub) {
-                const float sy = static_cast<float>(y) + (static_cast<float>(sub) + 0.5f) / subRows;
+                const float sy = rowTop + (static_cast<float>(sub) + 0.5f) / subRows;
                 crossings.clear();
-                for (const Edge& e : edges) {
-                    if ((sy < e.y0) == (sy < e.y1)) continue;
-                    crossings.push_back({e.x0 + (sy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
+                for (const Edge* e : active) {
+                    if ((sy < e->y0) == (sy < e->y1)) continue;
+                    crossings.push_back({e->x0 + (sy - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir});
                 }
                 std::sort(crossings.begin(), crossings.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
                 int winding = 0;
