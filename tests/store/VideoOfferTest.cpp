@@ -92,6 +92,10 @@ TEST_F(VideoOffers, TheCoinContinueNeedsNoVideoAndAFailedVideoSaysSo) {
     EXPECT_FALSE(video->button->interactable);
     EXPECT_EQ(Note("YouLose/Window"), Phrase("video_none_now"));
     EXPECT_TRUE(Find("YouLose/Window/ReviveCoins")->activeInHierarchy());
+    network->LoadFailed(Format::Rewarded);  // no fill: still waiting, and saying so
+    run.RunFrames(2);
+    EXPECT_EQ(video->state(), State::Waiting);
+    EXPECT_EQ(Note("YouLose/Window"), Phrase("video_none_now"));
 
     LoadVideo();  // live as soon as one loads
     EXPECT_EQ(video->state(), State::Live);
