@@ -94,7 +94,8 @@ void BuildLevelScene(const GameContext& game) {
     GameObject* root = GameObject::Create("Level");
     GameObject::Create("ThemeAssistant", root)->AddComponent<ThemeAssistant>();
     GameObject::Create("FieldAssistant", root)->AddComponent<FieldAssistant>(game);
-    WireSession(*GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>(game), game);
+    auto* session = GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>(game);
+    WireSession(*session, game);
 
     // The rectangle of the screen the board fills, leaving the lower part for the tray.
     GameObject* canvas = GameObject::Create("FieldCanvas", root);
@@ -102,12 +103,14 @@ void BuildLevelScene(const GameContext& game) {
     canvas->AddComponent<RectTransform>()->Stretch();
     GameObject* area = GameObject::Create("FieldArea", canvas);
     area->AddComponent<RectTransform>()->Anchor({0.5f, 0.5f}, {0, 160}, {1000, 1000});
-    area->AddComponent<FieldArea>();
+    auto* fieldArea = area->AddComponent<FieldArea>();
 
     // The board is seen through the scene's main camera, so taps on tiles reach them.
-    Camera::main->gameObject->AddComponent<GameCamera>();
+    auto* camera = Camera::main->gameObject->AddComponent<GameCamera>(*fieldArea);
+    camera->followsSession = session->events.levelStarted.Subscribe([camera](int) { camera->ShowField(); });
     UIAssistant::onScreenResize.push_back([] {
-        if (GameCamera::main) GameCamera::main->OnScreenResize();
+        if (auto* camera = Camera::main ? Camera::main->GetComponent<GameCamera>() : nullptr)
+            camera->OnScreenResize();
     });
 
     Slot::folder = GameObject::Create("Board", root);

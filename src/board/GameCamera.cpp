@@ -8,30 +8,26 @@
 #include "platform/engine/World.h"
 #include "utils/ProjectParameters.h"
 
-GameCamera* GameCamera::main = nullptr;
 Camera* GameCamera::cam = nullptr;
 
 namespace {
-const bool registered = (Engine::OnReset([] {
-                             GameCamera::main = nullptr;
-                             GameCamera::cam = nullptr;
-                         }),
-                         true);
+const bool registered = (Engine::OnReset([] { GameCamera::cam = nullptr; }), true);
 }
 
+GameCamera::GameCamera(FieldArea& area)
+    : area(area), areaShown(area.shown.Subscribe([this] { OnScreenResize(); })) {}
+
 void GameCamera::Awake() {
-    main = this;
     cam = GetComponent<Camera>();
     OnScreenResize();
 }
 
 void GameCamera::OnDestroy() {
-    if (main == this) main = nullptr;
     if (cam == GetComponent<Camera>()) cam = nullptr;
 }
 
 Vector3 GameCamera::Fit() {
-    FieldArea::main->UpdateParameters();
+    area.UpdateParameters();
     const float offset = ProjectParameters::main->slot_offset;
     const Vector2 area = FieldArea::size, screen = FieldArea::screen_size, at = FieldArea::position;
     if (area.x <= 0 || area.y <= 0 || screen.x <= 0 || screen.y <= 0) return transform().localPosition;
@@ -46,19 +42,12 @@ Vector3 GameCamera::Fit() {
 }
 
 void GameCamera::OnScreenResize() {
-    if (!FieldArea::main) return;
-    StopAllRoutines();
     cameraOrigin = Fit();
 }
 
 void GameCamera::ShowField() {
-    StartRoutine(ShowFieldRoutine());
-}
-
-Routine GameCamera::ShowFieldRoutine() {
-    if (playing) co_return;
+    if (playing) return;
     playing = true;
-    while (!FieldArea::main) co_await NextFrame();
     Fit();
 }
 

@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "board/BoxAssistant.h"
+#include "board/EngineBoardRandom.h"
 #include "board/FieldAssistant.h"
-#include "board/GameCamera.h"
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
-#include "board/EngineBoardRandom.h"
 #include "board/rules/Cover.h"
-#include "utils/ItemCatalogue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "profile/AchievementManager.h"
 #include "profile/ProfileAssistant.h"
+#include "utils/ItemCatalogue.h"
 #include "utils/ProjectParameters.h"
 
 using Pellic::Utils::Utils;
@@ -84,7 +83,6 @@ void SessionAssistant::StartSession() {
     isPlaying = true;
     StartRoutine(TargetSessions());
     StartRoutine(BaseSession());
-    if (GameCamera::main) GameCamera::main->ShowField();
     ++session_count_play;
     Profile().SetDidPlayCount(GetLevel(), 1);
     if (AchievementManager::instance)

@@ -163,12 +163,13 @@ TEST_F(FieldBuild, CameraFitsTheBoardIntoItsArea) {
     }
     float expected = 0.7f * 9 * (1920.f / 1000) * 0.5f;
     EXPECT_NEAR(Camera::main->orthographicSize, expected, 1e-4f);
-    Vector3 origin = GameCamera::main->cameraOrigin;
-    GameCamera::main->ShakeCamera();
+    GameCamera* camera = Camera::main->GetComponent<GameCamera>();
+    Vector3 origin = camera->cameraOrigin;
+    camera->ShakeCamera();
     run.RunFor(0.05f);
-    EXPECT_NE(GameCamera::main->transform().localPosition, origin);
+    EXPECT_NE(camera->transform().localPosition, origin);
     run.RunFor(0.1f);
-    EXPECT_EQ(GameCamera::main->transform().localPosition, origin);
+    EXPECT_EQ(camera->transform().localPosition, origin);
 }
 
 TEST_F(FieldBuild, TilesAppearThenDrawLowerFloorsFirst) {
