@@ -9,8 +9,12 @@
 #include "screens/UIAssistant.h"
 
 void BonusNotice::SayReadyAt(const DateTime& next) {
+    Say(LocalizationAssistant::Phrase("bonus_ready_in", {BonusClock::TimeLeft(next)}));
+}
+
+void BonusNotice::Say(const std::string& words) {
     if (!line || !text) return;
-    text->text = LocalizationAssistant::Phrase("bonus_ready_in", {BonusClock::TimeLeft(next)});
+    text->text = words;
     line->SetActive(true);
     hideAt = Time::realtimeSinceStartup + shownSeconds;
     Engine::RequestRedraw();

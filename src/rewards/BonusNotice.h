@@ -9,7 +9,7 @@
 class Text;
 
 // A line under the map's bonus buttons that says for a few seconds when a tapped bonus that is
-// still cooling down comes back ("Ready again in 03:12:00").
+// still cooling down comes back ("Ready again in 03:12:00"), or what became of a video.
 class BonusNotice : public Component {
 public:
     static constexpr double shownSeconds = 3;
@@ -19,6 +19,7 @@ public:
 
     // Says when the bonus whose next date this is comes back.
     void SayReadyAt(const DateTime& next);
+    void Say(const std::string& words);
 
 protected:
     void Update() override;

@@ -2,8 +2,10 @@
 
 #include "play_ui/CoinBubble.h"
 #include "profile/ProfileAssistant.h"
+#include "rewards/BonusNotice.h"
 #include "rewards/BonusPayout.h"
 #include "screens/CPanel.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/UIAssistant.h"
 
 void FreeCoins::Awake() {
@@ -35,7 +37,12 @@ Routine FreeCoins::OnClaim(int coins) {
     game.pages->SetPanelVisible("LoadingSimple", true, false);
     co_await AdsAssistantS::main->ShowRewardVideo(placement);
     game.pages->SetPanelVisible("LoadingSimple", false, false);
-    if (AdsAssistantS::main->rewardStatus != AdsAssistantS::RewardStatus::REWARED) co_return;
+    if (const auto status = AdsAssistantS::main->rewardStatus; status != AdsAssistantS::RewardStatus::REWARED) {
+        if (notice)
+            notice->Say(LocalizationAssistant::Phrase(
+                status == AdsAssistantS::RewardStatus::CLOSED ? "video_closed" : "video_failed"));
+        co_return;
+    }
     BonusPayout::Credit(game.profile, {{"coins", coins}}, "ad_free_reward", "videoAd");
     game.profile->SaveUserInventory();
     CoinBubble::Bubbling(gameObject, coins, target);

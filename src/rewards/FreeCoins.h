@@ -5,6 +5,8 @@
 
 // An offer of coins for a rewarded video, shown while a video is available. Once taken it stays
 // hidden until the offer is shown anew.
+class BonusNotice;
+
 class FreeCoins : public Component {
 public:
     explicit FreeCoins(const GameContext& game) : game(game) {}
@@ -12,6 +14,7 @@ public:
 
     GameObject* content = nullptr;  // the offer itself
     GameObject* target = nullptr;   // where the coins fly; the coin counter when none
+    BonusNotice* notice = nullptr;  // says so when the video paid nothing
     AdsAssistantS::Placement placement = AdsAssistantS::Placement::Main_Menu;
     bool regenBlock = false;
 

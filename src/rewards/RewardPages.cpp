@@ -358,4 +358,5 @@ void AddBonusButtons(GameObject* homePage, const GameContext& game) {
     Ui::Rect(coins->gameObject).anchorMin = Ui::Rect(coins->gameObject).anchorMax = {0.5f, 0.5f};
     Ui::Label(coins->gameObject, "Amount", "+50", 30, white, {0.5f, 0}, {0, -8}, {110, 44})->shadowOffset = 3;
     free->content = coins->gameObject;
+    free->notice = notice;
 }

@@ -8,6 +8,7 @@
 #include "rewards/HourlyBonus.h"
 #include "rewards/RewardBox.h"
 #include "rewards/WeekBonus.h"
+#include "screens/LocalizationAssistant.h"
 #include "profile/UserProfileUtils.h"
 
 namespace {
@@ -303,6 +304,24 @@ TEST_F(TimedBonus, AFailedVideoChangesNothing) {
         EXPECT_EQ(profile().hourly_reward, DateTime());
         EXPECT_EQ(Page(), "HourlyReward");
         EXPECT_FALSE(TestScene().pages->GetPanelVisible("LoadingSimple"));
+    }
+}
+
+// A video that paid nothing says why, on the map under the bonus buttons and on the hourly popup.
+TEST_F(TimedBonus, AVideoThatPaidNothingSaysSo) {
+    for (Video video : {Video::Closed, Video::Failed}) {
+        SCOPED_TRACE(video == Video::Closed ? "closed" : "failed");
+        const std::string says = LocalizationAssistant::Phrase(video == Video::Closed ? "video_closed" : "video_failed");
+        Show("LevelList");
+        auto* offer = On<FreeCoins>("Home");
+        offer->Claim(50);
+        AnswerVideo(video);
+        EXPECT_TRUE(offer->notice->line->activeSelf());
+        EXPECT_EQ(offer->notice->text->text, says);
+        ClaimHourly(video);
+        GameObject* note = GameObject::FindInScene("HourlyReward")->Find("Window/VideoNote");
+        ASSERT_TRUE(note->activeInHierarchy());
+        EXPECT_EQ(note->GetComponent<Text>()->text, says);
     }
 }
 
