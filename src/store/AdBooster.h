@@ -13,7 +13,7 @@ public:
     explicit AdBooster(const GameContext& game) : game(game) {}
     const GameContext& game;  // the profile and the pages
     GameObject* content = nullptr;
-    VideoOffer* offer = nullptr;  // on the button of content: shows content while a video is ready
+    VideoOffer* offer = nullptr;  // of the button in content: shows content while a video is ready
     std::vector<GameObject*> boosters;  // one picture per booster, named like its item key
     int index = 0;
 

@@ -204,7 +204,9 @@ void AddVideoBooster(GameObject* window, const GameContext& game) {
     Button* watch = Ui::MakeButton(content, "Watch", "", {0.5f, 0}, {0, 60}, {420, 130},
                                    [ad] { ad->Claim(); }, {blue, white, 52});
     Ui::Icon(watch->gameObject, "🎬", 56, {0.5f, 0.5f}, {-70, 4});
-    ad->offer = watch->gameObject->AddComponent<VideoOffer>(game, AdsAssistantS::Placement::Extra_Booster);
+    // On the node that stays, so that it still takes its note away while the offer is hidden.
+    ad->offer = video->AddComponent<VideoOffer>(game, AdsAssistantS::Placement::Extra_Booster);
+    ad->offer->button = watch;
     ad->offer->content = content;
     ad->offer->hideWhileWaiting = true;
     ad->offer->note = VideoOffer::AddNote(video, {0, 0}, {740, 50});

@@ -148,8 +148,16 @@ TEST_F(VideoOffers, TheBoosterStoreOffersAVideoOnlyWhileOneIsReady) {
     ASSERT_TRUE(run.RunUntil(Calm, 2));
     auto* ad = Find("StoreBooster/Window/Video")->GetComponent<AdBooster>();
     EXPECT_FALSE(ad->content->activeSelf());
+    EXPECT_EQ(Note("StoreBooster/Window/Video"), "");
     LoadVideo();
     EXPECT_TRUE(ad->content->activeSelf());
+    // A video that could not play: the offer goes with it, and the note says why, for a while.
+    ad->Claim();
+    ASSERT_NO_FATAL_FAILURE(EndVideo(Ending::Failed));
+    EXPECT_FALSE(ad->content->activeSelf());
+    EXPECT_EQ(Note("StoreBooster/Window/Video"), Phrase("video_failed"));
+    run.RunFor(VideoOffer::outcomeSeconds);
+    EXPECT_EQ(Note("StoreBooster/Window/Video"), "");
 }
 
 // A game without an ad network offers no video anywhere; a loss is continued with coins.
