@@ -168,6 +168,7 @@ void SessionAssistant::ReviveCoins() {
         return;
     }
     Profile()["coins"] -= price;
+    events.itemsChanged.Emit();
     events.reviveBought.Emit(price);
     ++extraReviveCount;
     StartRoutine(ProcessRevive());

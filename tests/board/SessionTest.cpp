@@ -2,6 +2,7 @@
 
 #include "SceneFixture.h"
 #include "BoardFixture.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/UIAssistant.h"
@@ -103,6 +104,9 @@ TEST_F(Session, CoinRevivesCost200Then300AndTheVideoDoesNotRaiseThePrice) {
         session().ReviveCoins();
         Revived();
         EXPECT_EQ(before - profile()["coins"], price);
+        // The field's balance counts down to what is left.
+        EXPECT_EQ(GameObject::FindInScene("Field")->Find("Top/Coins/Count")->GetComponent<Text>()->text,
+                  std::to_string(profile()["coins"]));
     }
 }
 
