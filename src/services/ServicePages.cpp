@@ -60,6 +60,12 @@ private:
 PopupQueue* reminders = nullptr;
 const bool registered = (Engine::OnReset([] { reminders = nullptr; }), true);
 
+// The pages of the main screen: the map and the strip beside it, where the bonuses a reminder
+// speaks of are. A reminder waits there rather than stopping a level being played or a popup.
+bool OnMainScreen(const GameContext& game) {
+    return game.pages && (game.pages->CurrentPage == "MainUI" || game.pages->CurrentPage == "LevelList");
+}
+
 void AddReminderPopup(PageBook& book, const std::function<bool()>& settled) {
     using namespace Skin::Palette;
     CPanel* panel = Ui::PopupPanel(book.root, reminderPage, {880, 760}, Ui::Tr("reminder_title"));
@@ -71,8 +77,12 @@ void AddReminderPopup(PageBook& book, const std::function<bool()>& settled) {
                               {0.5f, 0.5f}, {0, -40}, {760, 150}, FontStyle::Regular);
     Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back(window));
     // Beside the popup, not in it: the popup sleeps while hidden, the queue must not.
-    reminders = GameObject::Create("Reminders", book.root)
-                    ->AddComponent<PopupQueue>(book.game, reminderPage, settled, title, message);
+    reminders =
+        GameObject::Create("Reminders", book.root)
+            ->AddComponent<PopupQueue>(
+                book.game, reminderPage,
+                [settled, &game = book.game] { return (!settled || settled()) && OnMainScreen(game); }, title,
+                message);
     book.Popup(reminderPage, panel);
 }
 

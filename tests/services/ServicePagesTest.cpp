@@ -67,18 +67,22 @@ TEST_F(ServicePagesTest, AnAnsweredQuestionIsNotAskedAgain) {
     EXPECT_NE(Page(), "Consent");
 }
 
-TEST_F(ServicePagesTest, AReminderTheDesktopCannotShowOpensInTheGame) {
+// A new player starts in the first level: the reminder waits for the main screen, then opens there.
+TEST_F(ServicePagesTest, AReminderTheDesktopCannotShowOpensInTheGameOnTheMainScreen) {
     Consent::FixForRun(false);
     game = &BuildScene({});
     ASSERT_TRUE(run.RunUntil([this] { return StartupSettled() && CPanel::uiAnimation == 0; }, 10));
-    std::string before = Page();
+    ASSERT_TRUE(run.RunUntil([] { return Page() == "Tutorial" || Page() == "Field"; }, 10)) << Page();
     ShowReminderInGame("A bonus is waiting", "Come back!");
+    run.RunFor(3);
+    EXPECT_NE(Page(), "Reminder") << "a level in play is not interrupted";
+    TestScene().pages->ShowPage("MainUI");
     ASSERT_TRUE(run.RunUntil([] { return Page() == "Reminder"; }, 5));
     EXPECT_EQ(TestScene().pages->gameObject->Find("Reminder/Window/Message")->GetComponent<Text>()->text,
               "Come back!");
     run.RunFrames(60);
     Tap("Reminder/Window/Ok");
-    EXPECT_TRUE(run.RunUntil([&] { return Page() == before; }, 5)) << before << " / " << Page();
+    EXPECT_TRUE(run.RunUntil([&] { return Page() == "MainUI"; }, 5)) << Page();
 }
 
 }  // namespace
