@@ -47,10 +47,11 @@ void WireMainScreen(GameObject* mainScreen) {
     }
 }
 
-// The main screen's strip, left to right.
+// The main screen's strip, left to right. The map is the page the strip opens on; the room's page
+// is filled with the strip, its art drawn when it first shows; the others when first seen.
 std::vector<StripPageSpec> StripPages(const GameContext& game) {
     return {
-        {"Store", "tab_store", "🛒", [&game](GameObject* page) { FillStoreStripPage(page, game); }},
+        {"Store", "tab_store", "🛒", [&game](GameObject* page) { FillStoreStripPage(page, game); }, {}, true},
         {"Decoration", "tab_room", "🛋️", [&game](GameObject* page) { FillDecorationStripPage(page, game); },
          AddDecorationTabBadge},
         {"Home", "tab_map", "🗺️",
@@ -64,9 +65,10 @@ std::vector<StripPageSpec> StripPages(const GameContext& game) {
                              {{{"themes_tiles", [&game](GameObject* area) { FillTileThemes(area, game); }},
                                {"themes_backgrounds", [&game](GameObject* area) { FillBackgroundThemes(area, game); }},
                                {"themes_rooms", FillRoomsTab}}});
-         }},
+         },
+         {}, true},
         {"Settings", "tab_settings", "⚙️",
-         [&game](GameObject* page) { AddCloudSettings(FillSettingsStripPage(page, game), game); }},
+         [&game](GameObject* page) { AddCloudSettings(FillSettingsStripPage(page, game), game); }, {}, true},
     };
 }
 

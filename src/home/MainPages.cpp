@@ -127,7 +127,19 @@ CPanel* BuildMainUI(GameObject* root, const std::vector<StripPageSpec>& stripPag
     nested->scrollbar = bar;
     nested->contentTr = content;
 
-    for (const StripPageSpec& spec : stripPages) spec.fill(StripPage(content, spec.name));
+    for (size_t i = 0; i < stripPages.size(); ++i) {
+        const StripPageSpec& spec = stripPages[i];
+        GameObject* page = StripPage(content, spec.name);
+        // Built asleep, as in a panel not shown yet, so that it wakes whole.
+        if (spec.fillWhenSeen)
+            nested->unfilled[i] = [fill = spec.fill, page] {
+                page->SetActive(false);
+                fill(page);
+                page->SetActive(true);
+            };
+        else
+            spec.fill(page);
+    }
 
     GameObject* tabBar =
         Ui::Node("TabBar", o, {0.5f, 0}, {0, TabBarHeight / 2}, {Canvas::referenceWidth, TabBarHeight});

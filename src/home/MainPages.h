@@ -13,6 +13,8 @@ struct StripPageSpec {
     std::string icon;  // the tab's emoji
     std::function<void(GameObject* page)> fill;
     std::function<void(GameObject* tab)> decorateTab = {};  // a badge on the tab, if any
+    // Filled when the strip first brings it into view rather than with the main screen.
+    bool fillWhenSeen = false;
 };
 
 // The title, the main screen with its strip of pages (in the order given, the tab bar below), the

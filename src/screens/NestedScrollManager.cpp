@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -178,6 +179,10 @@ float NestedScrollManager::MissionScale(float value) {
 }
 
 void NestedScrollManager::OnScrollbarValueChanged(float value) {
+    for (int i = 0; i < SIZE; ++i) {
+        auto& fill = unfilled[static_cast<size_t>(i)];
+        if (fill && std::fabs(value - pos[static_cast<size_t>(i)]) < distance) std::exchange(fill, nullptr)();
+    }
     roomInView.Emit(MissionScale(value));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/ScrollRect.h"
@@ -30,6 +31,8 @@ public:
     Signal<> restarted;
     // The strip moved: how much of the room's page is in view now, 0 to 1.
     Signal<float> roomInView;
+    // Pages filled when they first come into view, by their places; empty once filled.
+    std::array<std::function<void()>, SIZE> unfilled{};
 
     bool IsDrag() const { return isDrag; }
     void TabClick(int n);

@@ -79,9 +79,15 @@ void UIAssistant::ShowPage(const std::string& page_name, bool immediate, bool cl
 
 CPanel* UIAssistant::Build(PanelSource& source) {
     if (source.panel) return source.panel;
+    GameObject* root = source.slot ? source.slot->parent() : nullptr;
+    const int before = root ? root->childCount() : 0;
     source.panel = std::exchange(source.build, nullptr)();
     if (source.slot) {
-        source.panel->gameObject->SetSiblingIndex(source.slot->GetSiblingIndex());
+        // The panel and whatever else its builder put beside it (a cover over it) take the slot's place.
+        const int at = source.slot->GetSiblingIndex();
+        std::vector<GameObject*> made;
+        for (int i = before; i < root->childCount(); ++i) made.push_back(root->GetChild(i));
+        for (size_t i = 0; i < made.size(); ++i) made[i]->SetSiblingIndex(at + static_cast<int>(i));
         GameObject::Destroy(std::exchange(source.slot, nullptr));
     }
     if (source.screen) screenPanels.push_back(source.panel);

@@ -25,8 +25,8 @@ public:
         std::vector<size_t> parts{};
     };
     // A panel of the page book. One not built yet has its builder, and a place holder that
-    // keeps its place among the interface's children (so that, built, it lies over and under
-    // what it would have, built at start).
+    // keeps its place among the interface's children (so that, built, it and what its builder
+    // puts beside it lie over and under what they would have, built at start).
     struct PanelSource {
         std::function<CPanel*()> build;
         GameObject* slot = nullptr;

@@ -20,6 +20,7 @@
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
 #include "screens/LocalizationAssistant.h"
+#include "screens/NestedScrollManager.h"
 #include "screens/UIAssistant.h"
 #include "services/Consent.h"
 #include "tools/server/LiveOpsServer.h"
@@ -103,6 +104,10 @@ protected:
     }
     // From the settings page: "Enter a code", then the code typed key by key.
     void Enter(const std::string& typed) {
+        ASSERT_TRUE(loopback::RunUntil(
+            run, [] { return NestedScrollManager::main && NestedScrollManager::main->initialize; }, 5));
+        NestedScrollManager::main->TabClick(4);
+        ASSERT_TRUE(loopback::RunUntil(run, [] { return GameObject::FindInScene("EnterCode") != nullptr; }, 5));
         GameObject* button = GameObject::FindInScene("EnterCode");
         ASSERT_NE(button, nullptr);
         for (auto& click : button->GetComponent<Button>()->onClick) click();

@@ -384,6 +384,7 @@ class NotchTest : public DecorationSceneTest, public testing::WithParamInterface
 TEST_P(NotchTest, TheTopsOfTheRoomAndThemesPagesStayClearOfIt) {
     const float inset = GetParam();
     Start(4, "{}", inset);
+    ShowThemes();
     for (const char* path : {"Decoration/Top/Gems", "Decoration/Top/Title", "Themes/Body/Coins",
                              "Themes/Body/Title", "Themes/Body/Tabs"}) {
         SCOPED_TRACE(path);

@@ -10,6 +10,7 @@
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
 #include "screens/CPanel.h"
+#include "screens/NestedScrollManager.h"
 #include "screens/UIAssistant.h"
 #include "screens/Ui.h"
 #include "store/AdsAssistantS.h"
@@ -51,6 +52,8 @@ protected:
         ASSERT_TRUE(run.RunUntil([] { return CPanel::uiAnimation == 0; }, 2));
         TestScene().pages->ShowPage("MainUI");
         run.RunFor(0.5f);
+        NestedScrollManager::main->TabClick(3);
+        run.RunFor(1.5f);
         // The player looks at the backgrounds' tab and back at the tiles', which the page opens on.
         auto* tabs = TestScene().pages->gameObject->GetComponentInChildren<TabGroup>();
         ASSERT_TRUE(tabs);
