@@ -58,21 +58,47 @@ SpritePtr StarSprite(int size) {
     return Sprite::Make("Star", picture ? *picture : Picture(size, size));
 }
 
+// Where the level's page puts things, in canvas pixels from their anchors.
+constexpr struct {
+    // The top bar: the level's name in the middle, the coins at the left, the settings at the right.
+    Vector2 topAt{0, -90}, topSize{1080, 180};
+    Vector2 levelSize{520, 110};
+    float levelShadow = 5;
+    Vector2 coinsAt{190, 0};
+    Vector2 settingsAt{-90, 0};
+    float settingsSize = 120;
+    // The time budget's bar under it, its fill inset, a notch and a star at each threshold.
+    Vector2 starBarAt{0, -196}, starBarSize{620, 44};
+    float starBarInset = 6;
+    Vector2 notchSize{6, 44};
+    int starSize = 64;
+    // The goal's line under the bar.
+    Vector2 goalAt{0, -258}, goalSize{760, 46};
+    int goalTextSize = 34;
+    float goalShadow = 3;
+    // The boosters' bar along the bottom, one button a step apart from its middle.
+    Vector2 boostersAt{0, 160}, boostersSize{1000, 220};
+    float boosterStep = 260;
+    Vector2 boosterSize{190, 190};
+} fieldLayout;
+
 // The time budget as a bar under the level's name, with a star at each threshold.
 GameObject* StarBar(GameObject* page) {
-    GameObject* bar = Ui::Node("StarBar", page, {0.5f, 1}, {0, -196}, {620, 44});
+    const auto& at = fieldLayout;
+    GameObject* bar = Ui::Node("StarBar", page, {0.5f, 1}, at.starBarAt, at.starBarSize);
     Ui::AddImage(bar, Skin::Rounded(), Color{0, 0, 0, 0.3f});
     GameObject* inner = Ui::Node("Fill", bar);
-    Ui::Rect(inner).Stretch(6);
+    Ui::Rect(inner).Stretch(at.starBarInset);
     Image* fill = Ui::AddImage(inner, Skin::Gradient(Color::Hex(0xFFE27A), Color::Hex(0xFFA928)));
     fill->type = Image::Type::Filled;
     bar->AddComponent<ScoreBar>()->fill = fill;
-    SpritePtr star = StarSprite(64);
+    SpritePtr star = StarSprite(at.starSize);
+    const float starSize = static_cast<float>(at.starSize);
     for (StarType type : {StarType::First, StarType::Second, StarType::Third}) {
-        GameObject* notch = Ui::Node("Notch", bar, {0, 0.5f}, {0, 0}, {6, 44});
+        GameObject* notch = Ui::Node("Notch", bar, {0, 0.5f}, {0, 0}, at.notchSize);
         Ui::AddImage(notch, nullptr, Color{1, 1, 1, 0.55f});
         notch->AddComponent<ScoreBarNotch>()->star = type;
-        GameObject* socket = Ui::Node("Socket", notch, {0.5f, 0.5f}, {0, 0}, {64, 64});
+        GameObject* socket = Ui::Node("Socket", notch, {0.5f, 0.5f}, {0, 0}, {starSize, starSize});
         Ui::AddImage(socket, star, Color{0.15f, 0.1f, 0.25f, 0.45f});
         GameObject* lit = Ui::Node("Star", socket);
         auto* mark = socket->AddComponent<ScoreBarStar>();
@@ -83,22 +109,23 @@ GameObject* StarBar(GameObject* page) {
 }
 
 CPanel* BuildFieldPage(GameObject* root, const GameContext& game) {
+    const auto& at = fieldLayout;
     CPanel* panel = Ui::ScreenPanel(root, "Field");
     GameObject* o = panel->gameObject;
-    GameObject* top = Ui::Node("Top", o, {0.5f, 1}, {0, -90}, {1080, 180});
+    GameObject* top = Ui::Node("Top", o, {0.5f, 1}, at.topAt, at.topSize);
     top->AddComponent<IPhoneX>();
-    Text* level = Ui::Label(top, "Level", "", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, {520, 110});
-    level->shadowOffset = 5;
+    Text* level = Ui::Label(top, "Level", "", Skin::headingSize, white, {0.5f, 0.5f}, {0, 0}, at.levelSize);
+    level->shadowOffset = at.levelShadow;
     level->gameObject->AddComponent<LevelNumberLabel>()->text = level;
-    Ui::CoinCounter(top, {0, 0.5f}, {190, 0}, game);
-    Ui::IconButton(top, "Settings", Skin::IconSettings(), {1, 0.5f}, {-90, 0}, 120,
+    Ui::CoinCounter(top, {0, 0.5f}, at.coinsAt, game);
+    Ui::IconButton(top, "Settings", Skin::IconSettings(), {1, 0.5f}, at.settingsAt, at.settingsSize,
                    [] { Session().ShowSettingPopup(); });
     StarBar(o)->AddComponent<IPhoneX>();  // under the top bar, wherever a notch puts it
-    Text* goal = Ui::Label(o, "Goal", "", 34, white, {0.5f, 1}, {0, -258}, {760, 46});
+    Text* goal = Ui::Label(o, "Goal", "", at.goalTextSize, white, {0.5f, 1}, at.goalAt, at.goalSize);
     goal->gameObject->AddComponent<IPhoneX>();
-    goal->shadowOffset = 3;
+    goal->shadowOffset = at.goalShadow;
     goal->gameObject->AddComponent<GoalLabel>()->text = goal;
-    GameObject* bar = Ui::Node("Boosters", o, {0.5f, 0}, {0, 160}, {1000, 220});
+    GameObject* bar = Ui::Node("Boosters", o, {0.5f, 0}, at.boostersAt, at.boostersSize);
     for (const Item* booster : ItemCatalogue::Current().InLevelBoosters())
         AddBoosterButton(bar, *booster, game);
     return panel;
@@ -289,14 +316,14 @@ float BoosterBarX(const std::string& key) {
     const std::vector<const Item*> bar = ItemCatalogue::Current().InLevelBoosters();
     for (size_t i = 0; i < bar.size(); ++i)
         if (bar[i]->key == key)
-            return 260.f * (static_cast<float>(i) - static_cast<float>(bar.size() - 1) / 2);
+            return fieldLayout.boosterStep * (static_cast<float>(i) - static_cast<float>(bar.size() - 1) / 2);
     return 0;
 }
 
 GameObject* AddBoosterButton(GameObject* bar, const Item& booster, const GameContext& game, bool isTutorial,
                              const std::string& name) {
     GameObject* o = Ui::Node(name.empty() ? booster.name : name, bar, {0.5f, 0.5f}, {BoosterBarX(booster.key), 0},
-                             {190, 190});
+                             fieldLayout.boosterSize);
     const std::string& icon = booster.picture;
     Ui::AddImage(o, Skin::ButtonFace(), Color::Hex(0xFFF4DA));
     o->AddComponent<Button>();
