@@ -50,24 +50,45 @@ void LanguageMenu(GameObject* title) {
     o->SetActive(true);
 }
 
+// Where the title puts things, in canvas pixels from their anchors.
+constexpr struct {
+    // Seven tiles stacked loosely in the middle, each tilted its own way.
+    Vector2 tilesSize{900, 600};
+    struct Tile {
+        const char* picture;
+        Vector2 at;
+        float angle;
+    } tiles[7] = {{"\xF0\x9F\x8D\x93", {-250, -40}, -8}, {"\xF0\x9F\x90\xBC", {-85, 40}, 4},
+                  {"\xF0\x9F\x8C\xBB", {85, -20}, -3},   {"\xF0\x9F\x8D\x8B", {250, 50}, 7},
+                  {"\xF0\x9F\x90\xB3", {-170, 170}, 5},  {"\xF0\x9F\x8D\x84", {0, 200}, -6},
+                  {"\xF0\x9F\x8E\x88", {170, 160}, 3}};
+    float tileSize = 190;
+    // The name and the tagline under it, a fifth of the way down.
+    Vector2 nameAnchor{0.5f, 0.8f}, nameSize{1000, 240};
+    int nameTextSize = 190;
+    float nameShadow = 10;
+    Vector2 taglineAt{0, -150}, taglineSize{900, 70};
+    // The play button, a quarter of the way up; the version at the foot.
+    Vector2 playAnchor{0.5f, 0.24f}, playSize{560, 180};
+    int playTextSize = 80;
+    Vector2 versionAt{0, 60}, versionSize{600, 50};
+} titleLayout;
+
 CPanel* BuildTitle(GameObject* root, const GameContext& game) {
+    const auto& at = titleLayout;
     CPanel* panel = Ui::ScreenPanel(root, "TitleUI");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
     Ui::LandscapeSides(o);
-    GameObject* stack = Ui::Node("Tiles", o, {0.5f, 0.5f}, {0, 0}, {900, 600});
-    const char* pictures[] = {"\xF0\x9F\x8D\x93", "\xF0\x9F\x90\xBC", "\xF0\x9F\x8C\xBB", "\xF0\x9F\x8D\x8B",
-                              "\xF0\x9F\x90\xB3", "\xF0\x9F\x8D\x84", "\xF0\x9F\x8E\x88"};
-    Vector2 places[] = {{-250, -40}, {-85, 40}, {85, -20}, {250, 50}, {-170, 170}, {0, 200}, {170, 160}};
-    float angles[] = {-8, 4, -3, 7, 5, -6, 3};
-    for (int i = 0; i < 7; ++i) DecorTile(stack, pictures[i], places[i], 190, angles[i]);
-    Text* title = Ui::Label(o, "Title", "Quorlin", 190, white, {0.5f, 0.8f}, {0, 0}, {1000, 240});
-    title->shadowOffset = 10;
+    GameObject* stack = Ui::Node("Tiles", o, {0.5f, 0.5f}, {0, 0}, at.tilesSize);
+    for (const auto& tile : at.tiles) DecorTile(stack, tile.picture, tile.at, at.tileSize, tile.angle);
+    Text* title = Ui::Label(o, "Title", "Quorlin", at.nameTextSize, white, at.nameAnchor, {0, 0}, at.nameSize);
+    title->shadowOffset = at.nameShadow;
     title->shadowColor = Color{0.25f, 0.12f, 0.45f, 0.45f};
-    Ui::Label(o, "Tagline", Ui::Tr("title_tagline"), Skin::bodySize, white, {0.5f, 0.8f}, {0, -150},
-              {900, 70}, FontStyle::Regular);
-    Button* play = Ui::MakeButton(o, "Play", Ui::Tr("play"), {0.5f, 0.24f}, {0, 0}, {560, 180},
-                                  [&game] { game.pages->ShowPage("MainUI"); }, {green, white, 80});
+    Ui::Label(o, "Tagline", Ui::Tr("title_tagline"), Skin::bodySize, white, at.nameAnchor, at.taglineAt,
+              at.taglineSize, FontStyle::Regular);
+    Button* play = Ui::MakeButton(o, "Play", Ui::Tr("play"), at.playAnchor, {0, 0}, at.playSize,
+                                  [&game] { game.pages->ShowPage("MainUI"); }, {green, white, at.playTextSize});
     play->gameObject->AddComponent<ShinyEffect>();
     // A gentle breathing invites the first tap.
     DOScale(play->transform(), 1.05f, 0.9f)
@@ -76,7 +97,7 @@ CPanel* BuildTitle(GameObject* root, const GameContext& game) {
         .SetRealtime();
     LanguageMenu(o);
     Ui::Label(o, "Version", "v" + Application::version, Skin::smallSize, white.WithAlpha(0.8f), {0.5f, 0},
-              {0, 60}, {600, 50}, FontStyle::Regular);
+              at.versionAt, at.versionSize, FontStyle::Regular);
     return panel;
 }
 
