@@ -114,8 +114,9 @@ bool AutoPlayer::UseBooster() {
 }
 
 bool AutoPlayer::FollowTutorial() {
-    if (Page() != "Tutorial" || !TutorialPageTab::main) return false;
-    for (TutorialPage* step : TutorialPageTab::main->gameObject->GetComponentsInChildren<TutorialPage>()) {
+    CPanel* lessons = Page() == "Tutorial" ? game.pages->FindPanel("Tutorial") : nullptr;
+    if (!lessons) return false;
+    for (TutorialPage* step : lessons->gameObject->GetComponentsInChildren<TutorialPage>()) {
         if (step->bntNext && step->bntNext->gameObject->activeInHierarchy()) {
             Click(step->bntNext);
             return true;

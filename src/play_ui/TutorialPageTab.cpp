@@ -7,15 +7,10 @@
 #include "utils/EnumCommon.h"
 #include "utils/Utils.h"
 
-TutorialPageTab* TutorialPageTab::main = nullptr;
 std::string TutorialPageOuterTab::currentTutorial;
 
 namespace {
-const bool registered = (Engine::OnReset([] {
-                             TutorialPageTab::main = nullptr;
-                             TutorialPageOuterTab::currentTutorial.clear();
-                         }),
-                         true);
+const bool registered = (Engine::OnReset([] { TutorialPageOuterTab::currentTutorial.clear(); }), true);
 
 // Shows the child named name (only its first step) and hides the others.
 void ShowGroup(GameObject* tab, const std::string& name) {
@@ -35,10 +30,6 @@ void TutorialPageTab::OnEnable() {
 
 void TutorialPageTab::OnDisable() {
     if (SessionAssistant::main) SessionAssistant::main->tutorial = TutorialType::NONE;
-}
-
-void TutorialPageTab::OnDestroy() {
-    if (main == this) main = nullptr;
 }
 
 void TutorialPageOuterTab::OnEnable() {

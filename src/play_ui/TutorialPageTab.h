@@ -10,14 +10,9 @@
 // Shown, it shows the group of the session's tutorial at its first step; hidden, no tutorial
 // runs any more.
 class TutorialPageTab : public Component {
-public:
-    static TutorialPageTab* main;
-
 protected:
-    void Awake() override { main = this; }
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 };
 
 // The groups of the panel "Tutorial_Outer", one per booster to explain, each named by the booster's

@@ -15,7 +15,8 @@ class Tutorial : public BoardTest {
 protected:
     static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     static TutorialPage* StepOf(const std::string& path) {
-        GameObject* o = TutorialPageTab::main ? TutorialPageTab::main->gameObject->Find(path) : nullptr;
+        CPanel* lessons = TestScene().pages->FindPanel("Tutorial");
+        GameObject* o = lessons ? lessons->gameObject->Find("Steps/" + path) : nullptr;
         return o ? o->GetComponent<TutorialPage>() : nullptr;
     }
     static Image* Darkening() {

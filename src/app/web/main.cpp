@@ -19,25 +19,24 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Trace.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Language.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/VectorArt.h"
-#include "platform/web/WebApp.h"
-#include "platform/web/WebAudioOutput.h"
-#include "platform/web/WebText.h"
 #include "board/BoxAssistant.h"
 #include "board/SessionAssistant.h"
 #include "board/Slot.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Language.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/VectorArt.h"
 #include "platform/engine/World.h"
+#include "platform/web/WebApp.h"
+#include "platform/web/WebAudioOutput.h"
+#include "platform/web/WebText.h"
 #include "play_ui/TutorialPage.h"
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
-#include "play_ui/TutorialPageTab.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
 #include "services/Consent.h"
@@ -227,8 +226,11 @@ std::optional<Vector2> BoardPoint() {
     if (!SessionAssistant::main || !SessionAssistant::main->isPlaying || !Slot::busyList.empty() ||
         CPanel::uiAnimation != 0)
         return std::nullopt;
-    if (TutorialPageTab::main && run->game->pages && run->game->pages->CurrentPage == "Tutorial") {
-        for (TutorialPage* step : TutorialPageTab::main->gameObject->GetComponentsInChildren<TutorialPage>()) {
+    CPanel* lessons = run->game->pages && run->game->pages->CurrentPage == "Tutorial"
+                          ? run->game->pages->FindPanel("Tutorial")
+                          : nullptr;
+    if (lessons) {
+        for (TutorialPage* step : lessons->gameObject->GetComponentsInChildren<TutorialPage>()) {
             if (step->bntNext && step->bntNext->gameObject->activeInHierarchy())
                 return step->bntNext->GetComponent<RectTransform>()->CanvasRect().center();
             if (step->objHand && step->objHand->activeInHierarchy())
