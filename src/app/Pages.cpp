@@ -29,7 +29,7 @@ namespace {
 // The main screen follows the parts it shows: the map the level count of the episodes (as last
 // read, and whenever the list is read again), the room the strip (it rests out of view, its
 // markers shrink away, it refreshes them when the strip starts again).
-void WireMainScreen(GameObject* mainScreen) {
+void WireMainScreen(GameObject* mainScreen, const GameContext& game) {
     if (auto* stages = mainScreen->GetComponentInChildren<StageList>(true); stages && FieldAssistant::main) {
         if (FieldAssistant::main->listedLevels) stages->totalLevels = *FieldAssistant::main->listedLevels;
         stages->gameObject->AddComponent<Subscriptions>()->connections.push_back(
@@ -37,11 +37,11 @@ void WireMainScreen(GameObject* mainScreen) {
     }
     if (auto* strip = mainScreen->GetComponentInChildren<NestedScrollManager>(true)) {
         auto& connections = strip->gameObject->AddComponent<Subscriptions>()->connections;
-        connections.push_back(strip->restarted.Subscribe([] {
-            if (DecorationAssistant::main) DecorationAssistant::main->RefreshCheckMissions(false);
+        connections.push_back(strip->restarted.Subscribe([&game] {
+            if (game.room) game.room->RefreshCheckMissions(false);
         }));
-        connections.push_back(strip->roomInView.Subscribe([](float shown) {
-            if (DecorationAssistant::main) DecorationAssistant::main->SetRoomShown(shown > 0);
+        connections.push_back(strip->roomInView.Subscribe([&game](float shown) {
+            if (game.room) game.room->SetRoomShown(shown > 0);
             CheckMission::ScaleAll(shown);
         }));
     }
@@ -64,7 +64,7 @@ std::vector<StripPageSpec> StripPages(const GameContext& game) {
              TabGroup::Build(FillThemesStripPage(page, game), 250,
                              {{{"themes_tiles", [&game](GameObject* area) { FillTileThemes(area, game); }},
                                {"themes_backgrounds", [&game](GameObject* area) { FillBackgroundThemes(area, game); }},
-                               {"themes_rooms", FillRoomsTab}}});
+                               {"themes_rooms", [&game](GameObject* area) { FillRoomsTab(area, game); }}}});
          },
          {}, true},
         {"Settings", "tab_settings", "⚙️",
@@ -83,7 +83,8 @@ std::vector<std::string> StripPageNames() {
 
 void BuildPages(UIAssistant& ui, const GameContext& game) {
     PageBook book(ui.gameObject, game);
-    AddMainPages(book, StripPages(game), WireMainScreen);
+    AddMainPages(book, StripPages(game),
+                 [&game](GameObject* mainScreen) { WireMainScreen(mainScreen, game); });
     AddStartupPages(book);
     AddSaveNotices(book);
     AddPlayPages(book, FillWinReward, FillVideoContinue);

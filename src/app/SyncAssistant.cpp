@@ -103,7 +103,7 @@ Routine SyncAssistant::OnStartTitle() {
         data->GetQuestData().UpdateQuest(profile.deco_complete);
         data->GetQuestData().UpdateMatchedQuest(profile.user_gem);
     }
-    if (DecorationAssistant::main) DecorationAssistant::main->QuestDataInitialized = true;
+    if (game.room) game.room->QuestDataInitialized = true;
     SetBusy(game, false);
     loadingProgress = titleDone;
 

@@ -218,7 +218,7 @@ int RunWindow(Engine& engine, const Options& options, RunInput& input,
 std::optional<int> BuildGame(const Options& options, const Settings& settings) {
     const GameContext& game = BuildScene(settings);
     if (!options.showPage.empty()) ShowPageWhenIdle(game, options.showPage);
-    if (!options.showRoom.empty()) ShowRoomWhenLoaded(options.showRoom);
+    if (!options.showRoom.empty()) ShowRoomWhenLoaded(game, options.showRoom);
     if (!options.level.empty()) {
         LevelFileRead read = ReadLevelFile(options.level, options.levelNumber);
         if (!read.profile) {

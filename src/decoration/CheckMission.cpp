@@ -188,8 +188,9 @@ void CheckMission::GetDecoration() {
         if (game.pages) game.pages->StackPage("NeedMoreGems", true);
         return;
     }
-    if (!DecorationAssistant::main) return;
-    DecorationAssistant::main->ShowParticle(DecorationAssistant::FX_MISSIONCLEAR, transform().position(), 1);
+    DecorationAssistant* room = game.room;
+    if (!room) return;
+    room->ShowParticle(DecorationAssistant::FX_MISSIONCLEAR, transform().position(), 1);
     AudioAssistant::Shot("MissionClear");
-    DecorationAssistant::main->StartRoutine(DecorationAssistant::main->ShowObjectsRoutine(questId));
+    room->StartRoutine(room->ShowObjectsRoutine(questId));
 }

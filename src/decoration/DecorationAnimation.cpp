@@ -313,5 +313,5 @@ Routine DecorationAnimation::CloudAnim() {
 }
 
 Routine DecorationAnimation::Zoom() {
-    if (DecorationCamera::main) co_await DecorationCamera::main->SetZoom(zoom, cameraMoveTime);
+    if (camera) co_await camera->SetZoom(zoom, cameraMoveTime);
 }

@@ -49,6 +49,7 @@ public:
     DynamicDecoParticle* dynamicDecoParticle = nullptr;
     GameObject* CloudParent = nullptr;
     DecorationCamera::ZoomType zoom = DecorationCamera::ZoomType::Off;
+    DecorationCamera* camera = nullptr;  // the room's, which the zoom moves
 
     static const char* AnimTypeName(AnimType type);
     // The type named so in room data ("Move_To_Up"); fallback for an unknown name.

@@ -17,13 +17,11 @@
 #include "services/AudioAssistant.h"
 #include "utils/ProjectParameters.h"
 
-DecorationAssistant* DecorationAssistant::main = nullptr;
 std::vector<std::function<void(int)>> DecorationAssistant::onQuestBought;
 std::vector<std::function<void(const std::string&)>> DecorationAssistant::onRoomLoaded;
 
 namespace {
 const bool registered = (Engine::OnReset([] {
-                             DecorationAssistant::main = nullptr;
                              DecorationAssistant::onQuestBought.clear();
                              DecorationAssistant::onRoomLoaded.clear();
                          }),
@@ -61,14 +59,6 @@ struct InputCover {
 };
 
 }  // namespace
-
-void DecorationAssistant::Awake() {
-    main = this;
-}
-
-void DecorationAssistant::OnDestroy() {
-    if (main == this) main = nullptr;
-}
 
 void DecorationAssistant::OnDisable() {
     // Its routines stop here; a purchase or a celebration cut short lets go of the input.
@@ -183,10 +173,8 @@ void DecorationAssistant::LoadRoomInSprites(const std::string& roomName, bool al
     }
     for (auto& listener : std::vector(onRoomLoaded)) listener(roomName);
     // A new room is seen whole again, whatever an earlier object's zoom left.
-    if (DecorationCamera::main) {
-        DecorationCamera::main->UpdateParameters();
-        DecorationCamera::main->MoveToArea(Vector3{0, 0, -10});
-    }
+    roomCamera.UpdateParameters();
+    roomCamera.MoveToArea(Vector3{0, 0, -10});
     Engine::RequestRedraw();
 }
 
@@ -303,8 +291,7 @@ Routine DecorationAssistant::OnLoopShowObjectsAll() {
 Routine DecorationAssistant::ICongratulationsExplosion() {
     AudioAssistant::Shot("Deco_explosion");
     for (Vector3 point : DecoExplosionTr) {
-        Vector3 middle =
-            DecorationCamera::main ? DecorationCamera::main->transform().position() : Vector3::zero();
+        Vector3 middle = roomCamera.transform().position();
         ShowParticle(FX_STARS_EXPLOSION, Vector3{middle.x + point.x, middle.y + point.y, 0}, nullptr,
                      Vector3::one(), 10);
         co_await WaitSeconds(0.5f);
@@ -313,8 +300,7 @@ Routine DecorationAssistant::ICongratulationsExplosion() {
 
 Routine DecorationAssistant::ICongratulationsCannon() {
     AudioAssistant::Shot("Deco_cannon");
-    Vector3 middle =
-        DecorationCamera::main ? DecorationCamera::main->transform().position() : Vector3::zero();
+    Vector3 middle = roomCamera.transform().position();
     float scale = ProjectParameters::main ? ProjectParameters::main->fx_puzzle_scale : 0.3f;
     for (Vector3 point : DecoCannonTr)
         ShowParticle(FX_STARS_CANNON, Vector3{middle.x + point.x, middle.y + point.y, 0}, nullptr,

@@ -8,16 +8,16 @@
 #include "platform/engine/Component.h"
 #include "utils/GameContext.h"
 
+class DecorationCamera;
+
 // The decoration room behind the Room page of the main screen: the current room built from its
 // template, every quest object messy or repaired, and a price marker over each available one.
 // Buying plays the object's restoration; the last purchase of a room replays the whole room,
 // celebrates and opens the next one.
 class DecorationAssistant : public Component {
 public:
-    static DecorationAssistant* main;
-
-    // The room spends the context's profile's gems.
-    explicit DecorationAssistant(const GameContext& game) : game(game) {}
+    // The room spends the context's profile's gems; it is seen through camera.
+    DecorationAssistant(const GameContext& game, DecorationCamera& camera) : game(game), roomCamera(camera) {}
     // Raised when a quest has been bought (its id), and when a room has been built (its name).
     static std::vector<std::function<void(int id)>> onQuestBought;
     static std::vector<std::function<void(const std::string& room)>> onRoomLoaded;
@@ -80,17 +80,17 @@ public:
     static constexpr float SECONDS_HIDDEN_BEFORE_DROP = 30;
     const DecoTask* Task(const std::string& key) const;
     GameObject* RoomObject() const { return room; }
+    DecorationCamera& camera() const { return roomCamera; }
     bool celebrating() const { return !celebration.done(); }
 
 protected:
-    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     const GameContext& game;  // the profile
+    DecorationCamera& roomCamera;
     Routine StartRoutineOfRoom();
     Routine OnLoopShowObjectsAll();
     void PaintRoom();

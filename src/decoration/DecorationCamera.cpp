@@ -5,20 +5,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 
-DecorationCamera* DecorationCamera::main = nullptr;
-
-namespace {
-const bool registered = (Engine::OnReset([] { DecorationCamera::main = nullptr; }), true);
-}
-
 void DecorationCamera::Awake() {
-    main = this;
     targetCamera = GetComponent<Camera>();
     SetMapFromRenderer();
-}
-
-void DecorationCamera::OnDestroy() {
-    if (main == this) main = nullptr;
 }
 
 void DecorationCamera::Start() {

@@ -14,7 +14,6 @@ class DecorationCamera : public Component {
 public:
     enum class ZoomType { Off = 0, In = 1, Out = 2 };
 
-    static DecorationCamera* main;
     // The closest and the widest a zoom may ever go, whatever the view's size.
     static constexpr float MinCamSizeFloor = 3, MaxCamSizeCeiling = 20;
     static constexpr float LongClickDistance = 0.005f;
@@ -61,7 +60,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     Vector2 ViewSize() const;

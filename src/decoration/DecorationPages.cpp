@@ -19,18 +19,19 @@ using namespace Skin::Palette;
 // Waits for the room of the start, then puts the asked one in its place.
 class RoomLook : public Component {
 public:
-    RoomLook(std::string room, bool restored) : room(std::move(room)), restored(restored) {}
+    RoomLook(const GameContext& game, std::string room, bool restored)
+        : game(game), room(std::move(room)), restored(restored) {}
 
 protected:
     void Start() override { StartRoutine(Show()); }
 
 private:
     Routine Show() {
-        co_await WaitUntil(
-            [] { return DecorationAssistant::main && !DecorationAssistant::main->currentRoomKey.empty(); });
-        DecorationAssistant::main->ShowRoomLook(room, restored);
+        co_await WaitUntil([this] { return game.room && !game.room->currentRoomKey.empty(); });
+        game.room->ShowRoomLook(room, restored);
         GameObject::Destroy(gameObject);
     }
+    const GameContext& game;
     std::string room;
     bool restored;
 };
@@ -46,15 +47,16 @@ GameObject* InputCover(GameObject* page) {
 }
 }  // namespace
 
-void BuildDecorationScene(const GameContext& game) {
+void BuildDecorationScene(GameContext& game) {
     GameObject* cameraObject = GameObject::Create("Decoration Camera");
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->backgroundColor = Color::Hex(0xF6E7D2);
-    cameraObject->AddComponent<DecorationCamera>();
+    auto* roomCamera = cameraObject->AddComponent<DecorationCamera>();
 
     GameObject* scene = GameObject::Create("DecorationScene");
-    auto* assistant = scene->AddComponent<DecorationAssistant>(game);
-    assistant->decorationTemplates = RoomTemplates::Shipped();
+    auto* assistant = scene->AddComponent<DecorationAssistant>(game, *roomCamera);
+    game.room = assistant;
+    assistant->decorationTemplates = RoomTemplates::Shipped(roomCamera);
     assistant->templateCheckMission = {"CheckMission",
                                        [&game](GameObject* parent) { return CheckMission::Build(parent, game); }};
     assistant->makeEffect = DecorationEffects::Make;
@@ -77,18 +79,18 @@ void AddDecorationPages(PageBook& book) {
 }
 
 void FillDecorationStripPage(GameObject* page, const GameContext& game) {
-    if (DecorationAssistant::main && DecorationCamera::main) {
+    if (game.room) {
         GameObject* viewObject = Ui::Node("RoomView", page);
         auto* view = viewObject->AddComponent<WorldView>();
-        view->camera = DecorationCamera::main->targetCamera;
-        view->world = DecorationAssistant::main->gameObject;
-        DecorationAssistant::main->transparentView = InputCover(page);
+        view->camera = game.room->camera().targetCamera;
+        view->world = game.room->gameObject;
+        game.room->transparentView = InputCover(page);
     }
     // The title and the gems move down together clear of a notch; the room behind fills the page.
     GameObject* top = Ui::Node("Top", page);
     top->AddComponent<IPhoneX>();
     Text* title = Ui::StripTitle(top, Ui::Tr("decoration_title"));
-    title->gameObject->AddComponent<RoomTitle>()->label = title;
+    title->gameObject->AddComponent<RoomTitle>(game)->label = title;
     title->shadowColor = {0.24f, 0.14f, 0.08f, 0.75f};  // the rooms' walls are light: a deeper shadow
     GameObject* pill = Ui::Node("Gems", top, {0, 1}, {160, -80}, {260, 100});
     Ui::AddImage(pill, Skin::Rounded(), Skin::Palette::counter);
@@ -106,7 +108,7 @@ void AddDecorationTabBadge(GameObject* tab) {
     notice->UpdateNotice();
 }
 
-void FillRoomsTab(GameObject* area) {
+void FillRoomsTab(GameObject* area, const GameContext& game) {
     constexpr const char* pictures[] = {"🛋️", "🍳", "🌻", "🛏️", "🏖️"};
     constexpr Vector2 size{940, 220};
     constexpr float barWidth = 330;
@@ -127,7 +129,7 @@ void FillRoomsTab(GameObject* area) {
         Ui::AddImage(fill, Skin::Rounded(), green)->raycastTarget = false;
         Text* count = Ui::Label(card, "Count", "", Skin::smallSize, inkSoft, {0, 0.5f},
                                 {215 + barWidth + 60, -42}, {110, 50});
-        auto* room = card->AddComponent<RoomCard>();
+        auto* room = card->AddComponent<RoomCard>(game);
         Button* go = Ui::MakeButton(card, "Go", Ui::Tr("rooms_go"), {1, 0.5f}, {-140, 0}, {230, 120},
                                     [room] { room->Enter(); }, {green, white, 44});
         Button* replay = Ui::MakeButton(card, "Replay", Ui::Tr("rooms_replay"), {1, 0.5f}, {-140, 0},
@@ -155,9 +157,9 @@ std::string RoomSpecProblem(const std::string& roomSpec) {
     const std::string room = roomSpec.substr(0, colon);
     std::string rooms;
     bool known = false;
-    for (const Prefab& shipped : RoomTemplates::Shipped()) {
-        rooms += " " + shipped.name;
-        known = known || shipped.name == room;
+    for (const std::string& shipped : RoomTemplates::Names()) {
+        rooms += " " + shipped;
+        known = known || shipped == room;
     }
     if (!known) return "no room '" + room + "'; the rooms:" + rooms + " (each also as ROOM:restored)";
     if (colon != std::string::npos && roomSpec.substr(colon + 1) != "restored")
@@ -165,9 +167,9 @@ std::string RoomSpecProblem(const std::string& roomSpec) {
     return "";
 }
 
-void ShowRoomWhenLoaded(const std::string& roomSpec) {
+void ShowRoomWhenLoaded(const GameContext& game, const std::string& roomSpec) {
     const size_t colon = roomSpec.find(':');
     const std::string room = roomSpec.substr(0, colon);
     const bool restored = colon != std::string::npos && roomSpec.substr(colon + 1) == "restored";
-    GameObject::Create("RoomLook")->AddComponent<RoomLook>(room, restored);
+    GameObject::Create("RoomLook")->AddComponent<RoomLook>(game, room, restored);
 }

@@ -48,9 +48,9 @@ void GemCounter::Refresh() {
 }
 
 void RoomTitle::Update() {
-    if (!label || !DecorationAssistant::main || DecorationAssistant::main->currentRoomKey.empty()) return;
-    if (shown == DecorationAssistant::main->currentRoomKey) return;
-    shown = DecorationAssistant::main->currentRoomKey;
+    if (!label || !game.room || game.room->currentRoomKey.empty()) return;
+    if (shown == game.room->currentRoomKey) return;
+    shown = game.room->currentRoomKey;
     Ui::SetCaption(label, Ui::Tr("room_" + shown));
     Engine::RequestRedraw();
 }
@@ -117,7 +117,7 @@ void RoomCard::Refresh() {
 }
 
 void RoomCard::Enter() {
-    DecorationAssistant* room = DecorationAssistant::main;
+    DecorationAssistant* room = game.room;
     const State state = StateOf(roomKey);
     if (state == State::Locked || (room && room->IsCheckMissionProcessing())) return;
     if (NestedScrollManager::main) NestedScrollManager::main->TabClick(1);

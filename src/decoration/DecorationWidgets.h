@@ -40,6 +40,8 @@ private:
 // The Room page's title: the name of the room on show.
 class RoomTitle : public Component {
 public:
+    explicit RoomTitle(const GameContext& game) : game(game) {}
+    const GameContext& game;  // the room
     Text* label = nullptr;
 
 protected:
@@ -75,6 +77,9 @@ public:
         int restored = 0, total = 0;
     };
 
+    // The card opens the context's room.
+    explicit RoomCard(const GameContext& game) : game(game) {}
+    const GameContext& game;
     std::string roomKey;
     Image* face = nullptr;
     Text* count = nullptr;

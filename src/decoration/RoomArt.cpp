@@ -17,10 +17,10 @@ std::map<std::string, std::weak_ptr<const Picture>> held;
 const bool registered = (Engine::OnReset([] { held.clear(); }), true);
 
 // The pictures are made at the size the room's camera shows them in the window.
-float PixelsPerDocUnit() {
+float PixelsPerDocUnit(const DecorationCamera* camera) {
     float worldUnitsAcross = 10.8f * 2 * 0.45f;
     float canvasAcross = Canvas::referenceWidth;
-    if (DecorationCamera* camera = DecorationCamera::main) {
+    if (camera) {
         worldUnitsAcross = camera->base_field_width * 2 * camera->targetSizeMultiple;
         if (camera->targetCamera) canvasAcross = camera->targetCamera->ViewRect().width;
     }
@@ -41,7 +41,7 @@ void RoomArt::Paint() {
     }
     if (!art) return;
     isPainted = true;
-    const float scale = PixelsPerDocUnit();
+    const float scale = PixelsPerDocUnit(camera);
     const std::string prefix = svg.string() + "|" + std::to_string(scale) + "|";
     for (const Part& part : parts) {
         const VectorArt::Element& e = art->elements()[static_cast<size_t>(part.element)];

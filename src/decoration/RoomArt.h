@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/VectorArt.h"
 
+class DecorationCamera;
 class SpriteRenderer;
 
 // The pictures of a built room. The room is built as objects alone; its pictures are drawn from
@@ -15,8 +16,9 @@ class SpriteRenderer;
 class RoomArt : public Component {
 public:
     // The art the room was built from, which the first Paint draws from; svg is where it lies.
-    RoomArt(std::filesystem::path svg, std::shared_ptr<const VectorArt> art)
-        : svg(std::move(svg)), art(std::move(art)) {}
+    // The pictures are drawn at the size the camera (if any) shows them.
+    RoomArt(std::filesystem::path svg, std::shared_ptr<const VectorArt> art, const DecorationCamera* camera)
+        : svg(std::move(svg)), art(std::move(art)), camera(camera) {}
 
     // The renderer shows the art's element (its index in the art's elements) once painted.
     void Add(SpriteRenderer* renderer, int element);
@@ -34,6 +36,7 @@ private:
     };
     std::filesystem::path svg;
     std::shared_ptr<const VectorArt> art;
+    const DecorationCamera* camera;
     std::vector<Part> parts;
     bool isPainted = false;
 };

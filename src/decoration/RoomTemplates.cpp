@@ -43,6 +43,7 @@ std::string Word(const Element& e, const std::string& key) {
 struct Builder {
     const VectorArt& art;
     RoomArt& pictures;  // the room's, which draws them when it comes into view
+    DecorationCamera* camera;  // the room's, which an object's zoom moves
 
     Vector3 WorldOf(Vector2 doc) const {
         Vector2 size = art.size();
@@ -123,6 +124,7 @@ struct Builder {
         std::string zoom = Word(group, "zoom");
         if (zoom == "In") anim->zoom = DecorationCamera::ZoomType::In;
         if (zoom == "Out") anim->zoom = DecorationCamera::ZoomType::Out;
+        anim->camera = camera;
         std::string fill = Word(group, "fill");
         if (fill == "To_Top") anim->fillDir = DecorationAnimation::FillDir::To_Top;
         if (fill == "To_Bottom") anim->fillDir = DecorationAnimation::FillDir::To_Bottom;
@@ -206,8 +208,8 @@ struct Builder {
 
 }  // namespace
 
-Prefab RoomTemplates::Room(const std::string& roomKey, std::filesystem::path svg) {
-    return {roomKey, [roomKey, svg](GameObject* parent) -> GameObject* {
+Prefab RoomTemplates::Room(const std::string& roomKey, std::filesystem::path svg, DecorationCamera* camera) {
+    return {roomKey, [roomKey, svg, camera](GameObject* parent) -> GameObject* {
                 std::string error;
                 std::shared_ptr<VectorArt> art = VectorArt::Load(svg, error);
                 if (!art) {
@@ -215,18 +217,23 @@ Prefab RoomTemplates::Room(const std::string& roomKey, std::filesystem::path svg
                     return GameObject::Create(roomKey, parent);
                 }
                 Vector2 size = art->size() / DocumentUnitsPerWorldUnit;
-                if (DecorationCamera::main)
-                    DecorationCamera::main->SetMap(-size.x / 2, size.x / 2, -size.y / 2, size.y / 2);
+                if (camera) camera->SetMap(-size.x / 2, size.x / 2, -size.y / 2, size.y / 2);
                 GameObject* room = GameObject::Create(roomKey, parent);
-                Builder{*art, *room->AddComponent<RoomArt>(svg, art)}.Build(room);
+                Builder{*art, *room->AddComponent<RoomArt>(svg, art, camera), camera}.Build(room);
                 return room;
             }};
 }
 
-std::vector<Prefab> RoomTemplates::Shipped() {
+std::vector<std::string> RoomTemplates::Names() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 5; ++i) names.push_back("Room" + std::to_string(i));
+    return names;
+}
+
+std::vector<Prefab> RoomTemplates::Shipped(DecorationCamera* camera) {
     std::vector<Prefab> rooms;
     for (int i = 1; i <= 5; ++i)
         rooms.push_back(Room("Room" + std::to_string(i),
-                             Resources::root() / "rooms" / ("room" + std::to_string(i) + ".svg")));
+                             Resources::root() / "rooms" / ("room" + std::to_string(i) + ".svg"), camera));
     return rooms;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/engine/GameObject.h"
 
+class DecorationCamera;
+
 // The rooms' templates, built from our SVG art in assets/rooms/ ("room1.svg" is "Room1").
 //
 // A top-level element of a room's document whose id holds "Quest_" is that quest's object; below
@@ -22,7 +24,11 @@
 namespace RoomTemplates {
 constexpr float DocumentUnitsPerWorldUnit = 100;
 
-Prefab Room(const std::string& roomKey, std::filesystem::path svg);
+// A room seen through camera (may be null): the camera stays within the room's map, zooms where
+// an object asks and gives the size the pictures are drawn at.
+Prefab Room(const std::string& roomKey, std::filesystem::path svg, DecorationCamera* camera);
 // Room1 … Room5 from the shipped art.
-std::vector<Prefab> Shipped();
+std::vector<Prefab> Shipped(DecorationCamera* camera);
+// Their names, "Room1" … "Room5".
+std::vector<std::string> Names();
 }  // namespace RoomTemplates

@@ -45,7 +45,7 @@ bool AndroidBackButton::OnBackKey() {
     UIAssistant* ui = game.pages;
     if (!ui || CPanel::uiAnimation > 0 || ui->GetPanelVisible("LoadingSimple")) return true;
     // A purchase or a room's celebration runs to its end first.
-    if (DecorationAssistant::main && DecorationAssistant::main->IsCheckMissionProcessing()) return true;
+    if (game.room && game.room->IsCheckMissionProcessing()) return true;
     // A hint over the page is put away first, the page stays.
     if (ui->GetPanelVisible("Tutorial_Outer")) {
         ui->SetPanelVisible("Tutorial_Outer", false, false);

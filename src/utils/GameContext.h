@@ -2,6 +2,7 @@
 
 class AdsAssistantS;
 class AudioAssistant;
+class DecorationAssistant;
 class ProfileAssistant;
 class StoreAssistant;
 class TrackingAssistant;
@@ -17,4 +18,5 @@ struct GameContext {
     StoreAssistant* store = nullptr;
     AudioAssistant* audio = nullptr;
     TrackingAssistant* analytics = nullptr;
+    DecorationAssistant* room = nullptr;  // the room behind the Room page, with its camera
 };

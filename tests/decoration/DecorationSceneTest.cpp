@@ -52,7 +52,7 @@ protected:
         run.RunFrames(2);
     }
     static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
-    static DecorationAssistant& Room() { return *DecorationAssistant::main; }
+    static DecorationAssistant& Room() { return *TestScene().room; }
     static Status StatusOf(int id) {
         return DataAssistantS::Instance()->questTable().GetQuestInfo(id)->status;
     }
