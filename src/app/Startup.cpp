@@ -143,6 +143,8 @@ void BuildStartup(GameObject* root, const Settings& settings, GameContext& game)
                         return Application::setClipboardText && Application::setClipboardText(text);
                     }}),
             .shared = [&game](const SharingService::Outcome& outcome) { ShowShareOutcome(game, outcome); },
+            .linkNotOpened = [&game](const std::string& address,
+                                     bool copied) { ShowLinkNotOpened(game, address, copied); },
             .syncDone = [] { return !SyncAssistant::main || SyncAssistant::main->IsSyncDone(); }},
             game);
     game.analytics = GameObject::Create("TrackingAssistant", root)

@@ -158,6 +158,8 @@ int RunWindow(Engine& engine, const Options& options, RunInput& input,
     SdlAudioOutput::Install();
     Application::readScreen = [&app] { return app.ReadScreen(BuildDrawList()); };
     Application::setClipboardText = SdlApp::SetClipboardText;
+    // A player's links open in the desktop's browser; a replay or a screenshot opens none.
+    Application::openUrlsForReal = !input.tape && options.screenshot.empty();
     if (std::optional<int> failed = build()) return *failed;
     InputRouter router = RouterFor(options, input);
     // A screenshot, a record and a replay step at the fixed rate and draw every frame, so that they

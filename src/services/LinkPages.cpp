@@ -156,6 +156,25 @@ void AddShared(PageBook& book) {
     book.Popup("Shared", panel);
 }
 
+// --- A page no browser opened ------------------------------------------------------------------
+
+Text* notOpenedMessage = nullptr;
+Text* notOpenedAddress = nullptr;
+const bool registeredNotOpened = (Engine::OnReset([] { notOpenedMessage = notOpenedAddress = nullptr; }), true);
+
+void AddLinkNotOpened(PageBook& book) {
+    CPanel* panel = Ui::PopupPanel(book.root, "LinkNotOpened", {920, 900}, Ui::Tr("link_not_opened_title"));
+    GameObject* window = Ui::WindowOf(panel);
+    Ui::Icon(window, "🔗", 110, {0.5f, 1}, {0, -220});
+    notOpenedMessage = Ui::Label(window, "Message", "", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 50},
+                                 {800, 170}, FontStyle::Regular);
+    notOpenedAddress = Ui::Label(window, "Address", "", Skin::smallSize, inkSoft, {0.5f, 0.5f}, {0, -100},
+                                 {800, 110}, FontStyle::Regular);
+    Ui::MakeButton(window, "Ok", Ui::Tr("ok"), {0.5f, 0}, {0, 110}, {420, 140}, Ui::Back(window));
+    Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
+    book.Popup("LinkNotOpened", panel);
+}
+
 // --- The settings page's buttons --------------------------------------------------------------
 
 struct LinkButton {
@@ -172,6 +191,7 @@ void AddLinkPages(PageBook& book) {
     book.Popup("VisitFanpage", BuildVisitFanpage);
     book.Popup("Achievements", BuildAchievements);
     AddShared(book);
+    AddLinkNotOpened(book);
     book.NoticePopup("Leaderboard", Ui::Tr("leaderboard_title"), Ui::Tr("leaderboard_message"));
 }
 
@@ -185,6 +205,13 @@ void ShowShareOutcome(const GameContext& game, const SharingService::Outcome& ou
     Ui::SetCaption(shareLink, outcome.textCopied ? Ui::Tr("share_link_copied")
                                                  : Ui::Tr("share_link_failed", {Services()->GetOneLink()}));
     game.pages->StackPage("Shared", true);
+}
+
+void ShowLinkNotOpened(const GameContext& game, const std::string& address, bool copied) {
+    if (!notOpenedMessage || !game.pages) return;
+    Ui::SetCaption(notOpenedMessage, Ui::Tr(copied ? "link_not_opened_copied" : "link_not_opened_type_it"));
+    notOpenedAddress->text = address;
+    game.pages->StackPage("LinkNotOpened", true);
 }
 
 float FillLinkButtons(GameObject* page, float top, const GameContext& game) {

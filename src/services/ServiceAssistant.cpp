@@ -158,7 +158,20 @@ void ServiceAssistant::Quit() {
 }
 
 void ServiceAssistant::OpenNativeWebView(const std::string& aParam) {
-    if (!aParam.empty()) Application::OpenURL(aParam);
+    if (aParam.empty()) return;
+    auto opening = Application::OpenURL(aParam);
+    if (main) main->StartRoutine(main->WatchOpening(std::move(opening), aParam));
+}
+
+Routine ServiceAssistant::WatchOpening(std::function<Application::UrlOpening()> opening, std::string address) {
+    // The press's own page change (a prompt closing) goes first.
+    co_await NextFrame();
+    Application::UrlOpening answer;
+    while ((answer = opening()) == Application::UrlOpening::Waiting) co_await WaitRealtime(0.05f);
+    if (answer == Application::UrlOpening::Opened) co_return;
+    const bool copied = Application::setClipboardText && Application::setClipboardText(address);
+    co_await Utils::WaitFor(NoPanelAnimates, 0);
+    if (options.linkNotOpened) options.linkNotOpened(address, copied);
 }
 
 void ServiceAssistant::LevelMapPopup(EventPopup evt) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Resources.h"
 #include "platform/services/SharingService.h"
 #include "utils/GameContext.h"
 
@@ -33,6 +34,8 @@ public:
         std::shared_ptr<SharingService> sharing{};  // none: a share copies and keeps nothing
         // Told where a share went, once it is handed on (the message page).
         std::function<void(const SharingService::Outcome&)> shared{};
+        // Told of an address no browser opened, and whether it is on the clipboard instead.
+        std::function<void(const std::string& address, bool copied)> linkNotOpened{};
         // The profile's sync with the server has settled: the map's popups wait for it.
         std::function<bool()> syncDone{};
     };
@@ -74,7 +77,8 @@ public:
     // The link alone, without a picture.
     void SharingJust();
     void Quit();
-    // Opens an address in the desktop's browser (web addresses only).
+    // Opens an address in the desktop's browser (web addresses only). When no browser opens it,
+    // the address goes on the clipboard and the player is told so.
     static void OpenNativeWebView(const std::string& aParam);
 
     // The share link, and the addresses with the player's language filled in.
@@ -95,6 +99,7 @@ protected:
 private:
     Routine LevelMapPopupRoutine(EventPopup evt);
     Routine SharingRoutine(bool screenshot, SharingCallback callback);
+    Routine WatchOpening(std::function<Application::UrlOpening()> opening, std::string address);
     void Report(const std::string& action) const;
     Options options;
     const GameContext& game;  // the profile and the pages

@@ -16,6 +16,7 @@
 #include "profile/ProfileAssistant.h"
 #include "profile/TarselPrefs.h"
 #include "profile/UserProfileUtils.h"
+#include "screens/LocalizationAssistant.h"
 #include "screens/NestedScrollManager.h"
 #include "screens/UIAssistant.h"
 #include "services/Consent.h"
@@ -125,6 +126,50 @@ TEST_F(LinksTest, EachLinkOfTheSettingsPageOpensItsAddressAndReportsItsButton) {
         EXPECT_EQ(Application::lastOpenedURL, c.address);
         EXPECT_NE(ButtonEvents().find(c.event), std::string::npos);
     }
+}
+
+// A link no browser opens says so and puts its address on the clipboard, or asks the player to type
+// it when the clipboard cannot take it; a prompt the link closes goes first.
+TEST_F(LinksTest, ALinkNoBrowserOpensSaysSoWithItsAddress) {
+    struct Case {
+        const char* button;
+        const char* then;  // a button of the popup the link opens
+        bool clipboardWorks;
+        const char* address;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Help", nullptr, true, "https://site.test/servicedesk", "link_not_opened_copied"},
+        {"Community", "VisitFanpage/Window/Visit", true, "https://site.test/dunmoor", "link_not_opened_copied"},
+        {"Terms", nullptr, false, "https://site.test/policy/terms.html", "link_not_opened_type_it"},
+    };
+    OpenSettings();
+    Application::openUrlsForReal = true;
+    Application::openUrlWith = [](const std::string&) { return false; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        clipboard.clear();
+        if (!c.clipboardWorks) Application::setClipboardText = [](const std::string&) { return false; };
+        TapLink(c.button);
+        if (c.then) {
+            run.RunFor(1);
+            Tap(c.then);
+        }
+        run.RunFor(1);
+        ASSERT_EQ(Page(), "LinkNotOpened");
+        auto line = [](const char* name) {
+            return TestScene().pages->gameObject->Find(std::string("LinkNotOpened/Window/") + name)
+                ->GetComponent<Text>()
+                ->text;
+        };
+        EXPECT_EQ(line("Message"), LocalizationAssistant::Phrase(c.message));
+        EXPECT_EQ(line("Address"), c.address);
+        EXPECT_EQ(clipboard, c.clipboardWorks ? std::vector<std::string>{c.address} : std::vector<std::string>{});
+        Tap("LinkNotOpened/Window/Ok");
+        run.RunFor(1);
+        EXPECT_EQ(Page(), "MainUI");
+    }
+    Application::openUrlsForReal = false;
 }
 
 // "Later" or "No, thanks" on the social page's prompt hold the rating prompt back too.

@@ -42,7 +42,7 @@
 #include "services/Consent.h"
 #include "utils/GameContext.h"
 
-EM_JS(void, web_open_url, (const char* url), { QuorlinWeb.openUrl(UTF8ToString(url)); });
+EM_JS(int, web_open_url, (const char* url), { return QuorlinWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, web_note_page, (const char* page), { QuorlinWeb.notePage(UTF8ToString(page)); });
 EM_JS(void, web_copy_text, (const char* text), { QuorlinWeb.copyText(UTF8ToString(text)); });
 EM_JS(void, web_closed, (), { QuorlinWeb.closed(); });
@@ -115,7 +115,7 @@ int Start(int argc, char** argv) {
     Application::systemLanguage = SystemLanguageCode();
     Application::platform = "WebGL";
     Application::UseDataDir(run->input.tape ? replayFolder : dataFolder);
-    Application::openUrlWith = [](const std::string& url) { web_open_url(url.c_str()); };
+    Application::openUrlWith = [](const std::string& url) { return web_open_url(url.c_str()) != 0; };
     Application::setClipboardText = [](const std::string& text) {
         web_copy_text(text.c_str());
         return true;

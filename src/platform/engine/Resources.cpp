@@ -1,8 +1,11 @@
 #include "platform/engine/Resources.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,6 +23,86 @@ std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
 }
 
 const bool registered = (Engine::OnReset([] { Application::Reset(); }), true);
+
+using UrlOpening = Application::UrlOpening;
+
+std::function<UrlOpening()> Answer(UrlOpening answer) {
+    return [answer] { return answer; };
+}
+
+// The watcher's side, in a process of its own: runs the opener and writes its verdict, '1' for
+// opened, '0' for not, once it has ended or had its time to fail. Only calls that are safe after a
+// fork in a threaded program.
+[[noreturn]] void WatchOpener(const std::string& url, int verdictPipe) {
+    const pid_t opener = fork();
+    if (opener == 0) {
+        // The address goes to xdg-open as one argument, never through a shell; what the opener and
+        // the browsers it tries print is theirs, not the game's.
+        const int nothing = open("/dev/null", O_WRONLY);
+        if (nothing >= 0) {
+            dup2(nothing, STDOUT_FILENO);
+            dup2(nothing, STDERR_FILENO);
+        }
+        execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+        _exit(127);  // no xdg-open
+    }
+    char verdict = opener < 0 ? '0' : '1';
+    for (int waited = 0; opener > 0 && waited < Application::openerAnswerMs; waited += 10) {
+        int status = 0;
+        if (waitpid(opener, &status, WNOHANG) == opener) {
+            verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? '1' : '0';
+            break;
+        }
+        const timespec tenMs{0, 10'000'000};
+        nanosleep(&tenMs, nullptr);
+    }
+    while (write(verdictPipe, &verdict, 1) < 0 && errno == EINTR) {
+    }
+    _exit(0);
+}
+
+// xdg-open in a grandchild of its own, watched by the child between, which the game reaps at once:
+// the watcher ends on its own (an orphan then, reaped by the system), so no press leaves a zombie
+// behind. The game reads the watcher's verdict from a pipe without waiting for it.
+std::function<UrlOpening()> OpenWithXdgOpen(const std::string& url) {
+    int verdict[2];
+    if (pipe2(verdict, O_CLOEXEC) != 0) return Answer(UrlOpening::Failed);
+    const pid_t between = fork();
+    if (between == 0) {
+        close(verdict[0]);
+        if (fork() == 0) WatchOpener(url, verdict[1]);
+        _exit(0);
+    }
+    close(verdict[1]);
+    if (between < 0) {
+        close(verdict[0]);
+        return Answer(UrlOpening::Failed);
+    }
+    int status = 0;
+    while (waitpid(between, &status, 0) < 0 && errno == EINTR) {
+    }
+    fcntl(verdict[0], F_SETFL, O_NONBLOCK);
+    struct Pending {
+        int pipe = -1;
+        UrlOpening answer = UrlOpening::Waiting;
+        ~Pending() {
+            if (pipe >= 0) close(pipe);
+        }
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->pipe = verdict[0];
+    return [pending] {
+        if (pending->answer != UrlOpening::Waiting) return pending->answer;
+        char byte = 0;
+        const ssize_t got = read(pending->pipe, &byte, 1);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) return UrlOpening::Waiting;
+        // No verdict at all (the watcher could not start the opener) counts as not opened.
+        pending->answer = got == 1 && byte == '1' ? UrlOpening::Opened : UrlOpening::Failed;
+        close(pending->pipe);
+        pending->pipe = -1;
+        return pending->answer;
+    };
+}
 }  // namespace
 
 void Resources::SetRoot(std::filesystem::path root) {
@@ -51,7 +134,7 @@ bool Application::internetReachable = true;
 std::string Application::systemLanguage = "en";
 std::string Application::lastOpenedURL;
 bool Application::openUrlsForReal = false;
-std::function<void(const std::string&)> Application::openUrlWith;
+std::function<bool(const std::string&)> Application::openUrlWith;
 bool Application::quitRequested = false;
 int Application::targetFrameRate = 60;
 float Application::safeAreaInset = 0;
@@ -95,29 +178,12 @@ void Application::UseDataDir(const std::filesystem::path& dir) {
     SetDataFolders(dir, dir / "cache");
 }
 
-bool Application::OpenURL(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
+std::function<UrlOpening()> Application::OpenURL(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return Answer(UrlOpening::Failed);
     lastOpenedURL = url;
-    if (!openUrlsForReal) return true;
-    if (openUrlWith) {
-        openUrlWith(url);
-        return true;
-    }
-    // The address goes to xdg-open as one argument, never through a shell. The opener runs in a
-    // grandchild, and the child between is reaped at once, so no press leaves a zombie behind.
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (fork() == 0) {
-            execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        _exit(0);
-    }
-    if (pid < 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
+    if (!openUrlsForReal) return Answer(UrlOpening::Opened);
+    if (openUrlWith) return Answer(openUrlWith(url) ? UrlOpening::Opened : UrlOpening::Failed);
+    return OpenWithXdgOpen(url);
 }
 
 void Application::Reset() {

@@ -38,12 +38,21 @@ public:
     // Makes the data folder when it is missing; why it cannot be used ("... is not a folder"), or empty.
     static std::string PrepareDataFolder();
 
-    // Opens an address in the desktop's browser. Only http(s) addresses are opened.
-    static bool OpenURL(const std::string& url);
+    // What became of an address handed on to be opened: on its way still, opened, or not (no
+    // browser: the desktop's opener is missing or failed, or the browser refused a new tab).
+    enum class UrlOpening { Waiting, Opened, Failed };
+    // Opens an address in the desktop's browser; only http(s) addresses are opened, others fail at
+    // once. The desktop's opener answers a moment later, from a process of its own: ask the check
+    // returned (on the main thread) until it stops waiting.
+    static std::function<UrlOpening()> OpenURL(const std::string& url);
     static std::string lastOpenedURL;  // what the game asked to open last (read by tests)
-    static bool openUrlsForReal;       // off in tests and headless runs
-    // How a backend that opens addresses itself does it (the browser: in a new tab); none: xdg-open.
-    static std::function<void(const std::string&)> openUrlWith;
+    static bool openUrlsForReal;       // a player's window; off in tests, headless runs and replays
+    // How a backend that opens addresses itself does it (the browser: in a new tab), true when it
+    // did; none: xdg-open.
+    static std::function<bool(const std::string&)> openUrlWith;
+    // How long the desktop's opener has to fail before the address counts as opened: one that
+    // shows the page in a browser it started itself stays until that browser closes.
+    static constexpr int openerAnswerMs = 3000;
 
     // What the window shows, as the player sees it; set by the window, none without one.
     static std::function<std::optional<Picture>()> readScreen;

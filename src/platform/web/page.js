@@ -463,7 +463,13 @@ var QuorlinWeb = (function () {
             if (navigator.serviceWorker) navigator.serviceWorker.ready.then((r) => r.showNotification(title, { body }));
         }
     };
-    api.openUrl = (url) => window.open(url, "_blank", "noopener,noreferrer");
+    // 1 when a tab opened (a blocker of new windows answers null); the new tab gets no hold on this one.
+    api.openUrl = (url) => {
+        const tab = window.open(url, "_blank");
+        if (!tab) return 0;
+        tab.opener = null;
+        return 1;
+    };
     api.notePage = (page) => { api.page = page; };
     api.copyText = (line) => {
         if (navigator.clipboard) navigator.clipboard.writeText(line).catch(() => {});
