@@ -47,8 +47,26 @@ std::vector<Good> Goods() {
     return goods;
 }
 
-std::string BigCoinIcon(int coins) {
-    return coins >= 8000 ? "🏦" : coins >= 3000 ? "💎" : coins >= 1000 ? "💰" : Skin::IconCoin();
+// A coin pack's picture grows with its coins: one coin, a bag, then heaps of coins, the heap's
+// coins at the back drawn first.
+void CoinPackPicture(GameObject* card, int coins, Vector2 centre) {
+    if (coins < 1000) {
+        Ui::Icon(card, Skin::IconCoin(), 76, {0.5f, 1}, centre);
+        return;
+    }
+    if (coins < 3000) {
+        Ui::Icon(card, "💰", 76, {0.5f, 1}, centre);
+        return;
+    }
+    struct Coin {
+        float x, y;
+    };
+    static const std::vector<Coin> chest = {{0, 16}, {-24, -8}, {24, -8}};
+    static const std::vector<Coin> vault = {{0, 26}, {-19, 5}, {19, 5}, {-38, -16}, {0, -16}, {38, -16}};
+    const bool big = coins >= 8000;
+    GameObject* heap = Ui::Node("Heap", card, {0.5f, 1}, centre, {120, 90});
+    for (const Coin& coin : big ? vault : chest)
+        Ui::Icon(heap, Skin::IconCoin(), big ? 46 : 56, {0.5f, 0.5f}, {coin.x, coin.y});
 }
 
 // A card starts inactive, so that its purchaser wakes with every field set; the builder activates it.
@@ -102,7 +120,7 @@ void CoinPackCard(GameObject* parent, const StoreAssistant::IAP& iap, Vector2 po
     int coins = iap.goods.contains("coins") ? iap.goods.at("coins") : 0;
     Ui::Label(card, "Title", ProductName(iap), Skin::smallSize - 4, ink, {0.5f, 1}, {0, -34},
               {size.x - 30, 44});
-    Ui::Icon(card, BigCoinIcon(coins), 76, {0.5f, 1}, {0, -96});
+    CoinPackPicture(card, coins, {0, -96});
     GameObject* goods = Ui::Node("Goods", card, {0.5f, 1}, {0, -160}, {size.x, 56});
     GameObject* coinsNode = Ui::Node("coins", goods);
     Ui::Label(coinsNode, "txt", "", Skin::bodySize, ink, {0.5f, 0.5f}, {0, 0}, {size.x - 20, 56});
@@ -304,7 +322,6 @@ void FillStoreStripPage(GameObject* page, const GameContext& game) {
     page->AddComponent<ScrollScript>()->content = &contentRect;
 
     Ui::StripTitle(content, Ui::Tr("tab_store"));
-    Ui::CoinCounter(content, {0, 1}, {190, -80}, game);
     float y = AddProducts(content, -240, 960);
     Ui::Label(content, "BoostersHeading", Ui::Tr("store_for_coins"), Skin::bodySize, white, {0.5f, 1},
               {0, y - 40}, {900, 70})
@@ -323,4 +340,7 @@ void FillStoreStripPage(GameObject* page, const GameContext& game) {
                       {width - 20, 320}, false, game);
     }
     contentRect.sizeDelta.y = -(y - 100 - 340 * static_cast<float>(rows)) + 40;
+    // The balance stays where it is while the goods scroll under it: the price of what the player
+    // looks at is always beside what they have.
+    Ui::CoinCounter(page, {0, 1}, {190, -80}, game);
 }

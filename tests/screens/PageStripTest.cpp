@@ -69,6 +69,23 @@ TEST_F(PageStripTest, SlowDragSnapsBackAndAFlickTurnsThePage) {
     EXPECT_NEAR(strip->scrollbar->value(), 0, 0.01);
 }
 
+// The store's goods scroll under its balance, which stays in view at the top of the page.
+TEST_F(PageStripTest, TheStoresBalanceStaysInViewWhileItsGoodsScroll) {
+    strip->TabClick(0);
+    run.RunFor(1.5f);
+    GameObject* page = TestScene().pages->gameObject->Find("MainUI/Strip/Content/Store");
+    ASSERT_NE(page, nullptr);
+    auto rect = [page](const char* path) { return page->Find(path)->GetComponent<RectTransform>()->CanvasRect(); };
+    const Rect shown = page->GetComponent<RectTransform>()->CanvasRect();
+    const Rect balance = rect("Coins"), pack = rect("Content/coins_500");
+    EventSystem::Scroll(shown.center(), -100);
+    run.RunFor(1);
+    EXPECT_GT(std::abs(rect("Content/coins_500").y - pack.y), 400) << "the goods scrolled";
+    EXPECT_EQ(rect("Coins"), balance);
+    EXPECT_TRUE(shown.Contains({balance.x, balance.y}) && shown.Contains({balance.x + balance.width,
+                                                                          balance.y + balance.height}));
+}
+
 TEST_F(PageStripTest, MissionMarkersAreFullSizeOnlyOnTheRoomPage) {
     GameObject* marker = GameObject::Create("marker");
     GameContext game;
