@@ -437,6 +437,15 @@ SdlApp::Step SdlApp::Prepare(const DrawCommand& c, float scaleX, float scaleY) {
             return step;
         }
         step.exact = asItIs;
+        if (ownMixing && !asItIs) {
+            // SDL cuts the position and the size to whole pixels apart, which leaves a seam, or a
+            // doubled line where the picture is see-through, between pieces drawn side by side: the
+            // slices of a button or a card while it scales in. Snapped to the pixels of its edges,
+            // each piece meets the next on the same window pixel.
+            const PixelRect span = Span(dst, scaleX, scaleY);
+            step.dst = {ToCanvas(span.x, scaleX), ToCanvas(span.y, scaleY), ToCanvas(span.w, scaleX),
+                        ToCanvas(span.h, scaleY)};
+        }
         step.pixels = asItIs ? PixelRect{Pixel(dst.x, scaleX), Pixel(dst.y, scaleY), src.w, src.h}
                              : Bound(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, scaleX, scaleY);
     }

@@ -166,6 +166,32 @@ TEST_F(SdlDrawTest, PicturesSideBySideMeetWithoutASeam) {
     EXPECT_EQ(std::count(first, last, 0xFF000000u), 0);
 }
 
+// The first frame at a size, before any fitted copy (every frame of a popup scaling in): half
+// see-through pieces side by side meet on the same pixel, with neither a gap nor a doubled line.
+TEST_F(SdlDrawTest, SeeThroughPiecesOfAFrameBeforeItsCopiesMeetWithoutALine) {
+    SdlApp app;
+    std::string error;
+    if (!app.Open(600, 1000, error)) GTEST_SKIP() << error;
+    auto flat = std::make_shared<Picture>(16, 16);
+    for (uint32_t& pixel : flat->pixels) pixel = Picture::Pack({0.8f, 0.4f, 0.2f, 1});
+    const Color halfSeen{1, 1, 1, 0.5f};
+    const DrawList list{
+        {flat, {0, 0, 16, 16}, {100.4f, 500, 333.3f, 200}, 0, halfSeen, std::nullopt},
+        {flat, {0, 0, 16, 16}, {433.7f, 500, 200.2f, 200}, 0, halfSeen, std::nullopt},
+        {flat, {0, 0, 16, 16}, {633.9f, 500, 101.3f, 200}, 0, halfSeen, std::nullopt},
+    };
+    std::optional<Picture> shown = app.ReadScreen(list);
+    ASSERT_TRUE(shown);
+    const int y = static_cast<int>((1920 - 600) * 1000.f / 1920);
+    std::vector<uint32_t> row;
+    for (int x = 0; x < shown->width; ++x) row.push_back(shown->at(x, y));
+    auto first = std::find_if(row.begin(), row.end(), [](uint32_t p) { return p != 0xFF000000u; });
+    auto last = std::find_if(row.rbegin(), row.rend(), [](uint32_t p) { return p != 0xFF000000u; }).base();
+    ASSERT_LT(first + 2, last);
+    EXPECT_GT(last - first, 600 * 630 / 1080 / 2) << "the three are drawn";
+    EXPECT_EQ(std::count(first, last, *first), last - first) << "one colour from the first piece to the last";
+}
+
 // A picture whose rows are each one colour (a gradient from top to bottom) is kept one pixel wide
 // and filled row by row: the window shows exactly what the whole copy showed, drawn on its own,
 // over others and tinted, at the canvas's size and at half.
