@@ -4,6 +4,7 @@
 #include "play_ui/PlayPages.h"
 #include "play_ui/TutorialPage.h"
 #include "play_ui/TutorialPageTab.h"
+#include "screens/IPhoneX.h"
 #include "screens/ScreenWide.h"
 #include "screens/Skin.h"
 #include "screens/Ui.h"
@@ -31,9 +32,13 @@ TutorialPage* Step(GameObject* group, const std::string& name, bool waits, const
     return step;
 }
 
+// At the right end of the star bar, beside it (the bar ends 190 canvas pixels from the right edge), and
+// moved down with it under a notch.
 Button* SkipButton(GameObject* step) {
-    return Ui::MakeButton(step, "Skip", Ui::Tr("tutorial_skip"), {1, 1}, {-150, -230}, {240, 110}, nullptr,
-                          {Color{0, 0, 0, 0.35f}, white, 44});
+    Button* skip = Ui::MakeButton(step, "Skip", Ui::Tr("tutorial_skip"), {1, 1}, {-105, -190}, {170, 80},
+                                  nullptr, {Color{0, 0, 0, 0.35f}, white, 40});
+    skip->gameObject->AddComponent<IPhoneX>();
+    return skip;
 }
 
 void MatchLesson(GameObject* tab, GameObject* settings, const GameContext& game) {

@@ -110,6 +110,25 @@ TEST_F(Tutorial, AListedPlaceWithoutATileIsPassedOver) {
         run.RunUntil([] { return StepOf("MATCH_BASIC/ClearBoard")->gameObject->activeInHierarchy(); }, 3));
 }
 
+// Skip sits beside the star bar, on no part of it, also where a notch moves both down.
+class TutorialUnderANotch : public Tutorial, public testing::WithParamInterface<float> {};
+
+TEST_P(TutorialUnderANotch, SkipLiesBesideTheStarBar) {
+    Application::safeAreaInset = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PlayMatchLesson(LessonBoard()));
+    run.RunFor(1);
+    auto rect = [](GameObject* o) { return o->GetComponent<RectTransform>()->CanvasRect(); };
+    const Rect skip = rect(StepOf("MATCH_BASIC/TapThree")->bntSkip->gameObject);
+    const Rect bar = rect(TestScene().pages->FindPanel("Field")->gameObject->Find("StarBar"));
+    const bool apart = skip.x >= bar.x + bar.width || skip.x + skip.width <= bar.x ||
+                       skip.y >= bar.y + bar.height || skip.y + skip.height <= bar.y;
+    EXPECT_TRUE(apart);
+    EXPECT_LT(std::abs(skip.center().y - bar.center().y), skip.height) << "beside it, not far below";
+    Application::safeAreaInset = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(NoneOrOne, TutorialUnderANotch, testing::Values(0.f, 90.f));
+
 TEST_F(Tutorial, SkipEndsTheWholeTutorialFromAnyStepAndPutsTheTilesBack) {
     struct Case {
         TutorialType kind;
