@@ -53,20 +53,6 @@ void GoalLabel::Refresh() {
                            : LocalizationAssistant::Phrase("goal_tiles_left", {std::to_string(left)});
 }
 
-void TimerBar::OnEnable() {
-    if (!Session() || !LevelProfile::main) return;
-    current = Session()->timeLeft;
-    if (fill) fill->fillAmount = Limit() > 0 ? Share(current, Limit()) : 1;
-}
-
-void TimerBar::Update() {
-    if (!Session() || !LevelProfile::main) return;
-    float was = current;
-    current = MoveTowards(current, Session()->timeLeft, Time::unscaledDeltaTime * Limit() * 0.5f);
-    if (current != was) Engine::RequestRedraw();
-    if (fill) fill->fillAmount = Limit() > 0 ? Share(current, Limit()) : 1;
-}
-
 void ScoreStar::OnEnable() {
     lastUpdate = Time::realtimeSinceStartup;
     filled = false;

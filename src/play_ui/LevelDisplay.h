@@ -47,17 +47,6 @@ private:
     int shown = -1;
 };
 
-// The time budget as a bar, following it at half the limit per second.
-class TimerBar : public Component {
-public:
-    Image* fill = nullptr;
-    float current = 0;  // seconds
-
-protected:
-    void OnEnable() override;
-    void Update() override;
-};
-
 // One star of the win page. It fills starType × 0.5 s after the page opens, if earned, with a
 // pop and a burst of sparks.
 class ScoreStar : public Component {

@@ -204,7 +204,7 @@ CPanel* BuildLosePage(GameObject* root, const GameContext& game, const PageFill&
 // The pause; the in-game settings also carry the switches of the music and the sound effects.
 CPanel* BuildPausePage(GameObject* root, const char* name, const Ui::Caption& title, bool switches) {
     const float extra = switches ? 150 : 0;
-    CPanel* panel = Ui::PopupPanel(root, name, {820, 960 + extra}, title);
+    CPanel* panel = Ui::PopupPanel(root, name, {820, 860 + extra}, title);
     GameObject* window = Ui::WindowOf(panel);
     if (switches) {
         const std::pair<const char*, SettingsToggle::Setting> rows[] = {{"🎵", SettingsToggle::Setting::Music},
@@ -216,15 +216,6 @@ CPanel* BuildPausePage(GameObject* root, const char* name, const Ui::Caption& ti
             SettingsToggle::MakeSwitch(row, rows[i].second, {1, 0.5f}, {-80, 0});
         }
     }
-    GameObject* track = Ui::Node("TimeBar", window, {0.5f, 0}, {0, 110}, {560, 40});
-    Ui::AddImage(track, Skin::Rounded(), Color{0, 0, 0, 0.12f});
-    GameObject* inner = Ui::Node("Fill", track);
-    Ui::Rect(inner).Stretch(5);
-    Image* fill = Ui::AddImage(inner, Skin::Gradient(Color::Hex(0xFFE27A), Color::Hex(0xFFA928)));
-    fill->type = Image::Type::Filled;
-    track->AddComponent<TimerBar>()->fill = fill;
-    Ui::Label(window, "TimeLabel", Ui::Tr("pause_time_budget"), Skin::smallSize, inkSoft, {0.5f, 0}, {0, 170},
-              {560, 50}, FontStyle::Regular);
     Ui::MakeButton(window, "Resume", Ui::Tr("pause_resume"), {0.5f, 1}, {0, -300 - extra}, {560, 160},
                    [] { Session().Continue(); });
     Ui::MakeButton(window, "Restart", Ui::Tr("restart"), {0.5f, 1}, {0, -490 - extra}, {560, 160},
