@@ -149,31 +149,46 @@ ParticleSystem::Settings StarSparks() {
     return s;
 }
 
+// Where the win page puts things, in canvas pixels from their anchors.
+constexpr struct {
+    Vector2 window{900, 1080};
+    // Three stars in a row under the title, the middle one raised.
+    Vector2 starsAt{0, -260}, starsSize{700, 200};
+    int starPicture = 160;
+    float starStep = 220, middleRaised = 30;
+    Vector2 socketSize{170, 170}, sparksSize{10, 10};
+    // The two ways on along the foot: the map at the left, the next level at the right.
+    Vector2 mapAt{-200, 150}, nextAt{200, 150}, buttonSize{340, 160};
+    int buttonTextSize = 60;
+} winLayout;
+
 CPanel* BuildWinPage(GameObject* root, const GameContext& game, const PageFill& fillReward) {
-    CPanel* panel = Ui::PopupPanel(root, "YouWin", {900, 1080}, Ui::Tr("win_title"));
+    const auto& at = winLayout;
+    CPanel* panel = Ui::PopupPanel(root, "YouWin", at.window, Ui::Tr("win_title"));
     GameObject* window = Ui::WindowOf(panel);
     // The rockets burst over the dim backdrop, behind the window.
     GameObject* sky = Ui::Node("Fireworks", panel->gameObject);
     sky->SetSiblingIndex(0);
     sky->AddComponent<ShotFirework>();
-    GameObject* starRow = Ui::Node("Stars", window, {0.5f, 1}, {0, -260}, {700, 200});
-    SpritePtr star = StarSprite(160);
+    GameObject* starRow = Ui::Node("Stars", window, {0.5f, 1}, at.starsAt, at.starsSize);
+    SpritePtr star = StarSprite(at.starPicture);
     for (int i = 0; i < 3; ++i) {
-        GameObject* socket =
-            Ui::Node("Socket", starRow, {0.5f, 0.5f}, {(i - 1) * 220.f, i == 1 ? 30.f : 0}, {170, 170});
+        GameObject* socket = Ui::Node("Socket", starRow, {0.5f, 0.5f},
+                                      {static_cast<float>(i - 1) * at.starStep, i == 1 ? at.middleRaised : 0},
+                                      at.socketSize);
         Ui::AddImage(socket, star, Color{0.2f, 0.2f, 0.3f, 0.25f});
         auto* shown = socket->AddComponent<ScoreStar>(game);
         shown->starType = static_cast<StarType>(i);
-        GameObject* sparks = Ui::Node("Sparks", socket, {0.5f, 0.5f}, {0, 0}, {10, 10});
+        GameObject* sparks = Ui::Node("Sparks", socket, {0.5f, 0.5f}, {0, 0}, at.sparksSize);
         sparks->AddComponent<ParticleSystem>(StarSparks());
         shown->particle = sparks;
         shown->image = Ui::AddImage(Ui::Node("Star", socket), star);
     }
     fillReward(panel, game);
-    Ui::MakeButton(window, "Map", Ui::Tr("win_map"), {0.5f, 0}, {-200, 150}, {340, 160},
-                   [] { Session().Quit(); }, {orange, white, 60});
-    Button* next = Ui::MakeButton(window, "Next", Ui::Tr("win_next"), {0.5f, 0}, {200, 150}, {340, 160},
-                                  [] { Session().PlayNextLevel(); }, {green, white, 60});
+    Ui::MakeButton(window, "Map", Ui::Tr("win_map"), {0.5f, 0}, at.mapAt, at.buttonSize, [] { Session().Quit(); },
+                   {orange, white, at.buttonTextSize});
+    Button* next = Ui::MakeButton(window, "Next", Ui::Tr("win_next"), {0.5f, 0}, at.nextAt, at.buttonSize,
+                                  [] { Session().PlayNextLevel(); }, {green, white, at.buttonTextSize});
     next->gameObject->AddComponent<ShinyEffect>();
     return panel;
 }
