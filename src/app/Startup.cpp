@@ -81,19 +81,30 @@ Routine PlayFirstLevel() {
 
 using namespace Skin::Palette;
 
+// Where the loading page puts things, in canvas pixels from their anchors.
+constexpr struct {
+    // The name in tiles above the middle, the bar and its line of words under it.
+    Vector2 nameAnchor{0.5f, 0.6f};
+    float nameTile = 25;
+    Vector2 barAnchor{0.5f, 0.4f}, barSize{700, 44};
+    float barInset = 6;
+    Vector2 statusAt{0, 70}, statusSize{800, 70};
+} loadingLayout;
+
 CPanel* BuildLoading(GameObject* root) {
+    const auto& at = loadingLayout;
     CPanel* panel = Ui::ScreenPanel(root, "Loading");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
     Ui::LandscapeSides(o);
     // The game's name in tiles of the player's theme, new ones at every showing.
-    PixelWord(o, "Title", "QUORLIN", 25, {0.5f, 0.6f}, {0, 0});
-    Ui::Label(o, "Status", Ui::Tr("loading"), Skin::bodySize, white, {0.5f, 0.4f}, {0, 70}, {800, 70},
+    PixelWord(o, "Title", "QUORLIN", at.nameTile, at.nameAnchor, {0, 0});
+    Ui::Label(o, "Status", Ui::Tr("loading"), Skin::bodySize, white, at.barAnchor, at.statusAt, at.statusSize,
               FontStyle::Regular);
-    GameObject* track = Ui::Node("Progress", o, {0.5f, 0.4f}, {0, 0}, {700, 44});
+    GameObject* track = Ui::Node("Progress", o, at.barAnchor, {0, 0}, at.barSize);
     Ui::AddImage(track, Skin::Rounded(), Color{1, 1, 1, 0.4f});
     GameObject* fill = Ui::Node("Fill", track);
-    Ui::Rect(fill).Stretch(6);
+    Ui::Rect(fill).Stretch(at.barInset);
     auto* bar = Ui::AddImage(fill, Skin::Rounded(), gold);
     bar->type = Image::Type::Filled;
     bar->fillAmount = 0;
