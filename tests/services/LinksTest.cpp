@@ -388,4 +388,23 @@ TEST_F(LinksTest, TheMapOpensWithTheWeekRewardWhenItIsDue) {
     }
 }
 
+// A new player's calendar gift is due from the first start: their first return to the map shows
+// the calendar at whatever hour they play, before and after the daily reset at 09:00 alike.
+TEST_F(LinksTest, ANewPlayersFirstReturnToTheMapShowsTheCalendarAtAnyHour) {
+    for (auto [hour, minute] : {std::pair{0, 30}, {6, 59}, {7, 0}, {8, 59}, {9, 0}, {23, 59}}) {
+        SCOPED_TRACE(std::to_string(hour) + ":" + std::to_string(minute));
+        clock->SetLocal(DateTime(2026, 5, 4, hour, minute, 0, DateTimeKind::Local));
+        Open(2);
+        ASSERT_EQ(TestScene().profile->local_profile.week_reward, DateTime());  // as a new profile has it
+        TestScene().pages->ShowPage("Loading");
+        run.RunFor(1);
+        services().LevelMapPopup(ServiceAssistant::EventPopup::EVENT_WIN);
+        run.RunFor(2);
+        EXPECT_EQ(Page(), "WeekReward");
+        GameObject::Destroy(GameObject::FindInScene("Game"));
+        GameObject::Destroy(GameObject::FindInScene("UI"));
+        run.RunFrames(1);
+    }
+}
+
 }  // namespace
