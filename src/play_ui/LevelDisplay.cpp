@@ -13,7 +13,6 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Time.h"
 #include "profile/ProfileAssistant.h"
-#include "utils/ProjectParameters.h"
 
 namespace {
 float MoveTowards(float value, float goal, float step) {
@@ -84,17 +83,6 @@ void UIRevive::OnEnable() {
         bntReviveCoins->GetComponent<RectTransform>()->anchoredPosition = video ? coinsUnderVideo : coinsAlone;
     }
     if (price && session) price->text = std::to_string(session->RevivePrice());
-}
-
-void ExtraMoves::OnEnable() {
-    Refresh(true);  // the desktop's videos can always be asked for
-}
-
-void ExtraMoves::Refresh(bool adsAvail) {
-    const ProjectParameters& p = *ProjectParameters::main;
-    if (extra_video)
-        extra_video->SetActive(adsAvail && p.on_move_video > 0 && Session() && !Session()->extraVideoDone);
-    if (extra_coins) extra_coins->SetActive(p.on_move_extra > 0);
 }
 
 void BurnLastMoves::OnEnable() {

@@ -85,18 +85,6 @@ protected:
     void OnEnable() override;
 };
 
-// The offers of more moves: by video while one can be watched and none was taken, for coins while
-// the game sells them.
-class ExtraMoves : public Component {
-public:
-    GameObject* extra_coins = nullptr;
-    GameObject* extra_video = nullptr;
-    void Refresh(bool adsAvail);
-
-protected:
-    void OnEnable() override;
-};
-
 // Ends the level as won at once, but never over a board that still holds tiles.
 class BurnLastMoves : public Component {
 public:

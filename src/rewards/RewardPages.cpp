@@ -296,6 +296,12 @@ void FillWinReward(CPanel* panel, const GameContext& game) {
     Button* twice = Ui::MakeButton(window, "Double", "×2", {0.5f, 0.5f}, {0, -130}, {420, 140}, nullptr,
                                    {blue, white, 60});
     Ui::Icon(twice->gameObject, "🎬", 56, {0, 0.5f}, {70, 6});
+    // A game without videos has no x2 under the coins: the window closes up over its place and the
+    // coins stand midway between the stars and the buttons.
+    if (!VideoOffer::Offered(game)) {
+        Ui::Rect(window).sizeDelta.y -= 200;
+        Ui::Rect(reward).anchoredPosition = {0, -58};
+    }
     auto* win = window->AddComponent<WinReward>(game);
     win->txtBonusCoins = amount;
     win->winCoinStart = win->videoCoinStart = reward;

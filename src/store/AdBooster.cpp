@@ -9,6 +9,7 @@
 #include "screens/UIAssistant.h"
 #include "services/TrackingAssistant.h"
 #include "store/AdsAssistantS.h"
+#include "store/StoreBoosterTab.h"
 #include "store/VideoOffer.h"
 
 void AdBooster::Awake() {
@@ -21,11 +22,11 @@ void AdBooster::OnEnable() {
         offer->offered = session && !session->extraBoosterDone;
         offer->Refresh();
     }
-    // On the page of a booster the video offers that booster; elsewhere they take turns.
+    // Beside the offer of a booster the video offers that booster; without one they take turns.
+    const std::string shown = beside ? beside->Shown() : BoosterButton::boosterSelectedId;
     for (size_t i = 0; i < boosters.size(); ++i)
-        if (boosters[i]->name == BoosterButton::boosterSelectedId) index = static_cast<int>(i);
-    if (content && content->activeInHierarchy())
-        for (size_t i = 0; i < boosters.size(); ++i) boosters[i]->SetActive(static_cast<int>(i) == index);
+        if (boosters[i]->name == shown) index = static_cast<int>(i);
+    for (size_t i = 0; i < boosters.size(); ++i) boosters[i]->SetActive(static_cast<int>(i) == index);
 }
 
 void AdBooster::Claim() {

@@ -3,16 +3,20 @@
 #include "play_ui/BoosterButton.h"
 #include "store/BerryStorePurchaser.h"
 
-void StoreBoosterTab::OnEnable() {
-    std::string selected = BoosterButton::boosterSelectedId;
-    bool known = false;
-    for (auto& child : gameObject->children())
-        if (auto* offer = child->GetComponent<BerryStorePurchaser>()) known |= offer->goodId == selected;
-    // The cards lie on one place: with no booster asked for (or one not sold), the first shows.
-    bool first = true;
+std::string StoreBoosterTab::Shown() const {
+    std::string first;
     for (auto& child : gameObject->children())
         if (auto* offer = child->GetComponent<BerryStorePurchaser>()) {
-            child->SetActive(known ? offer->goodId == selected : first);
-            first = false;
+            if (offer->goodId == BoosterButton::boosterSelectedId) return offer->goodId;
+            if (first.empty()) first = offer->goodId;
         }
+    return first;
+}
+
+// The cards lie on one place: one shows.
+void StoreBoosterTab::OnEnable() {
+    const std::string shown = Shown();
+    for (auto& child : gameObject->children())
+        if (auto* offer = child->GetComponent<BerryStorePurchaser>())
+            child->SetActive(offer->goodId == shown);
 }

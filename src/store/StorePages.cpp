@@ -15,6 +15,7 @@
 #include "store/AdBooster.h"
 #include "store/BerryStorePurchaser.h"
 #include "store/BerryStorePurchaserIAP.h"
+#include "store/ExtraMoves.h"
 #include "store/StoreAssistant.h"
 #include "store/StoreBoosterTab.h"
 #include "store/VideoOffer.h"
@@ -199,7 +200,7 @@ void FillVideoContinueButton(GameObject* window, UIRevive* offers, const GameCon
     Button* video = Ui::MakeButton(window, "ReviveVideo", Ui::Tr("lose_continue"), {0.5f, 0.5f}, {0, 110},
                                    {600, 150}, [] { SessionAssistant::main->ReviveVideo(); }, {blue, white, 64});
     Text* film = Ui::Icon(video->gameObject, "🎬", 64, {0, 0.5f}, {80, 6});
-    window->AddComponent<ExtraMoves>()->extra_video = film->gameObject;
+    window->AddComponent<ExtraMoves>(game)->extra_video = film->gameObject;
     auto* offer = video->gameObject->AddComponent<VideoOffer>(game, AdsAssistantS::Placement::Revive);
     offer->note = VideoOffer::AddNote(window, {0, 0}, {780, 50});
     offers->bntReviveVideo = video->gameObject;
@@ -212,7 +213,7 @@ void FillVideoContinueButton(GameObject* window, UIRevive* offers, const GameCon
 
 // The video offer: a button with the picture of the booster it grants, one picture per booster,
 // so the page of any booster can offer that booster.
-void AddVideoBooster(GameObject* window, const GameContext& game) {
+AdBooster* AddVideoBooster(GameObject* window, const GameContext& game) {
     GameObject* video = Ui::Node("Video", window, {0.5f, 0}, {0, 170}, {760, 220});
     auto* ad = video->AddComponent<AdBooster>(game);
     GameObject* content = Ui::Node("Content", video);
@@ -233,6 +234,7 @@ void AddVideoBooster(GameObject* window, const GameContext& game) {
         picture->gameObject->name = booster->key;
         ad->boosters.push_back(picture->gameObject);
     }
+    return ad;
 }
 
 CPanel* BuildStoreCoin(GameObject* root, const GameContext& game) {
@@ -252,8 +254,8 @@ CPanel* BuildStoreBooster(GameObject* root, const GameContext& game) {
     GameObject* tab = Ui::Node("StoreBoosterTab", window);
     for (const StoreAssistant::CoinOffer& offer : Catalogue().coinOffers)
         CoinOfferCard(tab, offer, {0.5f, 0.5f}, {0, 60}, {420, 380}, true, game);
-    tab->AddComponent<StoreBoosterTab>();
-    AddVideoBooster(window, game);
+    auto* offers = tab->AddComponent<StoreBoosterTab>();
+    AddVideoBooster(window, game)->beside = offers;
     Ui::IconButton(window, "Close", Skin::IconClose(), {1, 1}, {-40, -40}, 110, Ui::Back(window));
     return panel;
 }

@@ -29,7 +29,7 @@ const std::string levelOne = R"({"frame":161,"tap":[215,452]}
 {"frame":520,"tap":[325,397]}
 {"frame":550,"tap":[270,452]}
 )";
-const std::string next = R"({"frame":760,"tap":[370,672]}
+const std::string next = R"({"frame":760,"tap":[370,622]}
 )";
 const std::string gear = "[495,45]";
 

@@ -43,7 +43,7 @@ sleep 0.5
 # Level 1: the three tiles its tutorial points at, "Got it", then the six tiles left.
 until_shown '"page":"Field"' 215,452 270,397 325,452 270,607
 until_shown '"page":"YouWin"' 215,342 270,342 325,342 215,397 325,397 270,452
-click 370 672  # Next
+click 370 622  # Next
 await '"level":2,"start":true'
 xdotool key --window "$window" Escape
 await '"page":"SettingsInGame"'

@@ -1,14 +1,17 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "SceneFixture.h"
 #include "board/BoardFixture.h"
 #include "platform/services/ScriptedAdNetwork.h"
-#include "store/AdBooster.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/LocalizationAssistant.h"
 #include "screens/UIAssistant.h"
+#include "store/AdBooster.h"
 #include "store/AdsAssistantS.h"
+#include "store/BerryStorePurchaser.h"
+#include "store/ExtraMoves.h"
 #include "store/VideoOffer.h"
 
 namespace {
@@ -96,11 +99,14 @@ TEST_F(VideoOffers, TheCoinContinueNeedsNoVideoAndAFailedVideoSaysSo) {
     run.RunFrames(2);
     EXPECT_EQ(video->state(), State::Waiting);
     EXPECT_EQ(Note("YouLose/Window"), Phrase("video_none_now"));
+    GameObject* film = Find("YouLose/Window")->GetComponent<ExtraMoves>()->extra_video;
+    EXPECT_FALSE(film->activeSelf());  // the film on the button promises a video only while one is ready
 
     LoadVideo();  // live as soon as one loads
     EXPECT_EQ(video->state(), State::Live);
     EXPECT_TRUE(video->button->interactable);
     EXPECT_EQ(Note("YouLose/Window"), "");
+    EXPECT_TRUE(film->activeSelf());
 
     const struct {
         Ending ending;
@@ -151,6 +157,15 @@ TEST_F(VideoOffers, TheBoosterStoreOffersAVideoOnlyWhileOneIsReady) {
     EXPECT_EQ(Note("StoreBooster/Window/Video"), "");
     LoadVideo();
     EXPECT_TRUE(ad->content->activeSelf());
+    // With no booster asked for, the video offers the booster its page sells for coins.
+    std::vector<std::string> sold, pictured;
+    for (auto& card : Find("StoreBooster/Window/StoreBoosterTab")->children())
+        if (auto* offer = card->GetComponent<BerryStorePurchaser>(); offer && card->activeSelf())
+            sold.push_back(offer->goodId);
+    for (GameObject* picture : ad->boosters)
+        if (picture->activeSelf()) pictured.push_back(picture->name);
+    EXPECT_EQ(sold.size(), 1u);
+    EXPECT_EQ(pictured, sold);
     // A video that could not play: the offer goes with it, and the note says why, for a while.
     ad->Claim();
     ASSERT_NO_FATAL_FAILURE(EndVideo(Ending::Failed));
@@ -175,6 +190,15 @@ TEST_F(VideoOffers, WithoutAnAdNetworkNoVideoIsOfferedAndCoinsContinue) {
 
     ASSERT_NO_FATAL_FAILURE(Win());
     EXPECT_FALSE(Find("YouWin/Window/Double")->activeInHierarchy());
+    // No gap where x2 would be: the coins stand midway between the lowest star and the buttons.
+    auto canvas = [](const std::string& path) {
+        return Find(path)->GetComponent<RectTransform>()->CanvasRect();
+    };
+    float starsBottom = canvas("YouWin/Window/Stars").y + canvas("YouWin/Window/Stars").height;
+    for (auto& socket : Find("YouWin/Window/Stars")->children())
+        starsBottom = std::min(starsBottom, socket->GetComponent<RectTransform>()->CanvasRect().y);
+    const Rect coins = canvas("YouWin/Window/Reward/Glow"), map = canvas("YouWin/Window/Map");
+    EXPECT_NEAR(starsBottom - (coins.y + coins.height), coins.y - (map.y + map.height), 8);
     TestScene().pages->StackPage("StoreBooster", true);
     ASSERT_TRUE(run.RunUntil(Calm, 2));
     EXPECT_FALSE(Find("StoreBooster/Window/Video")->GetComponent<AdBooster>()->content->activeSelf());
