@@ -160,4 +160,10 @@ void WireSession(SessionAssistant& session, const GameContext& game) {
     WirePages(session.events, game, out);
     WireResults(session.events, game, out);
     WireAds(session.events, out);
+    // A level restarted while play is on gets again the boosters it was started with, already paid.
+    out.push_back(session.events.levelEnded.Subscribe([&session, &game](int, const std::string& result) {
+        if (result != "restart" || session.startBoosters.empty() || !game.pages) return;
+        if (CPanel* field = game.pages->FindPanel("Field"))
+            SUBoosterButton::Deal(field->gameObject, game, session.startBoosters, true);
+    }));
 }

@@ -81,6 +81,7 @@ UserProfile& SessionAssistant::Profile() const {
 void SessionAssistant::StartSession() {
     StopAllRoutines();
     isPlaying = true;
+    startBoosters.clear();
     StartRoutine(TargetSessions());
     StartRoutine(BaseSession());
     ++session_count_play;

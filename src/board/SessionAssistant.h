@@ -56,6 +56,9 @@ public:
     }
     DateTime play_start_time;
     BOOSTER_USE useBooster = BOOSTER_USE::NOTUSED;
+    // The pre-level boosters that acted in this session, by item key: a restart while play is on
+    // deals them again without spending another.
+    std::vector<std::string> startBoosters;
     bool targetRoutineIsOver = false;
     bool limitationRoutineIsOver = false, outOfLimit = false;
     bool TestMode = false;

@@ -81,7 +81,12 @@ void SUBoosterButton::OnClick() {
 }
 
 void SUBoosterButton::Generate(GameObject* parent, const GameContext& game) {
-    for (const std::string& key : bag) {
+    Deal(parent, game, bag, false);
+}
+
+void SUBoosterButton::Deal(GameObject* parent, const GameContext& game, const std::vector<std::string>& keys,
+                           bool paid) {
+    for (const std::string& key : keys) {
         const Item* kind = ItemCatalogue::Current().Find(key);
         if (!kind || kind->use != Item::Use::AtStart) continue;  // a kind this board has no effect for
         GameObject* o = GameObject::Create("SUBooster_" + key, parent);
@@ -90,6 +95,7 @@ void SUBoosterButton::Generate(GameObject* parent, const GameContext& game) {
         booster->id = key;
         booster->wait = kind->wait;
         booster->session = SessionAssistant::session_count_play + 1;  // the level about to start
+        booster->paid = paid;
         o->SetActive(true);
     }
 }
@@ -113,12 +119,15 @@ Routine SUBooster::Act() {
 }
 
 void SUBooster::Apply() {
-    // Spent only now that it acts.
-    UserProfile& profile = game.profile->local_profile;
-    profile[id] = std::max(0, profile[id] - 1);
-    if (profile[id] == 0) std::erase(SUBoosterButton::bag, id);
-    ItemCounter::RefreshAll();
-    TrackingAssistant::EventItemUsed("booster", 1, "prelevel", id);
+    // Spent only now that it acts, and once for a level however often it is restarted.
+    if (!paid) {
+        UserProfile& profile = game.profile->local_profile;
+        profile[id] = std::max(0, profile[id] - 1);
+        if (profile[id] == 0) std::erase(SUBoosterButton::bag, id);
+        ItemCounter::RefreshAll();
+        TrackingAssistant::EventItemUsed("booster", 1, "prelevel", id);
+    }
+    SessionAssistant::main->startBoosters.push_back(id);
     SessionAssistant::main->ApplyAtOnce(id);
     SessionAssistant::main->useBooster = SessionAssistant::BOOSTER_USE::BOOSTER;
 }

@@ -33,6 +33,9 @@ public:
     // One booster object per key of the bag, under parent; each acts once the level is played,
     // spending the context's profile's item.
     static void Generate(GameObject* parent, const GameContext& game);
+    // The same for the given keys; paid ones act without spending (a restarted level's).
+    static void Deal(GameObject* parent, const GameContext& game, const std::vector<std::string>& keys,
+                     bool paid);
 
 protected:
     void Awake() override;
@@ -52,6 +55,7 @@ public:
     std::string id;
     float wait = 0;   // seconds of calm play before it acts
     int session = 0;  // the session it belongs to
+    bool paid = false;  // spent already on this level, before a restart
 
 protected:
     void OnEnable() override;

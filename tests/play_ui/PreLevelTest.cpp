@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 #include "board/BoardFixture.h"
+#include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "play_ui/BoosterButton.h"
 #include "play_ui/BoosterShop.h"
@@ -140,6 +141,26 @@ TEST_F(PreLevel, AnItemIsSpentWhenItsBoosterActsAndNotWhenTheLevelIsLeftBefore) 
     run.RunFor(0.5f);
     EXPECT_EQ(profile()["time"], 0);
     EXPECT_TRUE(SUBoosterButton::bag.empty());
+}
+
+TEST_F(PreLevel, ARestartFromThePauseDealsTheBoostersAgainWithoutSpendingMore) {
+    profile()["time"] = 2;
+    SUBoosterButton::bag = {"time"};
+    SUBoosterButton::Generate(Field(), *game);
+    ASSERT_NO_FATAL_FAILURE(PlayTwoFloors());
+    run.RunFor(0.5f);
+    ASSERT_EQ(profile()["time"], 1);
+    auto saved = Level::all[1];
+    Level::all[1] = LevelProfile::main;  // the restart plays this level again
+    for (int restart = 0; restart < 2; ++restart) {
+        SessionAssistant::main->RestartLevel();
+        ASSERT_TRUE(run.RunUntil([] { return !SessionAssistant::main->isPlaying; }, 5));
+        ASSERT_TRUE(run.RunUntil([] { return SessionAssistant::main->isPlaying && Slot::busyList.empty(); }, 5));
+        run.RunFor(0.5f);
+        EXPECT_FLOAT_EQ(SessionAssistant::main->timeLeft, 35) << restart;  // its 5 s again
+        EXPECT_EQ(profile()["time"], 1) << restart;
+    }
+    Level::all[1] = saved;
 }
 
 TEST_F(PreLevel, TheBombClearsTheTopTripleAndTheRainbowTheMostBuriedOne) {
