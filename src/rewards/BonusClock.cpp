@@ -4,6 +4,7 @@
 #include "platform/engine/Text.h"
 #include "profile/ProfileAssistant.h"
 #include "screens/LocalizationAssistant.h"
+#include "services/NotificationAssistant.h"
 #include "utils/ProjectParameters.h"
 #include "utils/Utils.h"
 
@@ -53,6 +54,14 @@ void ShowTimeLeft(Text* text, const DateTime& next, const std::string& phraseKey
     if (shown == text->text) return;
     text->text = std::move(shown);
     Engine::RequestRedraw();
+}
+
+void RemindOfBoxAndWheel(ProfileAssistant* player) {
+    if (!player || !NotificationAssistant::main) return;
+    const UserProfile& profile = player->local_profile;
+    const DateTime& later = std::max(profile.daily_raward, profile.next_spin);
+    NotificationAssistant::main->SendNotification(NotificationAssistant::NotiType::noti_hourly,
+                                                  SecondsUntil(later));
 }
 
 }  // namespace BonusClock

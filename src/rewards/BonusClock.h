@@ -26,5 +26,8 @@ int SecondsUntil(const DateTime& next);
 // (its "{0}"), asking for a redraw when it changed. Its caller's Update asks for a frame a second
 // (Engine::WakeWithin), as the window rests otherwise.
 void ShowTimeLeft(Text* text, const DateTime& next, const std::string& phraseKey = "");
+// Sets the reminder of the daily box and the wheel for when both are ready again: it names both,
+// so it never comes while one of them still counts down.
+void RemindOfBoxAndWheel(ProfileAssistant* player);
 
 }  // namespace BonusClock

@@ -10,7 +10,6 @@
 #include "rewards/BonusTab.h"
 #include "screens/CPanel.h"
 #include "screens/UIAssistant.h"
-#include "services/NotificationAssistant.h"
 #include "utils/ProjectParameters.h"
 #include "utils/Utils.h"
 
@@ -61,9 +60,7 @@ void RewardBox::OpenBox() {
     profile.daily_raward = Pellic::Utils::Utils::Get9AM();
     game.profile->SaveUserInventory();
     BonusTab::SetCreditedReward(prize.id, prize.count, RewardType::Daily, 0);
-    if (NotificationAssistant::main)
-        NotificationAssistant::main->SendNotification(NotificationAssistant::NotiType::noti_hourly,
-                                                      BonusClock::SecondsUntil(profile.daily_raward));
+    BonusClock::RemindOfBoxAndWheel(game.profile);
     Refresh();
     game.pages->ShowPage("Reward");
 }

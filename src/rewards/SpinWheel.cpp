@@ -12,7 +12,6 @@
 #include "rewards/BonusTab.h"
 #include "screens/UIAssistant.h"
 #include "services/AudioAssistant.h"
-#include "services/NotificationAssistant.h"
 #include "utils/ProjectParameters.h"
 
 namespace {
@@ -151,9 +150,7 @@ Routine SpinWheel::Run() {
     int hours = ProjectParameters::main->dailyreward_hour;
     Profile(game).next_spin = DateTime::Now().AddHours(hours);
     game.profile->SaveUserInventory();
-    if (NotificationAssistant::main)
-        NotificationAssistant::main->SendNotification(NotificationAssistant::NotiType::noti_hourly,
-                                                      hours * 3600);
+    BonusClock::RemindOfBoxAndWheel(game.profile);
 
     target_angle = 45.f * static_cast<float>(target) - 360 - 1080;
     intrigue = Random::value() > 0.5f ? 12.5f : -32.5f;

@@ -255,6 +255,20 @@ TEST_F(TimedBonus, TheDailyBoxPaysAsItOpensAndItsPopupCanBeClosed) {
     }
 }
 
+// The box's reminder names the wheel too: it waits for the wheel's own clock when that runs later.
+TEST_F(TimedBonus, TheBoxAndWheelReminderComesOnlyWhenBothAreReady) {
+    NotificationAssistant::main->SetNotificationOn(true);
+    SetLocal(2026, 3, 2, 22, 0);
+    Show("LevelList");
+    profile().next_spin = DateTime::Now().AddHours(12);  // spun just now: 10:00 tomorrow
+    box()->OpenBox();
+    EXPECT_EQ(ReminderIn(Reminder::noti_hourly), 12 * 3600);
+    profile().next_spin = DateTime::Now().AddHours(2);
+    BonusClock::RemindOfBoxAndWheel(TestScene().profile);
+    EXPECT_EQ(ReminderIn(Reminder::noti_hourly), 11 * 3600);  // the box's next 09:00
+    NotificationAssistant::main->SetNotificationOn(false);
+}
+
 TEST_F(TimedBonus, TheHourlyGiftPaysCoinsAndTwoBoostersEveryFourHours) {
     for (int claim = 0; claim < 12; ++claim) {
         auto before = profile().inventory;
