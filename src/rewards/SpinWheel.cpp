@@ -147,6 +147,7 @@ Routine SpinWheel::Run() {
     target = Profile(game).GetRewardTarget("daily", std::min(segments, wheel ? wheel->childCount() : segments));
     const PieceReward prize = daily[static_cast<size_t>(target)];
     BonusPayout::Credit(game.profile, {prize}, "daily_spin", "daily");
+    unshown = prize;
     int hours = ProjectParameters::main->dailyreward_hour;
     Profile(game).next_spin = DateTime::Now().AddHours(hours);
     game.profile->SaveUserInventory();
@@ -167,8 +168,20 @@ Routine SpinWheel::Run() {
     }
 
     if (stopButton) stopButton->gameObject->SetActive(false);
-    BonusTab::SetCreditedReward(prize.id, prize.count, RewardType::Daily, 0);
     if (nextSpinDaily) nextSpinDaily->SetActive(true);
+    ShowPrize();
+}
+
+void SpinWheel::ShowPrize() {
+    if (!unshown) return;
+    BonusTab::SetCreditedReward(unshown->id, unshown->count, RewardType::Daily, 0);
+    unshown.reset();
     AudioAssistant::Shot("DailySpinBonus");
     game.pages->ShowPage("Reward");
+}
+
+// Left while it slows down (the back key, the close button), the wheel still tells the prize it
+// paid; not when it goes with the whole scene (its object stays active then).
+void SpinWheel::OnDisable() {
+    if (!gameObject->activeInHierarchy()) ShowPrize();
 }

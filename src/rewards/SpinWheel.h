@@ -1,10 +1,12 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Clip.h"
 #include "platform/engine/Text.h"
 #include "utils/GameContext.h"
+#include "utils/RewardRecords.h"
 
 // The free wheel of eight prizes, once every 12 hours. The prize is drawn, paid and its next date
 // stored at the tap on the stop button; the wheel then only eases onto that prize's segment and
@@ -39,6 +41,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -46,5 +49,7 @@ private:
     Routine PlayClip(GameObject* target, const std::string& clip);
     void SetWheelAngle(float degrees);
     bool HasPrizes() const;
+    void ShowPrize();
     bool stopped = false;
+    std::optional<PieceReward> unshown;  // paid at the stop, told once the wheel settles
 };

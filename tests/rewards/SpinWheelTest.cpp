@@ -52,7 +52,7 @@ TEST_F(Wheel, ItComesToRestOnTheSegmentItPays) {
     }
 }
 
-TEST_F(Wheel, LeavingWhileItSlowsKeepsThePrizeAndANewSpinWaitsTwelveHours) {
+TEST_F(Wheel, LeavingWhileItSlowsShowsThePrizeAndANewSpinWaitsTwelveHours) {
     NotificationAssistant::main->SetNotificationOn(true);
     Leave(2);
     SpinUp();
@@ -61,6 +61,9 @@ TEST_F(Wheel, LeavingWhileItSlowsKeepsThePrizeAndANewSpinWaitsTwelveHours) {
     run.RunFrames(2);
     TestScene().pages->ShowPage("LevelList");
     EXPECT_EQ(profile()["coins"], coins + parameters().dailyRewards[2].count);
+    // The prize it paid is told all the same.
+    ASSERT_TRUE(run.RunUntil([] { return Page() == "Reward"; }, 3));
+    EXPECT_EQ(BonusTab::currentReward.itemid, parameters().dailyRewards[2].id);
     EXPECT_EQ(ReminderIn(NotificationAssistant::NotiType::noti_hourly), 12 * 3600);
     NotificationAssistant::main->SetNotificationOn(false);
     Show("SpinWheel");
