@@ -89,10 +89,10 @@ void DrawLevelArtAhead() {
     ArtAhead() = std::async(workerLaunch, DrawLevelArt);
 }
 
-void BuildLevelScene(const GameContext& game) {
+void BuildLevelScene(GameContext& game) {
     assert(ProjectParameters::main && ContentAssistant::main && Camera::main && "part of BuildScene");
     GameObject* root = GameObject::Create("Level");
-    GameObject::Create("ThemeAssistant", root)->AddComponent<ThemeAssistant>();
+    game.themes = GameObject::Create("ThemeAssistant", root)->AddComponent<ThemeAssistant>();
     GameObject::Create("FieldAssistant", root)->AddComponent<FieldAssistant>(game);
     auto* session = GameObject::Create("SessionAssistant", root)->AddComponent<SessionAssistant>(game);
     WireSession(*session, game);

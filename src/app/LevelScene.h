@@ -6,7 +6,7 @@ struct GameContext;
 // rectangle, the board folder, the tray of seven places under it, the tile template "SlotEmpty0"
 // and the board's main components. After BuildScene it joins that scene (its camera, settings and
 // templates); on its own it makes what it needs, which is how the headless level run uses it.
-void BuildLevelScene(const GameContext& game);
+void BuildLevelScene(GameContext& game);
 // Starts drawing the board's pictures (the tile's face, the tray) on a worker thread, for the next
 // BuildLevelScene to take: a window opens meanwhile.
 void DrawLevelArtAhead();

@@ -150,13 +150,13 @@ void BuildAudio(GameObject* root, bool inBackground, GameContext& game) {
 
 // The full-screen backgrounds behind the board, one per background theme; the theme assistant
 // shows the chosen one when it starts.
-void BuildBackgrounds() {
+void BuildBackgrounds(const GameContext& game) {
     GameObject* canvas = GameObject::Create("Backgrounds");
     canvas->AddComponent<Canvas>()->behindWorld = true;
     canvas->AddComponent<RectTransform>()->Stretch();
     for (const std::string& theme : ThemePictures::BackgroundThemes())
         ThemePictures::BuildBackground(theme, canvas)->SetActive(theme == "Default");
-    ThemeAssistant::main->themeSkinParent = canvas;
+    game.themes->themeSkinParent = canvas;
 }
 
 // The pages' sounds, played by the scene's audio: a button's click and the soundtrack a page names.
@@ -287,7 +287,7 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     BuildDecorationScene(game);
     BuildLevelScene(game);
-    BuildBackgrounds();
+    BuildBackgrounds(game);
 
     GameObject* ui = GameObject::Create("UI");
     ui->AddComponent<Canvas>();

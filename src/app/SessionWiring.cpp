@@ -150,7 +150,9 @@ Routine ReviveVideo(const GameContext& game, bool& rewarded) {
 void WireSession(SessionAssistant& session, const GameContext& game) {
     session.host = BoardHost{
         .pagesSettled = [] { return CPanel::uiAnimation == 0; },
-        .tilePicture = [](int colour) { return ThemeAssistant::main ? ThemeAssistant::main->SpriteOf(colour) : SpritePtr{}; },
+        .tilePicture = [&game](int colour) {
+            return game.themes ? game.themes->SpriteOf(colour) : SpritePtr{};
+        },
         .reviveVideo = [&game](bool& rewarded) { return ReviveVideo(game, rewarded); },
         .pageBeforeLevel = [&game](int level) { return PageBeforeLevel(game, level); },
         .syncDone = [] { return !SyncAssistant::main || SyncAssistant::main->IsSyncDone(); },

@@ -91,14 +91,14 @@ constexpr struct {
     Vector2 statusAt{0, 70}, statusSize{800, 70};
 } loadingLayout;
 
-CPanel* BuildLoading(GameObject* root) {
+CPanel* BuildLoading(GameObject* root, const GameContext& game) {
     const auto& at = loadingLayout;
     CPanel* panel = Ui::ScreenPanel(root, "Loading");
     GameObject* o = panel->gameObject;
     Ui::Background(o, Color::Hex(0x7FD6F5), Color::Hex(0xB79CFF));
     Ui::LandscapeSides(o);
     // The game's name in tiles of the player's theme, new ones at every showing.
-    PixelWord(o, "Title", "QUORLIN", at.nameTile, at.nameAnchor, {0, 0});
+    PixelWord(o, "Title", "QUORLIN", at.nameTile, at.nameAnchor, {0, 0}, game);
     Ui::Label(o, "Status", Ui::Tr("loading"), Skin::bodySize, white, at.barAnchor, at.statusAt, at.statusSize,
               FontStyle::Regular);
     GameObject* track = Ui::Node("Progress", o, at.barAnchor, {0, 0}, at.barSize);
@@ -193,6 +193,6 @@ bool StartupSettled(const GameContext& game) {
 }
 
 void AddStartupPages(PageBook& book) {
-    book.Screen("Loading", BuildLoading);
+    book.Screen("Loading", [&game = book.game](GameObject* root) { return BuildLoading(root, game); });
     book.Popup("Update", BuildUpdatePopup);
 }

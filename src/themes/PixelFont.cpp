@@ -34,8 +34,8 @@ const Glyph* GlyphOf(char letter) {
 }  // namespace
 
 void PixelFont::OnEnable() {
-    if (!ThemeAssistant::main) return;
-    const auto& sprites = ThemeAssistant::main->GetCurrentSprites();
+    if (!game.themes) return;
+    const auto& sprites = game.themes->GetCurrentSprites();
     if (sprites.empty()) return;
     // A generator of its own: the letters showing on the loading page must not change the deal
     // of the level that follows, which a seed makes repeatable.
@@ -47,7 +47,7 @@ void PixelFont::OnEnable() {
 }
 
 GameObject* PixelWord(GameObject* parent, const std::string& name, std::string_view word, float cell,
-                      Vector2 anchor, Vector2 position) {
+                      Vector2 anchor, Vector2 position, const GameContext& game) {
     constexpr int columns = 5, rows = 7;
     const float width = cell * static_cast<float>(word.size() * (columns + 1) - 1);
     GameObject* o = Ui::Node(name, parent, anchor, position, {width, cell * rows});
@@ -74,7 +74,7 @@ GameObject* PixelWord(GameObject* parent, const std::string& name, std::string_v
                     ->raycastTarget = false;
             }
     }
-    letters->AddComponent<PixelFont>();
+    letters->AddComponent<PixelFont>(game);
     letters->SetActive(true);
     return o;
 }

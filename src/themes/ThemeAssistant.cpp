@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include "board/Slot.h"
-#include "platform/engine/Engine.h"
 #include "profile/TarselPrefs.h"
 #include "themes/ThemeBGItem.h"
 #include "themes/ThemePictures.h"
@@ -12,11 +11,7 @@
 using Pellic::Utils::EnumMembers;
 using Pellic::Utils::EnumName;
 
-ThemeAssistant* ThemeAssistant::main = nullptr;
-
 namespace {
-const bool registered = (Engine::OnReset([] { ThemeAssistant::main = nullptr; }), true);
-
 // Only member names count: a number or anything else stored there is no theme.
 template <typename E>
 E ByName(const std::string& name) {
@@ -34,19 +29,11 @@ ThemeAssistant::ThemeBG ThemeAssistant::BGByName(const std::string& name) {
     return ByName<ThemeBG>(name);
 }
 
-void ThemeAssistant::Awake() {
-    main = this;
-}
-
 void ThemeAssistant::Start() {
     SetThemeSprites(TarselPrefs::GetString(keyCurrentThemeSprites, "Default"));
     ThemeTileItem::selectedTheme = EnumName(currentThemeSprites);
     SetThemeBG(TarselPrefs::GetString(keyCurrentThemeBG, "Default"));
     ThemeBGItem::selectedBG = EnumName(currentThemeBG);
-}
-
-void ThemeAssistant::OnDestroy() {
-    if (main == this) main = nullptr;
 }
 
 const std::vector<SpritePtr>& ThemeAssistant::GetThemeSprites(ThemeSprites theme) {

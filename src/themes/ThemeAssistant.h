@@ -34,7 +34,6 @@ public:
         Spring = 9
     };
 
-    static ThemeAssistant* main;
     static constexpr const char* keyCurrentThemeSprites = "pf_current_theme";
     static constexpr const char* keyCurrentThemeBG = "pf_current_bg";
 
@@ -72,10 +71,8 @@ public:
     static ThemeBG BGByName(const std::string& name);
 
 protected:
-    void Awake() override;
     // Restores the stored choices once the scene, with its backgrounds, is built.
     void Start() override;
-    void OnDestroy() override;
 
 private:
     // Pictures drawn alone, of sets not drawn whole; drawing the whole set takes them in.

@@ -68,7 +68,7 @@ void ThemeBGItem::SelectBG() {
         return;
     }
     selectedBG = themebg;
-    if (ThemeAssistant::main) ThemeAssistant::main->SetThemeBG(themebg);
+    if (game.themes) game.themes->SetThemeBG(themebg);
     RefreshAll();
     TrackingAssistant::EventSelectedBG("Self", themebg);
 }

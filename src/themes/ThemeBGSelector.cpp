@@ -29,7 +29,7 @@ void ThemeBGSelector::SelectBG() {
     if (CPanel::uiAnimation > 0) return;
     const std::string applied = unlockbg;
     ThemeBGItem::selectedBG = unlockbg;
-    if (ThemeAssistant::main) ThemeAssistant::main->SetThemeBG(unlockbg);
+    if (game.themes) game.themes->SetThemeBG(unlockbg);
     ThemeBGItem::RefreshAll();
     TrackingAssistant::EventSelectedBG("Unlock", unlockbg);
     // The unlock check now finds this background unlocked and starts the next level, or presents

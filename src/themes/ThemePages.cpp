@@ -36,13 +36,14 @@ constexpr int coinsPerVideo = 150;
 // A small tile as it lies on the board: an off-white raised face with picture index of the set. The
 // pages show a few pictures of every set, and most players open them seldom: the picture is drawn
 // when the page first shows it.
-void PreviewTile(GameObject* parent, const std::string& theme, size_t index, Vector2 at, float size) {
+void PreviewTile(GameObject* parent, const std::string& theme, size_t index, Vector2 at, float size,
+                 const GameContext& game) {
     GameObject* tile = Ui::Node("Tile", parent, {0.5f, 0.5f}, at, {size, size});
     Ui::AddImage(tile, Skin::ButtonFace(), Color::Hex(0xFFFDF6))->raycastTarget = false;
     GameObject* face =
         Ui::Node("Picture", tile, {0.5f, 0.5f}, {0, size * 0.04f}, {size * 0.72f, size * 0.72f});
-    Ui::AddPictureOnWake(face, [set = ThemeAssistant::SpritesByName(theme), index] {
-        return ThemeAssistant::main ? ThemeAssistant::main->ThemePicture(set, index) : nullptr;
+    Ui::AddPictureOnWake(face, [set = ThemeAssistant::SpritesByName(theme), index, &game] {
+        return game.themes ? game.themes->ThemePicture(set, index) : nullptr;
     })->raycastTarget = false;
 }
 
@@ -75,7 +76,7 @@ GameObject* TileCard(GameObject* list, TilePrice price, Vector2 at, const GameCo
     GameObject* tiles = Ui::Node("Tiles", o, {0.5f, 1}, {0, -95}, {150, 150});
     for (int i = 0; i < 4; ++i)
         PreviewTile(tiles, price.theme, static_cast<size_t>(i * 5),
-                    {(i % 2 - 0.5f) * 74, (0.5f - i / 2) * 74}, 72);
+                    {(i % 2 - 0.5f) * 74, (0.5f - i / 2) * 74}, 72, game);
     Ui::Label(o, "Name", Ui::Tr(std::string("theme_") + price.theme), Skin::smallSize, ink, {0.5f, 0},
               {0, 102}, {220, 48});
     GameObject* coinbox = Ui::Node("CoinBox", o, {0.5f, 0}, {0, 44}, {200, 60});
@@ -131,7 +132,7 @@ float ColumnX(size_t i, size_t count, size_t columns, float spacing) {
     return (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) / 2) * spacing;
 }
 
-CPanel* BuildUnlockTile(GameObject* root) {
+CPanel* BuildUnlockTile(GameObject* root, const GameContext& game) {
     CPanel* panel = Ui::PopupPanel(root, "UnlockTile", {900, 860}, Ui::Tr("unlocktile_title"));
     GameObject* window = Ui::WindowOf(panel);
     GameObject* parent = Ui::Node("Tiles", window, {0.5f, 0.5f}, {0, 60}, {800, 360});
@@ -139,7 +140,7 @@ CPanel* BuildUnlockTile(GameObject* root) {
         GameObject* set = Ui::Node(theme, parent);
         for (int i = 0; i < 5; ++i) {
             float lift = i % 2 == 0 ? 20.f : -20.f;
-            PreviewTile(set, theme, static_cast<size_t>(i * 4), {(i - 2) * 150.f, 40 + lift}, 140);
+            PreviewTile(set, theme, static_cast<size_t>(i * 4), {(i - 2) * 150.f, 40 + lift}, 140, game);
         }
         Ui::Label(set, "Name", Ui::Tr("theme_" + theme), Skin::headingSize, ink, {0.5f, 0}, {0, 40},
                   {700, 90});
@@ -189,7 +190,7 @@ void AddThemePages(PageBook& book) {
     const GameContext& game = book.game;
     book.Popup("UnlockBackground", [&game](GameObject* root) { return BuildUnlockBackground(root, game); });
     book.Popup("NeedMoreLevel", BuildNeedMoreLevel);
-    book.Popup("UnlockTile", BuildUnlockTile);
+    book.Popup("UnlockTile", [&game](GameObject* root) { return BuildUnlockTile(root, game); });
 }
 
 GameObject* FillThemesStripPage(GameObject* page, const GameContext& game) {

@@ -146,7 +146,7 @@ Routine ThemeTileItem::OnSelectTiles() {
         ShowUnlockTitle(themetile);
     }
     selectedTheme = themetile;
-    if (ThemeAssistant::main) ThemeAssistant::main->SetThemeSprites(themetile);
+    if (game.themes) game.themes->SetThemeSprites(themetile);
     RefreshAll();
     TrackingAssistant::EventSelectedTile("Self", themetile);
 }

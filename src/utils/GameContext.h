@@ -5,6 +5,7 @@ class AudioAssistant;
 class DecorationAssistant;
 class ProfileAssistant;
 class StoreAssistant;
+class ThemeAssistant;
 class TrackingAssistant;
 class UIAssistant;
 
@@ -18,5 +19,6 @@ struct GameContext {
     StoreAssistant* store = nullptr;
     AudioAssistant* audio = nullptr;
     TrackingAssistant* analytics = nullptr;
+    ThemeAssistant* themes = nullptr;
     DecorationAssistant* room = nullptr;  // the room behind the Room page, with its camera
 };

@@ -42,8 +42,8 @@ TEST_F(SceneTest, TheFirstPageIsShownBeforeAnyTileSetIsDrawn) {
     BuildScene();
     run.RunFrames(1);
     EXPECT_EQ(TestScene().pages->CurrentPage, "TitleUI");
-    EXPECT_TRUE(ThemeAssistant::main->themePictures.empty());
-    EXPECT_FALSE(ThemeAssistant::main->CurrentSprites().empty());
+    EXPECT_TRUE(TestScene().themes->themePictures.empty());
+    EXPECT_FALSE(TestScene().themes->CurrentSprites().empty());
 }
 
 // A page of the main screen's strip is opened on a first start too, when the main screen has never

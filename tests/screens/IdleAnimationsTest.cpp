@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "SceneFixture.h"
 #include "app/Scene.h"
 #include "platform/engine/Clip.h"
 #include "platform/engine/GameObject.h"
@@ -162,12 +163,12 @@ TEST_F(IdleAnimationsTest, TheSliderShowsTheStoredValue) {
 
 TEST_F(IdleAnimationsTest, PixelFontLettersAreTilesOfTheCurrentTheme) {
     BuildScene();
-    const auto& tiles = ThemeAssistant::main->GetCurrentSprites();
+    const auto& tiles = TestScene().themes->GetCurrentSprites();
     ASSERT_FALSE(tiles.empty());
     GameObject* letter = Element("Letter");
     letter->SetActive(false);
     for (int i = 0; i < 6; ++i) GameObject::Create("Pixel", letter)->AddComponent<Image>();
-    letter->AddComponent<PixelFont>();
+    letter->AddComponent<PixelFont>(TestScene());
     letter->SetActive(true);
     for (int i = 0; i < letter->childCount(); ++i) {
         SpritePtr sprite = letter->GetChild(i)->GetComponent<Image>()->sprite;

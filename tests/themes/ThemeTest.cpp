@@ -62,7 +62,7 @@ protected:
             run.RunFrames(2);
         }
     }
-    static ThemeAssistant& themes() { return *ThemeAssistant::main; }
+    static ThemeAssistant& themes() { return *TestScene().themes; }
     static UserProfile& profile() { return TestScene().profile->local_profile; }
     static std::string Page() { return TestScene().pages->CurrentPage.value_or(""); }
     // The theme pictures of a card or a popup, in their order.
