@@ -155,7 +155,7 @@ void WireSession(SessionAssistant& session, const GameContext& game) {
         },
         .reviveVideo = [&game](bool& rewarded) { return ReviveVideo(game, rewarded); },
         .pageBeforeLevel = [&game](int level) { return PageBeforeLevel(game, level); },
-        .syncDone = [] { return !SyncAssistant::main || SyncAssistant::main->IsSyncDone(); },
+        .syncDone = [&game] { return !game.startup || game.startup->IsSyncDone(); },
     };
     auto& out = session.gameObject->AddComponent<SessionSubscriptions>()->connections;
     WireSoundsAndAnalytics(session.events, out);

@@ -30,7 +30,7 @@ namespace {
 // The loading page's bar follows the start-up.
 class StartupProgress : public Component {
 public:
-    explicit StartupProgress(Image* bar) : bar(bar) {}
+    StartupProgress(const GameContext& game, Image* bar) : game(game), bar(bar) {}
 
 protected:
     void OnEnable() override { Follow(); }
@@ -38,10 +38,11 @@ protected:
 
 private:
     void Follow() {
-        if (!SyncAssistant::main || bar->fillAmount == SyncAssistant::main->LoadingProgress()) return;
-        bar->fillAmount = SyncAssistant::main->LoadingProgress();
+        if (!game.startup || bar->fillAmount == game.startup->LoadingProgress()) return;
+        bar->fillAmount = game.startup->LoadingProgress();
         Engine::RequestRedraw();
     }
+    const GameContext& game;
     Image* bar;
 };
 
@@ -108,7 +109,7 @@ CPanel* BuildLoading(GameObject* root, const GameContext& game) {
     auto* bar = Ui::AddImage(fill, Skin::Rounded(), gold);
     bar->type = Image::Type::Filled;
     bar->fillAmount = 0;
-    bar->gameObject->AddComponent<StartupProgress>(bar);
+    bar->gameObject->AddComponent<StartupProgress>(game, bar);
     return panel;
 }
 
@@ -156,7 +157,7 @@ void BuildStartup(GameObject* root, const Settings& settings, GameContext& game)
             .shared = [&game](const SharingService::Outcome& outcome) { ShowShareOutcome(game, outcome); },
             .linkNotOpened = [&game](const std::string& address,
                                      bool copied) { ShowLinkNotOpened(game, address, copied); },
-            .syncDone = [] { return !SyncAssistant::main || SyncAssistant::main->IsSyncDone(); }},
+            .syncDone = [&game] { return !game.startup || game.startup->IsSyncDone(); }},
             game);
     game.analytics = GameObject::Create("TrackingAssistant", root)
         ->AddComponent<TrackingAssistant>(AnalyticsServices(settings), game);
@@ -168,16 +169,14 @@ void BuildStartup(GameObject* root, const Settings& settings, GameContext& game)
     GameObject::Create("NotificationAssistant", root)
         ->AddComponent<NotificationAssistant>(NotificationAssistant::Options{
             .manager = reminders, .phrase = NotificationPhrase, .showInGame = ShowReminderInGame});
-    GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>(game);
+    game.startup = GameObject::Create("SyncAssistant", root)->AddComponent<SyncAssistant>(game);
 
-    ProfileLinks::startupReady = [] {
-        return CPanel::uiAnimation == 0 && SyncAssistant::main && SyncAssistant::main->IsVersionCheckDone();
+    ProfileLinks::startupReady = [&game] {
+        return CPanel::uiAnimation == 0 && game.startup && game.startup->IsVersionCheckDone();
     };
-    ProfileLinks::playFirstLevel = [] { SyncAssistant::main->StartRoutine(PlayFirstLevel()); };
+    ProfileLinks::playFirstLevel = [&game] { game.startup->StartRoutine(PlayFirstLevel()); };
     ProfileLinks::startLevelMapPopups = ShowLevelMap;
-    ProfileLinks::announcedTermsVersion = [] {
-        return SyncAssistant::main ? SyncAssistant::main->TermsVersion() : 0;
-    };
+    ProfileLinks::announcedTermsVersion = [&game] { return game.startup ? game.startup->TermsVersion() : 0; };
     ProfileLinks::gemTotalChanged = [](int gems) {
         if (DataAssistantS* data = DataAssistantS::Instance()) data->GetQuestData().UpdateMatchedQuest(gems);
     };
@@ -188,8 +187,8 @@ std::filesystem::path CrashReportFile() {
 }
 
 bool StartupSettled(const GameContext& game) {
-    if (!SyncAssistant::main || (SessionAssistant::main && SessionAssistant::main->TestMode)) return true;
-    return SyncAssistant::main->LoadingProgress() >= 1 && game.pages->CurrentPage != "Loading";
+    if (!game.startup || (SessionAssistant::main && SessionAssistant::main->TestMode)) return true;
+    return game.startup->LoadingProgress() >= 1 && game.pages->CurrentPage != "Loading";
 }
 
 void AddStartupPages(PageBook& book) {

@@ -9,7 +9,6 @@
 #include "board/SessionAssistant.h"
 #include "decoration/DataAssistantS.h"
 #include "decoration/DecorationAssistant.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/services/Http.h"
 #include "profile/ProfileAssistant.h"
@@ -25,10 +24,7 @@
 using nlohmann::json;
 using Pellic::Utils::Utils;
 
-SyncAssistant* SyncAssistant::main = nullptr;
-
 namespace {
-const bool registered = (Engine::OnReset([] { SyncAssistant::main = nullptr; }), true);
 
 // Where the loading bar stands after each step; the stage's episodes fill the part between.
 constexpr float titleDone = 0.3f, episodesDone = 0.9f;

@@ -11,8 +11,6 @@
 // start.
 class SyncAssistant : public Component {
 public:
-    static SyncAssistant* main;
-
     explicit SyncAssistant(const GameContext& game) : game(game) {}
 
     // The version record was read and applied, or the read ended without one.
@@ -39,12 +37,8 @@ public:
     static std::optional<int> VersionNumber(const std::string& version);
 
 protected:
-    void Awake() override { main = this; }
     // A level started directly (the level session's test mode) plays without the start-up.
     void Start() override;
-    void OnDestroy() override {
-        if (main == this) main = nullptr;
-    }
 
 private:
     const GameContext& game;  // the profile and the pages

@@ -6,6 +6,7 @@ class DecorationAssistant;
 class ProfileAssistant;
 class StoreAssistant;
 class ThemeAssistant;
+class SyncAssistant;
 class TrackingAssistant;
 class UIAssistant;
 
@@ -21,4 +22,5 @@ struct GameContext {
     TrackingAssistant* analytics = nullptr;
     ThemeAssistant* themes = nullptr;
     DecorationAssistant* room = nullptr;  // the room behind the Room page, with its camera
+    SyncAssistant* startup = nullptr;  // the start-up: version check, episodes, rooms' data
 };

@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(loopback::RunUntil(run, [] {
             return TestScene().pages->CurrentPage == "Field" && SessionAssistant::main->isPlaying;
         }));
-        EXPECT_TRUE(SyncAssistant::main->IsVersionCheckDone());
+        EXPECT_TRUE(TestScene().startup->IsVersionCheckDone());
         EXPECT_EQ(LevelProfile::main->level, 1);
     }
 };

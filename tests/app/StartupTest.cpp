@@ -75,7 +75,7 @@ TEST_F(StartupTest, OfflineTheFirstRunPlaysLevelOneOfTheShippedEpisodes) {
     EXPECT_EQ(pages[0], "TitleUI");
     EXPECT_EQ(pages[1], "Loading");
     EXPECT_FALSE(TestScene().pages->GetPanelVisible("LoadingSimple"));
-    EXPECT_TRUE(SyncAssistant::main->IsVersionCheckDone());
+    EXPECT_TRUE(TestScene().startup->IsVersionCheckDone());
 }
 
 TEST_F(StartupTest, AnApplicationQuittingDuringTheStartUpEndsIt) {
@@ -116,7 +116,7 @@ TEST_F(StartupTest, TheRecordIsReadAndANewerEpisodeComesFromTheContentServer) {
     EXPECT_EQ(LevelProfile::main->limittime, episodes::LimitOf(2));
     EXPECT_EQ(files.Cached(1), episodes::Text(1, 2));
     EXPECT_EQ(json::parse(files.data.Read("ep_version.json")), json({{"ep_0001", 2}, {"ep_0002", 1}}));
-    EXPECT_EQ(SyncAssistant::main->TermsVersion(), 11);
+    EXPECT_EQ(TestScene().startup->TermsVersion(), 11);
     TestScene().profile->local_profile.AgreeTerms();
     EXPECT_EQ(TestScene().profile->local_profile.agree_terms_version, 11);
 
@@ -153,7 +153,7 @@ TEST_F(StartupTest, TheUpdatePageWaitsForThePlayersAnswer) {
     ASSERT_TRUE(run.RunUntil([] { return Page() == "Update"; }, 5));
     run.RunFor(3);
     EXPECT_EQ(Page(), "Update");
-    EXPECT_FALSE(SyncAssistant::main->IsVersionCheckDone());
+    EXPECT_FALSE(TestScene().startup->IsVersionCheckDone());
 
     Tap("Update/Window/Update");
     EXPECT_EQ(Application::lastOpenedURL, online.storeUrl);
