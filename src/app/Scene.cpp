@@ -270,7 +270,7 @@ GameContext& BuildScene(const Settings& settings, const SceneServices& services)
     GameObject::Create("ServerAssistant", root)->AddComponent<ServerAssistant>(gateway);
     // The cloud save is off until the gateway is set, like the version read.
     if (!settings.cloudUrl.empty())
-        GameObject::Create("CloudAssistant", root)
+        game.cloud = GameObject::Create("CloudAssistant", root)
             ->AddComponent<CloudAssistant>(
                 CloudClient::Options{.url = settings.cloudUrl, .apiKey = settings.apiKey});
     BuildAudio(root, settings.soundsInBackground, game);

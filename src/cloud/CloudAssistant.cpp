@@ -2,25 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 #include "profile/TarselPrefs.h"
 
 using nlohmann::json;
 
-CloudAssistant* CloudAssistant::main = nullptr;
-namespace {
-const bool registered = (Engine::OnReset([] { CloudAssistant::main = nullptr; }), true);
-}
-
 CloudAssistant::CloudAssistant(CloudClient::Options options) : client(std::move(options)) {}
-
-void CloudAssistant::Awake() {
-    main = this;
-}
-
-void CloudAssistant::OnDestroy() {
-    if (main == this) main = nullptr;
-}
 
 void CloudAssistant::Start() {
     StartRoutine(Keep(true));

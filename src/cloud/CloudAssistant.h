@@ -14,7 +14,6 @@
 // chooses a side; the other side stays on the server as the previous generation.
 class CloudAssistant : public Component {
 public:
-    static CloudAssistant* main;
     static constexpr float saveInterval = 60;  // real seconds between saves at most
 
     explicit CloudAssistant(CloudClient::Options options);
@@ -36,9 +35,7 @@ public:
     int sent() const { return sends; }
 
 protected:
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     Routine Keep(bool loadFirst);

@@ -62,10 +62,10 @@ public:
         game.pages->StackPage(confirmPage, true);
     }
     void Claim() {
-        if (claiming || !CloudAssistant::main) return;
+        if (claiming || !game.cloud) return;
         claiming = true;
         Ui::SetCaption(message, Ui::Tr("cloud_claiming"));
-        CloudAssistant::main->ClaimCode(code, [this](const std::string& error, const json& answer) {
+        game.cloud->ClaimCode(code, [this](const std::string& error, const json& answer) {
             if (main != this) return;
             claiming = false;
             Ui::SetCaption(message, Ui::Tr(Outcome(error, answer)));
@@ -159,10 +159,10 @@ void AddClaimPages(PageBook& book) {
 }
 
 void AddClaimButton(GameObject* page, const GameContext& game) {
-    if (!CloudAssistant::main) return;  // the cloud is off without the gateway
+    if (!game.cloud) return;  // the cloud is off without the gateway
     Ui::MakeButton(page, "EnterCode", Ui::Tr("cloud_enter_code"), {0.5f, 1}, {228, -1575}, {444, 120},
                    [&game] {
-                       if (!CloudAssistant::main) return;
+                       if (!game.cloud) return;
                        game.pages->StackPage(claimPage, true);
                        if (CodeEntry::main) CodeEntry::main->Open();  // awake once the page has first shown
                    },

@@ -49,12 +49,12 @@ private:
     Routine Watch() {
         co_await Pellic::Utils::Utils::WaitFor(
             [this] {
-                return CloudAssistant::main && CloudAssistant::main->conflict() && game.pages &&
+                return game.cloud && game.cloud->conflict() && game.pages &&
                        CPanel::uiAnimation == 0 && (!settled || settled());
             },
             0.2f);
         Ui::SetCaption(device, ProgressSummary(CloudAssistant::Snapshot()));
-        Ui::SetCaption(cloud, ProgressSummary(*CloudAssistant::main->conflict()));
+        Ui::SetCaption(cloud, ProgressSummary(*game.cloud->conflict()));
         game.pages->StackPage(conflictPage, true);
     }
     const GameContext& game;
@@ -65,7 +65,7 @@ private:
 // The player's choice. The other side stays in the cloud as the previous save, but what was
 // bought there comes along; the game goes on with the progress kept.
 void Choose(const GameContext& game, bool thisDevice) {
-    CloudAssistant* cloud = CloudAssistant::main;
+    CloudAssistant* cloud = game.cloud;
     if (cloud && cloud->conflict()) {
         const json device = CloudAssistant::Snapshot();
         const json other = *cloud->conflict();
@@ -143,14 +143,14 @@ void AddCloudPages(PageBook& book, std::function<bool()> settled) {
 }
 
 void AddCloudSettings(GameObject* page, const GameContext& game) {
-    if (!CloudAssistant::main) return;  // the cloud is off without the gateway
+    if (!game.cloud) return;  // the cloud is off without the gateway
     Ui::MakeButton(
         page, "TransferProgress", Ui::Tr("cloud_transfer_title"), {0.5f, 1}, {-228, -1575}, {444, 120},
         [&game] {
-            if (!CloudAssistant::main || !transferCode) return;
+            if (!game.cloud || !transferCode) return;
             transferCode->text = "…";
             game.pages->StackPage(transferPage, true);
-            CloudAssistant::main->MakeTransferCode([](const std::string& error, const json& answer) {
+            game.cloud->MakeTransferCode([](const std::string& error, const json& answer) {
                 if (!transferCode) return;
                 transferCode->text = error.empty() ? answer.value("code", std::string())
                                                    : LocalizationAssistant::Phrase("cloud_try_later");

@@ -2,6 +2,7 @@
 
 class AdsAssistantS;
 class AudioAssistant;
+class CloudAssistant;
 class DecorationAssistant;
 class ProfileAssistant;
 class StoreAssistant;
@@ -20,6 +21,7 @@ struct GameContext {
     StoreAssistant* store = nullptr;
     AudioAssistant* audio = nullptr;
     TrackingAssistant* analytics = nullptr;
+    CloudAssistant* cloud = nullptr;  // none without the gateway
     ThemeAssistant* themes = nullptr;
     DecorationAssistant* room = nullptr;  // the room behind the Room page, with its camera
     SyncAssistant* startup = nullptr;  // the start-up: version check, episodes, rooms' data
