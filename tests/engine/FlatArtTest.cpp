@@ -107,8 +107,6 @@ TEST(FlatArt, WhatCannotBePaintedSaysWhy) {
     error.clear();
     EXPECT_FALSE(FlatArt::Parse(R"svg(<svg width="10" height="10"><rect x="0" y="0" width="5" height="5" fill="none"/></svg>)svg", error));
     EXPECT_EQ(error, "no shape to paint");
-    EXPECT_FALSE(FlatArt::Load("/nonexistent/art.svg", error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
     auto art = Read(R"svg(<rect id="a" x="0" y="0" width="5" height="5" fill="#fff"/><path id="b" d="M 0 0 L 5"/>)svg");
     ASSERT_TRUE(art);
     EXPECT_FALSE(art->Bounds("nope"));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/engine/SvgTags.h"
@@ -422,19 +421,6 @@ struct FlatArtReader {
         art.shapes.push_back(std::move(shape));
     }
 };
-
-std::shared_ptr<FlatArt> FlatArt::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto art = Parse(text.str(), error);
-    if (!art) error = path.filename().string() + ": " + error;
-    return art;
-}
 
 std::shared_ptr<FlatArt> FlatArt::Parse(const std::string& text, std::string& error) {
     std::shared_ptr<FlatArt> art(new FlatArt());

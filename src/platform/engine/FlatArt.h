@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +13,7 @@
 // out of the picture; the art is drawn within that.
 class FlatArt {
 public:
-    // Reads a document; nullptr (and why in error) when it is missing or holds no shape.
-    static std::shared_ptr<FlatArt> Load(const std::filesystem::path& path, std::string& error);
+    // Reads a document; nullptr (and why in error) when it holds no shape it can paint.
     static std::shared_ptr<FlatArt> Parse(const std::string& text, std::string& error);
 
     Vector2 size() const { return documentSize; }
